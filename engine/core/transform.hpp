@@ -1,0 +1,87 @@
+// Position, rotation and scale of an object, relative to its parent, and the hierarchy itself.
+// World values are derived from the chain of parents whenever they are read.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/core/ref.hpp"
+#include "engine/math/math.hpp"
+
+namespace engine {
+
+class GameObject;
+
+class Transform : public Lifetime {
+ public:
+  explicit Transform(GameObject& owner) : owner_(owner) {}
+
+  GameObject& gameObject() const { return owner_; }
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
+  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
+  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
+  void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
+
+  Vec3 position() const;
+  Quat rotation() const;
+  Vec3 lossyScale() const;  // world scale, ignoring skew
+  void SetPosition(const Vec3& world);
+  void SetRotation(const Quat& world);
+  void SetPositionAndRotation(const Vec3& p, const Quat& q);
+  Vec3 eulerAngles() const { return ToEuler(rotation()); }
+  void SetEulerAngles(const Vec3& degrees) { SetRotation(Euler(degrees)); }
+
+  Vec3 forward() const { return rotation() * vec3::forward; }
+  Vec3 right() const { return rotation() * vec3::right; }
+  Vec3 up() const { return rotation() * vec3::up; }
+  void SetForward(const Vec3& direction) { SetRotation(LookRotation(direction)); }
+
+  Mat4 localToWorldMatrix() const;
+  Mat4 worldToLocalMatrix() const;
+  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 InverseTransformPoint(const Vec3& world) const;
+  Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+  Vec3 InverseTransformDirection(const Vec3& world) const { return Inverse(rotation()) * world; }
+  Vec3 TransformVector(const Vec3& local) const;
+
+  void Translate(const Vec3& delta, bool worldSpace = false);
+  // Rotates by Euler degrees, about the local axes unless worldSpace.
+  void Rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+  void RotateAround(const Vec3& point, const Vec3& axis, float degrees);
+  void LookAt(const Vec3& worldPoint, const Vec3& up = vec3::up);
+  void LookAt(const Transform& target, const Vec3& up = vec3::up) { LookAt(target.position(), up); }
+
+  // Hierarchy. SetParent keeps the world position, rotation and scale unless told otherwise.
+  Transform* parent() const { return parent_; }
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+  Transform& root();
+  int childCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;  // null when out of range
+  const std::vector<Transform*>& children() const { return children_; }
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+  // A direct child by name, or a descendant by a "a/b/c" path.
+  Transform* Find(std::string_view path) const;
+  bool IsChildOf(const Transform& ancestor) const;
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void DetachFromParent();
+
+  GameObject& owner_;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+  Vec3 localPosition_{0.0f};
+  Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  Vec3 localScale_{1.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.hpp"
+
+using namespace engine;
+
+namespace {
+
+class TransformTest : public holdline::testing::EngineTest {};
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST_F(TransformTest, ChildFollowsParentPositionRotationAndScale) {
+  GameObject* p = Make("p");
+  p->transform().SetPosition({10, 0, 0});
+  p->transform().SetRotation(Euler(0, 90, 0));
+  p->transform().SetLocalScale({2, 2, 2});
+  GameObject* c = Make("c", &p->transform());
+  c->transform().SetLocalPosition({0, 0, 1});
+  ExpectNear(c->transform().position(), {12, 0, 0});
+  ExpectNear(c->transform().InverseTransformPoint({12, 0, 0}), {0, 0, 0});
+  ExpectNear(p->transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1});
+  c->transform().SetPosition({10, 0, -4});
+  ExpectNear(c->transform().localPosition(), {2, 0, 0});  // -z turned back by the yaw, halved
+}
+
+TEST_F(TransformTest, SetParentKeepsTheWorldPoseUnlessAsked) {
+  GameObject* p = Make("p");
+  p->transform().SetPosition({0, 5, 0});
+  GameObject* c = Make("c");
+  c->transform().SetPosition({1, 1, 1});
+  c->transform().SetParent(&p->transform());
+  ExpectNear(c->transform().position(), {1, 1, 1});
+  ExpectNear(c->transform().localPosition(), {1, -4, 1});
+  GameObject* d = Make("d");
+  d->transform().SetPosition({1, 1, 1});
+  d->transform().SetParent(&p->transform(), false);
+  ExpectNear(d->transform().position(), {1, 6, 1});
+}
+
+TEST_F(TransformTest, RefusesACycle) {
+  GameObject* p = Make("p");
+  GameObject* c = Make("c", &p->transform());
+  p->transform().SetParent(&c->transform());
+  EXPECT_EQ(p->transform().parent(), nullptr);
+  EXPECT_EQ(log.ErrorCount(), 1);
+}
+
+TEST_F(TransformTest, SiblingOrder) {
+  GameObject* p = Make("p");
+  GameObject* a = Make("a", &p->transform());
+  GameObject* b = Make("b", &p->transform());
+  b->transform().SetAsFirstSibling();
+  EXPECT_EQ(p->transform().GetChild(0), &b->transform());
+  EXPECT_EQ(a->transform().GetSiblingIndex(), 1);
+  EXPECT_EQ(p->transform().GetChild(5), nullptr);
+}
+
+TEST_F(TransformTest, LookAtAndDirections) {
+  GameObject* g = Make();
+  g->transform().LookAt(Vec3(5, 0, 0));
+  ExpectNear(g->transform().forward(), {1, 0, 0});
+  ExpectNear(g->transform().eulerAngles(), {0, 90, 0});
+}
+
+}  // namespace
