@@ -6,6 +6,14 @@
 
 namespace engine {
 
+namespace {
+std::string IndexName(int buildIndex) {
+  std::string name = "build index ";
+  name += std::to_string(buildIndex);
+  return name;
+}
+}  // namespace
+
 int SceneManager::Register(std::string name, Builder builder) {
   scenes_.push_back({std::move(name), std::move(builder)});
   return static_cast<int>(scenes_.size()) - 1;
@@ -29,7 +37,7 @@ void SceneManager::LoadScene(std::string_view name) {
 }
 
 void SceneManager::LoadScene(int buildIndex) {
-  if (Valid(buildIndex, "#" + std::to_string(buildIndex))) pendingLoad_ = buildIndex;
+  if (Valid(buildIndex, IndexName(buildIndex))) pendingLoad_ = buildIndex;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name) {
@@ -37,7 +45,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
-  return StartAsync(buildIndex, "#" + std::to_string(buildIndex));
+  return StartAsync(buildIndex, IndexName(buildIndex));
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::StartAsync(int buildIndex, std::string_view what) {
@@ -62,7 +70,7 @@ void SceneManager::LoadSceneNow(std::string_view name) {
 }
 
 void SceneManager::LoadSceneNow(int buildIndex) {
-  if (Valid(buildIndex, "#" + std::to_string(buildIndex))) Activate(buildIndex);
+  if (Valid(buildIndex, IndexName(buildIndex))) Activate(buildIndex);
 }
 
 void SceneManager::ProcessPending() {
