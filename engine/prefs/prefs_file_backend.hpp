@@ -1,0 +1,29 @@
+// The store in one file per profile. Saves are atomic: the text goes to "<file>.tmp" in the same
+// folder, is flushed and synced, then renamed over the file, so a crash leaves either the old or
+// the new store, never a mix. Unusable files are renamed to "<file>.damaged" (".damaged.2", ...).
+// The folder must exist; choosing and creating it is the app's business.
+#pragma once
+
+#include <filesystem>
+
+#include "engine/prefs/prefs_backend.hpp"
+
+namespace engine {
+
+class FilePrefsBackend final : public PrefsBackend {
+ public:
+  explicit FilePrefsBackend(std::filesystem::path path);
+
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path TempPath() const;
+
+  std::string Describe() const override;
+  PrefsReadResult Read() override;
+  PrefsIoResult Write(std::string_view text) override;
+  PrefsIoResult SetAside() override;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace engine

@@ -1,0 +1,165 @@
+#include "engine/prefs/prefs_store.hpp"
+
+#include <bit>
+#include <utility>
+
+#include "engine/core/log.hpp"
+#include "engine/prefs/prefs_codec.hpp"
+#include "engine/prefs/prefs_file_backend.hpp"
+#include "engine/prefs/utf8.hpp"
+
+namespace engine {
+
+namespace {
+
+bool SameValue(const PrefsValue& a, const PrefsValue& b) {
+  if (a.index() != b.index()) return false;
+  if (const auto* f = std::get_if<float>(&a))  // bitwise, so NaN and -0 count as set once
+    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+  return a == b;
+}
+
+// Keys and strings must come back byte for byte after a restart, so the store holds only what
+// JSON can carry: valid UTF-8.
+std::string CheckedText(std::string_view text, std::string_view what, std::string_view key) {
+  if (utf8::IsValid(text)) return std::string(text);
+  std::string repaired = utf8::Repaired(text);
+  log::Warning("Prefs: " + std::string(what) + " of key '" + utf8::Repaired(key) +
+               "' is not valid UTF-8; storing it with U+FFFD in place of the bad bytes");
+  return repaired;
+}
+
+}  // namespace
+
+PrefsStore::PrefsStore() : backend_(std::make_unique<MemoryPrefsBackend>()) {}
+
+PrefsStore::~PrefsStore() {
+  if (dirty_) Write();
+}
+
+void PrefsStore::UseFile(const std::filesystem::path& path) {
+  if (path.empty()) {
+    log::Error("Prefs: UseFile was given an empty path; the store stays in " + backend_->Describe());
+    return;
+  }
+  UseBackend(std::make_unique<FilePrefsBackend>(path));
+}
+
+void PrefsStore::UseBackend(std::unique_ptr<PrefsBackend> backend) {
+  if (!backend) {
+    log::Error("Prefs: UseBackend was given no back end; the store stays in " + backend_->Describe());
+    return;
+  }
+  backend_ = std::move(backend);
+  Load();
+}
+
+void PrefsStore::Load() {
+  values_.clear();
+  dirty_ = false;
+  failedWrites_ = 0;
+  const PrefsReadResult read = backend_->Read();
+  std::string problem;
+  if (read.status == PrefsReadResult::Status::Nothing) return;
+  if (read.status == PrefsReadResult::Status::Unreadable) {
+    problem = "unreadable (" + read.error + ")";
+  } else {
+    std::string error;
+    if (DecodePrefs(read.text, values_, error)) return;
+    problem = "damaged (" + error + ")";
+  }
+  const PrefsIoResult aside = backend_->SetAside();
+  log::Error("Prefs: " + backend_->Describe() + " is " + problem + "; " +
+             (aside.ok ? "moved it aside to " + aside.detail
+                       : "could not move it aside (" + aside.detail + "), the next save replaces it") +
+             "; starting from an empty store");
+}
+
+PrefsMap::const_iterator PrefsStore::Find(std::string_view key) const {
+  const auto it = values_.find(key);
+  // A key that is not valid UTF-8 was stored repaired; only a miss needs the check.
+  if (it != values_.end() || utf8::IsValid(key)) return it;
+  return values_.find(utf8::Repaired(key));
+}
+
+std::int32_t PrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const auto it = Find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* v = std::get_if<std::int32_t>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float defaultValue) const {
+  const auto it = Find(key);
+  if (it == values_.end()) return defaultValue;
+  const auto* v = std::get_if<float>(&it->second);
+  return v ? *v : defaultValue;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  const auto it = Find(key);
+  if (it == values_.end()) return std::string(defaultValue);
+  const auto* v = std::get_if<std::string>(&it->second);
+  return v ? *v : std::string(defaultValue);
+}
+
+void PrefsStore::SetInt(std::string_view key, std::int32_t value) { Put(key, value); }
+void PrefsStore::SetFloat(std::string_view key, float value) { Put(key, value); }
+void PrefsStore::SetString(std::string_view key, std::string_view value) {
+  Put(key, CheckedText(value, "the value", key));
+}
+
+bool PrefsStore::HasKey(std::string_view key) const { return Find(key) != values_.end(); }
+
+void PrefsStore::DeleteKey(std::string_view key) {
+  const auto it = Find(key);
+  if (it == values_.end()) return;
+  values_.erase(it);
+  dirty_ = true;
+}
+
+void PrefsStore::DeleteAll() {
+  if (values_.empty()) return;
+  values_.clear();
+  dirty_ = true;
+}
+
+void PrefsStore::Put(std::string_view key, PrefsValue value) {
+  if (!utf8::IsValid(key)) return Put(CheckedText(key, "the name", key), std::move(value));
+  const auto it = values_.find(key);
+  if (it == values_.end()) {
+    values_.emplace(std::string(key), std::move(value));
+  } else {
+    if (SameValue(it->second, value)) return;
+    it->second = std::move(value);
+  }
+  dirty_ = true;
+}
+
+bool PrefsStore::Save() { return !dirty_ || Write(); }
+
+void PrefsStore::EndOfFrame() {
+  if (dirty_) Write();
+}
+
+bool PrefsStore::Write() {
+  const PrefsIoResult result = backend_->Write(EncodePrefs(values_));
+  if (result.ok) {
+    if (failedWrites_ > 0)
+      log::Info("Prefs: saved to " + backend_->Describe() + " after " + std::to_string(failedWrites_) +
+                " failed attempts");
+    dirty_ = false;
+    failedWrites_ = 0;
+    lastError_.clear();
+    return true;
+  }
+  // One line per run of failures with the same cause; the write is tried again every frame.
+  if (failedWrites_ == 0 || result.detail != lastError_)
+    log::Error("Prefs: cannot save to " + backend_->Describe() + " (" + result.detail +
+               "); keeping the changes and trying again next frame");
+  ++failedWrites_;
+  lastError_ = result.detail;
+  return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+// The persistent key-value store: string keys, each holding one 32-bit int, 32-bit float or
+// string. It is an engine system (Engine::System<PrefsStore>()); Prefs (prefs.hpp) is the static
+// face the game uses.
+//
+// Every change marks the store dirty; at the end of a frame that changed it the whole store is
+// written through the back end. A failed write is logged and tried again every frame until it
+// succeeds. Without configuration the store keeps its text in memory; UseFile(path) makes it
+// persistent.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/core/engine.hpp"
+#include "engine/prefs/prefs_backend.hpp"
+#include "engine/prefs/prefs_value.hpp"
+
+namespace engine {
+
+class PrefsStore final : public EngineSystem {
+ public:
+  PrefsStore();
+  ~PrefsStore() override;  // writes pending changes one last time
+
+  // Switches to the file at path and loads it, replacing whatever the store held. A damaged or
+  // unreadable file is moved aside with one log line and the store starts empty.
+  void UseFile(const std::filesystem::path& path);
+  // Same with any back end (the browser's local storage, a shared memory text in tests).
+  void UseBackend(std::unique_ptr<PrefsBackend> backend);
+  PrefsBackend& backend() { return *backend_; }
+
+  // Reads return the default when the key is absent or holds another type.
+  std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  // Writes replace the key's value whatever type it held.
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes now if anything changed; false when the write failed (it is retried next frame).
+  bool Save();
+  bool dirty() const { return dirty_; }
+  std::size_t size() const { return values_.size(); }
+  const PrefsMap& values() const { return values_; }
+
+  void EndOfFrame() override;
+
+ private:
+  void Load();
+  PrefsMap::const_iterator Find(std::string_view key) const;
+  void Put(std::string_view key, PrefsValue value);
+  bool Write();
+
+  PrefsMap values_;
+  std::unique_ptr<PrefsBackend> backend_;
+  bool dirty_ = false;
+  int failedWrites_ = 0;  // in a row; the first of a run is logged, and the recovery
+  std::string lastError_;
+};
+
+}  // namespace engine
