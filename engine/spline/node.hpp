@@ -2,7 +2,7 @@
 // point index on it; every connected spline in turn knows the nodes on it, so a follower running
 // along a spline can tell when it passes one.
 //
-// Connections hold weak references: a destroyed spline or node simply drops out.
+// Connections hold weak references: a destroyed spline or node simply drops out of the lists.
 #pragma once
 
 #include <vector>
@@ -28,8 +28,6 @@ class Node : public Component {
     Ref<SplineComputer> spline;
     int pointIndex = 0;
   };
-
-  ~Node() override;
 
   // Joins spline at pointIndex. A null spline, an index outside its points or a connection that
   // exists already is refused with a log line; returns whether it was added.

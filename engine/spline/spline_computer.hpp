@@ -14,8 +14,6 @@ namespace engine {
 
 class SplineComputer : public Component {
  public:
-  ~SplineComputer() override;
-
   // Control points in the object's local space.
   void SetPoints(std::vector<Vec3> localPoints);
   const std::vector<Vec3>& points() const { return localPoints_; }

@@ -1,5 +1,5 @@
 // Moves its object along a spline at a speed, every frame on game time, and turns it to face the
-// direction of travel.
+// way it travels (its direction; a negative speed backs up without turning round).
 //
 // Position is a percent of the arc length (0 = the start, 1 = the end). Travelling Forward the
 // percent grows, Backward it shrinks, so a backward follower runs from the end towards the start;
@@ -71,7 +71,6 @@ class SplineFollower : public Component {
 
   void Place(double percent);
   void Apply();
-  bool ReportAndSwitch(double& remaining);
 
   Ref<SplineComputer> spline_;
   double percent_ = 0.0;
@@ -79,9 +78,8 @@ class SplineFollower : public Component {
   bool started_ = false;
   bool placed_ = false;
   bool atEnd_ = false;
-  unsigned splineChanges_ = 0;  // counts SetSpline calls, to notice handlers that replace it
+  unsigned moves_ = 0;  // counts SetSpline and SetPercent calls, to notice handlers that make them
   std::vector<NodeConnection> passed_;
-  NodeConnection bridgeAt_;
 };
 
 }  // namespace engine
