@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/fx/fx_world.hpp"
 
 namespace engine {
 
@@ -83,10 +84,16 @@ void ParticleSystem::Emit(int count) {
 }
 
 void ParticleSystem::OnEnable() {
+  world_ = FxWorld::Current();
+  if (world_) world_->Add(this);
   if (settings_.playOnAwake) Play();
 }
 
-void ParticleSystem::OnDisable() { Stop(true); }
+void ParticleSystem::OnDisable() {
+  Stop(true);
+  if (world_) world_->Remove(this);
+  world_ = nullptr;
+}
 
 void ParticleSystem::Update() { Simulate(Time::deltaTime()); }
 

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class FxWorld;
+
 struct ParticleSettings {
   float duration = 5.0f;       // seconds of one play (one cycle when looping)
   bool looping = true;
@@ -88,6 +90,7 @@ class ParticleSystem : public Component {
   float emitDebt_ = 0.0f;  // fractional particles owed by the rate
   bool playing_ = false;
   bool emitting_ = false;
+  FxWorld* world_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/fx/fx_world.hpp"
+#include "engine/render/camera.hpp"
 
 namespace engine {
 
@@ -37,21 +39,22 @@ void TextLabel::SetAlignment(TextAlignment alignment) {
   ++revision_;
 }
 
-void TextLabel::SetSceneViewer(Transform* camera) {
-  if (Engine* e = Engine::Current()) e->System<LabelViewerSystem>().viewer = camera;
+void TextLabel::OnEnable() {
+  world_ = FxWorld::Current();
+  if (world_) world_->Add(this);
 }
 
-Transform* TextLabel::SceneViewer() {
-  Engine* e = Engine::Current();
-  if (!e) return nullptr;
-  auto* s = e->FindSystem<LabelViewerSystem>();
-  return s ? s->viewer.Get() : nullptr;
+void TextLabel::OnDisable() {
+  if (world_) world_->Remove(this);
+  world_ = nullptr;
 }
 
 void TextLabel::LateUpdate() {
   if (!faceCamera) return;
-  Transform* camera = viewer ? viewer.Get() : SceneViewer();
-  if (camera) transform().SetRotation(camera->rotation());
+  Transform* target = viewer.Get();
+  if (!target)
+    if (Camera* camera = Camera::main()) target = &camera->transform();
+  if (target) transform().SetRotation(target->rotation());
 }
 
 }  // namespace engine

@@ -4,18 +4,19 @@
 //
 // The text reads from the label's -z side, the way a screen reads to the camera looking along
 // its +z. With faceCamera on, the label turns each frame (LateUpdate) to the rotation of its
-// viewer, so it stays square to the screen: its own viewer when set, else the scene viewer that
-// the camera's owner registers with SetSceneViewer. With no viewer it keeps its rotation.
+// viewer, so it stays square to the screen: its own viewer when set, else the main camera. With
+// neither it keeps its rotation.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/component.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/math/color.hpp"
 
 namespace engine {
+
+class FxWorld;
 
 enum class TextAlignment : std::uint8_t { Left, Center, Right };
 
@@ -44,13 +45,11 @@ class TextLabel : public Component {
   std::uint32_t revision() const { return revision_; }
 
   bool faceCamera = false;
-  // The camera this label turns to; overrides the scene viewer when present.
+  // What this label turns to instead of the main camera, when present.
   Ref<Transform> viewer;
 
-  // The camera every facing label turns to unless it has its own; null clears it.
-  static void SetSceneViewer(Transform* camera);
-  static Transform* SceneViewer();
-
+  void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
@@ -59,12 +58,7 @@ class TextLabel : public Component {
   float size_ = 1.0f;
   TextAlignment alignment_ = TextAlignment::Center;
   std::uint32_t revision_ = 0;
-};
-
-// The running engine's scene viewer; kept in a system so each engine has its own.
-class LabelViewerSystem final : public EngineSystem {
- public:
-  Ref<Transform> viewer;
+  FxWorld* world_ = nullptr;
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
+#include "engine/fx/fx_world.hpp"
 
 namespace engine {
 
@@ -62,7 +63,16 @@ void TrailRenderer::Clear() {
 }
 
 // A trail switched back on must not draw a streak from where the object was switched off.
-void TrailRenderer::OnEnable() { breakNext_ = true; }
+void TrailRenderer::OnEnable() {
+  breakNext_ = true;
+  world_ = FxWorld::Current();
+  if (world_) world_->Add(this);
+}
+
+void TrailRenderer::OnDisable() {
+  if (world_) world_->Remove(this);
+  world_ = nullptr;
+}
 
 void TrailRenderer::LateUpdate() {
   const double now = Time::time();

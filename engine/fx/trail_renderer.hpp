@@ -18,6 +18,8 @@
 
 namespace engine {
 
+class FxWorld;
+
 struct TrailSettings {
   float time = 5.0f;               // seconds a point lives; 0 records nothing
   float minVertexDistance = 0.1f;  // travel between two recorded points
@@ -57,6 +59,7 @@ class TrailRenderer : public Component {
   void Clear();
 
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
 
  private:
@@ -68,6 +71,7 @@ class TrailRenderer : public Component {
   std::size_t head_ = 0;          // index of the oldest point
   std::size_t count_ = 0;
   bool breakNext_ = true;         // the next recorded point starts a segment
+  FxWorld* world_ = nullptr;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/camera.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -61,22 +62,28 @@ TEST_F(TextLabelTest, AFacingLabelTurnsToItsViewerEachFrame) {
   EXPECT_NEAR(AngleTo(*facing, camera->transform()), 0.0f, 0.01f);
 }
 
-TEST_F(TextLabelTest, WithoutItsOwnViewerALabelFacesTheSceneViewerOrStaysPut) {
+TEST_F(TextLabelTest, WithoutItsOwnViewerALabelFacesTheMainCameraOrStaysPut) {
   TextLabel* label = MakeLabel({.faceCamera = true});
   label->transform().SetRotation(Euler(0.0f, 90.0f, 0.0f));
   driver.Step();
   EXPECT_NEAR(label->transform().eulerAngles().y, 90.0f, 0.01f);  // nobody to face
 
   GameObject* camera = Make("Camera");
+  camera->SetTag("MainCamera");
+  camera->AddComponent<Camera>();
   camera->transform().SetRotation(Euler(10.0f, 0.0f, 0.0f));
-  TextLabel::SetSceneViewer(&camera->transform());
-  EXPECT_EQ(TextLabel::SceneViewer(), &camera->transform());
   driver.Step();
   EXPECT_NEAR(AngleTo(*label, camera->transform()), 0.0f, 0.01f);
 
-  Destroy(camera);
+  GameObject* own = Make("Other");
+  own->transform().SetRotation(Euler(0.0f, 0.0f, 40.0f));
+  label->viewer = &own->transform();
   driver.Step();
-  EXPECT_EQ(TextLabel::SceneViewer(), nullptr);  // a destroyed camera is no viewer
+  EXPECT_NEAR(AngleTo(*label, own->transform()), 0.0f, 0.01f);
+
+  Destroy(own);  // a destroyed viewer hands back to the main camera
+  driver.Step(2);
+  EXPECT_NEAR(AngleTo(*label, camera->transform()), 0.0f, 0.01f);
 }
 
 }  // namespace
