@@ -6,10 +6,10 @@
 // A spline with one point is that point (length 0); an empty one sits at the origin.
 #pragma once
 
-#include <cstdint>
 #include <vector>
 
 #include "engine/math/math.hpp"
+#include "engine/spline/cubic_curve.hpp"
 
 namespace engine {
 
@@ -39,7 +39,7 @@ class Spline {
   const Vec3& up() const { return up_; }
   void SetUp(const Vec3& up);
 
-  double length() const { return length_; }
+  double length() const { return curve_.length(); }
   // Percent of the arc at control point index (clamped to the valid range).
   double PointPercent(int index) const;
   double PointDistance(int index) const;
@@ -57,30 +57,11 @@ class Spline {
   double Project(const Vec3& point) const;
 
  private:
-  // One cubic piece between two control points: p(u) = ((a u + b) u + c) u + d, u in 0..1.
-  struct Segment {
-    Vec3 a, b, c, d;
-    Vec3 Position(float u) const { return ((a * u + b) * u + c) * u + d; }
-    Vec3 Derivative(float u) const { return (3.0f * a * u + 2.0f * b) * u + c; }
-  };
-  // A row of the arc-length table.
-  struct ArcSample {
-    double distance;
-    Vec3 position;
-    std::uint32_t segment;
-    float u;
-  };
-
   void Rebuild();
-  void Locate(double distance, std::uint32_t& segment, float& u) const;
-  SplineSample SampleAt(std::uint32_t segment, float u, double distance) const;
 
   std::vector<Vec3> points_;
   Vec3 up_ = vec3::up;
-  std::vector<Segment> segments_;
-  std::vector<ArcSample> table_;
-  std::vector<double> pointDistance_;
-  double length_ = 0.0;
+  CubicCurve curve_;
 };
 
 }  // namespace engine

@@ -1,0 +1,119 @@
+#include "engine/spline/cubic_curve.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+// Table rows per piece: about one every 0.2 units of rough length, within bounds.
+constexpr float kRowSpacing = 0.2f;
+constexpr int kMinRows = 8;
+constexpr int kMaxRows = 512;
+}  // namespace
+
+CubicCurve::Piece CubicCurve::Piece::Bezier(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3) {
+  Piece s;
+  s.a = -p0 + 3.0f * p1 - 3.0f * p2 + p3;
+  s.b = 3.0f * p0 - 6.0f * p1 + 3.0f * p2;
+  s.c = 3.0f * (p1 - p0);
+  s.d = p0;
+  return s;
+}
+
+CubicCurve::Piece CubicCurve::Piece::Hermite(const Vec3& p1, const Vec3& m1, const Vec3& p2, const Vec3& m2) {
+  Piece s;
+  s.a = 2.0f * p1 - 2.0f * p2 + m1 + m2;
+  s.b = -3.0f * p1 + 3.0f * p2 - 2.0f * m1 - m2;
+  s.c = m1;
+  s.d = p1;
+  return s;
+}
+
+void CubicCurve::Build(std::vector<Piece> pieces) {
+  pieces_ = std::move(pieces);
+  rows_.clear();
+  pieceStart_.clear();
+  length_ = 0.0;
+  if (pieces_.empty()) return;
+  for (std::uint32_t pi = 0; pi < pieces_.size(); ++pi) {
+    const Piece& s = pieces_[pi];
+    pieceStart_.push_back(length_);
+    // Rough length: the control polygon of the equivalent Bezier bounds the arc from above.
+    const Vec3 q1 = s.d + s.c / 3.0f;
+    const Vec3 q2 = q1 + (s.b + s.c) / 3.0f;
+    const float rough = Distance(s.d, q1) + Distance(q1, q2) + Distance(q2, s.Position(1.0f));
+    const int rows = std::clamp(static_cast<int>(std::ceil(rough / kRowSpacing)), kMinRows, kMaxRows);
+    Vec3 previous = s.d;
+    for (int r = 0; r < rows; ++r) {
+      const float u = static_cast<float>(r) / static_cast<float>(rows);
+      const Vec3 p = s.Position(u);
+      length_ += Distance(previous, p);
+      previous = p;
+      rows_.push_back({length_, p, pi, u});
+    }
+    length_ += Distance(previous, s.Position(1.0f));
+  }
+  const auto last = static_cast<std::uint32_t>(pieces_.size() - 1);
+  rows_.push_back({length_, pieces_.back().Position(1.0f), last, 1.0f});
+  pieceStart_.push_back(length_);
+}
+
+double CubicCurve::PieceStart(std::size_t i) const {
+  if (pieceStart_.empty()) return 0.0;
+  return pieceStart_[std::min(i, pieceStart_.size() - 1)];
+}
+
+CubicCurve::Location CubicCurve::Locate(double distance) const {
+  if (rows_.empty()) return {};
+  // The first row beyond the distance; the answer lies between it and the row before.
+  const auto it = std::upper_bound(rows_.begin(), rows_.end(), distance,
+                                   [](double d, const Row& row) { return d < row.distance; });
+  if (it == rows_.begin()) return {0, 0.0f};
+  if (it == rows_.end()) return {rows_.back().piece, 1.0f};
+  const Row& lo = *(it - 1);
+  const Row& hi = *it;
+  const float uHi = hi.piece == lo.piece ? hi.u : 1.0f;
+  const double span = hi.distance - lo.distance;
+  const float f = span > 0.0 ? static_cast<float>((distance - lo.distance) / span) : 0.0f;
+  float u = lo.u + (uHi - lo.u) * f;
+  // The speed along a piece is not constant, so the linear guess is refined by Newton steps on the
+  // chord from the row (between rows the chord and the arc agree to far below the tolerance).
+  const Piece& piece = pieces_[lo.piece];
+  const double want = distance - lo.distance;
+  for (int i = 0; i < 2 && span > 0.0; ++i) {
+    const double have = Distance(lo.position, piece.Position(u));
+    const float speed = Magnitude(piece.Derivative(u));
+    if (speed < 1e-6f) break;
+    u = std::clamp(u + static_cast<float>((want - have) / speed), lo.u, uHi);
+  }
+  return {lo.piece, u};
+}
+
+Vec3 CubicCurve::Tangent(Location at) const {
+  const Piece& s = pieces_[at.piece];
+  Vec3 t = s.Derivative(at.u);
+  if (SqrMagnitude(t) < 1e-12f) t = s.Position(1.0f) - s.d;
+  if (SqrMagnitude(t) < 1e-12f) return vec3::forward;
+  return Normalized(t);
+}
+
+double CubicCurve::NearestDistance(const Vec3& point) const {
+  if (rows_.size() < 2) return 0.0;
+  double best = -1.0;
+  double bestDistance = 0.0;
+  for (std::size_t i = 0; i + 1 < rows_.size(); ++i) {
+    const Vec3 a = rows_[i].position;
+    const Vec3 ab = rows_[i + 1].position - a;
+    const float len2 = SqrMagnitude(ab);
+    const float t = len2 > 0.0f ? Clamp01(glm::dot(point - a, ab) / len2) : 0.0f;
+    const double d2 = SqrMagnitude(a + ab * t - point);
+    if (best < 0.0 || d2 < best) {
+      best = d2;
+      bestDistance = rows_[i].distance + (rows_[i + 1].distance - rows_[i].distance) * t;
+    }
+  }
+  return bestDistance;
+}
+
+}  // namespace engine

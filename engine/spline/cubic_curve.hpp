@@ -1,0 +1,58 @@
+// A chain of cubic pieces with an arc-length table: the shared machinery of Spline and BezierPath.
+// Distances along the chain are measured on the table's rows (dense enough that the error is far
+// below a millimetre on game-sized tracks); positions and tangents come from the exact cubics.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/math/math.hpp"
+
+namespace engine {
+
+class CubicCurve {
+ public:
+  // One cubic piece: p(u) = ((a u + b) u + c) u + d, u in 0..1.
+  struct Piece {
+    Vec3 a{0.0f}, b{0.0f}, c{0.0f}, d{0.0f};
+    Vec3 Position(float u) const { return ((a * u + b) * u + c) * u + d; }
+    Vec3 Derivative(float u) const { return (3.0f * a * u + 2.0f * b) * u + c; }
+    // The piece with these Bezier control points.
+    static Piece Bezier(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3);
+    // The piece from p1 to p2 with these end tangents (already scaled to the piece).
+    static Piece Hermite(const Vec3& p1, const Vec3& m1, const Vec3& p2, const Vec3& m2);
+  };
+  // Where a distance falls: a piece and the parameter on it.
+  struct Location {
+    std::uint32_t piece = 0;
+    float u = 0.0f;
+  };
+
+  void Build(std::vector<Piece> pieces);
+  bool empty() const { return pieces_.empty(); }
+  std::size_t pieceCount() const { return pieces_.size(); }
+  double length() const { return length_; }
+  // Distance from the start to the beginning of piece i (i = pieceCount() gives the length).
+  double PieceStart(std::size_t i) const;
+
+  Location Locate(double distance) const;  // clamped to the chain
+  Vec3 Position(Location at) const { return pieces_[at.piece].Position(at.u); }
+  // Unit tangent; a degenerate piece falls back to its chord, then to +z.
+  Vec3 Tangent(Location at) const;
+  // Distance of the point of the chain nearest to point.
+  double NearestDistance(const Vec3& point) const;
+
+ private:
+  struct Row {
+    double distance;
+    Vec3 position;
+    std::uint32_t piece;
+    float u;
+  };
+  std::vector<Piece> pieces_;
+  std::vector<Row> rows_;
+  std::vector<double> pieceStart_;
+  double length_ = 0.0;
+};
+
+}  // namespace engine
