@@ -40,7 +40,7 @@ enum class AnimatorParameterType : std::uint8_t { Float, Int, Bool, Trigger };
 const char* AnimatorParameterTypeName(AnimatorParameterType type);
 
 struct AnimatorParameter {
-  std::string name;
+  std::string name{};
   AnimatorParameterType type = AnimatorParameterType::Float;
   float defaultFloat = 0.0f;
   int defaultInt = 0;
@@ -57,7 +57,7 @@ struct AnimatorParameter {
 enum class AnimatorConditionMode : std::uint8_t { If, IfNot, Equals, NotEqual, Greater, Less };
 
 struct AnimatorCondition {
-  std::string parameter;
+  std::string parameter{};
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0.0f;  // ints compare against the rounded threshold
 
@@ -102,28 +102,28 @@ class AnimatorStateHook {
 };
 
 struct AnimatorStateDesc {
-  std::string name;
+  std::string name{};
   float length = 1.0f;  // seconds at speed 1; 0 means the state is complete at once
   bool loop = true;
   float speed = 1.0f;   // multiplies the animator's speed
-  std::vector<std::shared_ptr<AnimatorStateHook>> hooks;  // entry/exit hooks, run in this order
+  std::vector<std::shared_ptr<AnimatorStateHook>> hooks{};  // entry/exit hooks, run in this order
 };
 
 struct AnimatorTransition {
-  std::string from;  // empty: from any state
-  std::string to;
-  std::vector<AnimatorCondition> conditions;  // all must hold
-  std::optional<float> exitTime;              // normalised time of the source state to wait for
+  std::string from{};  // empty: from any state
+  std::string to{};
+  std::vector<AnimatorCondition> conditions{};  // all must hold
+  std::optional<float> exitTime{};            // normalised time of the source state to wait for
   // Any-state transitions only: whether one may re-enter the state that is already current.
   bool canTransitionToSelf = false;
 };
 
 struct AnimatorControllerDesc {
   std::string name = "Controller";
-  std::vector<AnimatorParameter> parameters;
-  std::vector<AnimatorStateDesc> states;
-  std::vector<AnimatorTransition> transitions;  // any-state ones are tried first, then in order
-  std::string defaultState;                     // empty: the first state
+  std::vector<AnimatorParameter> parameters{};
+  std::vector<AnimatorStateDesc> states{};
+  std::vector<AnimatorTransition> transitions{};  // any-state ones are tried first, then in order
+  std::string defaultState{};                   // empty: the first state
 };
 
 class AnimatorController {
