@@ -16,7 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "'" + temporary in release builds.
+std::string Quoted(const fs::path& p) {
+  std::string out = "'";
+  out += p.string();
+  out += '\'';
+  return out;
+}
 std::string ErrnoText(int err) { return std::strerror(err); }
 
 // Writes all of text to fd, riding out interrupted and partial writes.
@@ -104,7 +110,8 @@ PrefsIoResult FilePrefsBackend::SetAside() {
   std::error_code ec;
   for (int n = 1; n <= 1000; ++n) {
     fs::path aside = path_;
-    aside += n == 1 ? std::string(".damaged") : ".damaged." + std::to_string(n);
+    aside += ".damaged";
+    if (n > 1) aside += '.' + std::to_string(n);
     if (fs::exists(aside, ec) || ec) continue;
     fs::rename(path_, aside, ec);
     if (ec) return {false, ec.message()};

@@ -19,16 +19,21 @@ float CheckedDuration(float duration, const char* kind, const std::string& on) {
   return 0.0f;
 }
 
+// Fills in what every transform tween shares and hands the tween to the system.
+Tween Start(Transform& target, TweenState s, float duration, const char* kind) {
+  s.duration = CheckedDuration(duration, kind, " on '" + target.gameObject().name() + "'");
+  s.target = Ref<Transform>(&target);
+  s.owner = Ref<GameObject>(&target.gameObject());
+  s.hasTarget = true;
+  return Tweens::System().Add(std::move(s));
+}
+
 Tween Start(Transform& target, TweenKind kind, bool local, const Vec3& to, float duration, const char* name) {
   TweenState s;
   s.kind = kind;
   s.local = local;
   s.to = to;
-  s.duration = CheckedDuration(duration, name, " on '" + target.gameObject().name() + "'");
-  s.target = Ref<Transform>(&target);
-  s.owner = Ref<GameObject>(&target.gameObject());
-  s.hasTarget = true;
-  return Tweens::System().Add(std::move(s));
+  return Start(target, std::move(s), duration, name);
 }
 
 Tween StartJump(Transform& target, bool local, const Vec3& to, float jumpHeight, int jumps, float duration) {
@@ -37,12 +42,13 @@ Tween StartJump(Transform& target, bool local, const Vec3& to, float jumpHeight,
                  " jumps; making one");
     jumps = 1;
   }
-  Tween t = Start(target, TweenKind::Jump, local, to, duration, "jump");
-  if (TweenState* s = Tweens::System().Find(t)) {
-    s->jumps = jumps;
-    s->jumpHeight = jumpHeight;
-  }
-  return t;
+  TweenState s;
+  s.kind = TweenKind::Jump;
+  s.local = local;
+  s.to = to;
+  s.jumps = jumps;
+  s.jumpHeight = jumpHeight;
+  return Start(target, std::move(s), duration, "jump");
 }
 
 }  // namespace
