@@ -1,0 +1,80 @@
+// The UI's side of the frame, one per engine: it knows the enabled canvases, keeps their layout
+// current, finds what the pointer is over and works buttons and sliders with the primary pointer
+// (Input::Current()). It runs after Update each frame (EngineSystem::AfterUpdate).
+//
+// Hits: canvases are searched from the top one down (higher sortingOrder first, later enabled
+// first on ties), and within a canvas from the top of the drawing down (later siblings and
+// children before their parent). The first graphic that is enabled, active, a raycast target,
+// not under a canvas group that stops raycasts, and whose rectangle holds the point is the hit;
+// it belongs to the first enabled Button or Slider on its object or above it.
+//
+// Taps: the pointer going down on a control that is interactable presses it; coming up over the
+// same control clicks it (a Button raises onClick). Nothing else is clicked: a press that starts
+// on a non-interactable control, or outside every control, does nothing, and so does a release
+// elsewhere. A pressed slider follows the pointer while it is held.
+//
+// Pointer over UI (IsPointerOverUI), the test gameplay input uses to ignore touches meant for the
+// UI: true when the hit at the pointer's position belongs to an interactable control, or when the
+// hit graphic is marked blocksPointer. False with no hit, and false over plain panels - graphics
+// that belong to no interactable control and are not marked - even though those still hide what
+// lies under them from taps. The pointer's last position counts whether or not it is held.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/ref.hpp"
+#include "engine/math/math.hpp"
+
+namespace engine {
+
+class Canvas;
+class Graphic;
+class Selectable;
+
+class EventSystem : public EngineSystem {
+ public:
+  // The event system of the running engine: Current() is null when none runs or none was made
+  // yet; Get() makes one (asserting that an engine runs).
+  static EventSystem* Current();
+  static EventSystem& Get();
+
+  // The rule above, at the current pointer position; false when no engine or no UI runs.
+  static bool IsPointerOverUI();
+  bool PointerOverUI(Vec2 screen) const;
+
+  // The topmost graphic that takes the pointer at this screen point, or null.
+  Graphic* Raycast(Vec2 screen) const;
+  // The first enabled control on the graphic's object or above it, or null.
+  static Selectable* ControlOf(const Graphic* graphic);
+  // The control being pressed, or null.
+  Selectable* pressed() const { return pressed_.Get(); }
+
+  // Every drawn graphic of every root canvas, back to front (the renderer's order); out is cleared.
+  void CollectDrawList(std::vector<Graphic*>& out) const;
+  // Brings every RectTransform under the canvases up to date (done each frame).
+  void LayoutAll() const;
+
+  // Root canvases in drawing order (bottom first).
+  const std::vector<Canvas*>& canvases() const;
+
+  // Registration, for Canvas.
+  std::uint64_t Add(Canvas* canvas);
+  void Remove(Canvas* canvas);
+  void MarkOrderChanged() { orderDirty_ = true; }
+
+  void AfterUpdate(float dt) override;
+
+ private:
+  void HandlePointer();
+
+  std::vector<Canvas*> registered_;
+  mutable std::vector<Canvas*> ordered_;
+  mutable bool orderDirty_ = false;
+  std::uint64_t nextStamp_ = 0;
+  Ref<Selectable> pressed_;
+  Vec2 lastPointer_{0.0f, 0.0f};
+};
+
+}  // namespace engine

@@ -1,0 +1,96 @@
+// A rectangle for UI layout, on an ordinary object whose Transform hierarchy stays the parent
+// chain. Sizes and positions are in canvas units.
+//
+//   anchorMin, anchorMax  fractions of the parent's rectangle; together the anchor box
+//   pivot                 fraction of this rectangle that its transform's position marks
+//   sizeDelta             size minus the anchor box's size (the size itself when the anchors meet)
+//   anchoredPosition      pivot relative to the anchor reference point, which is the point of the
+//                         anchor box at the pivot's fractions
+//
+// The parent rectangle is the parent's RectTransform, else the parent's Canvas, else a point at
+// the parent's origin. A RectTransform on a Canvas's own object is the whole canvas.
+//
+// The transform's local x and y follow from these (local z is left alone). Moving the transform
+// directly (a tween, SetParent keeping the world position, a popup placed by local position) is
+// taken in: the anchored position follows the transform on the next read. Before the first layout
+// a transform that is still at its local origin takes the anchored position; one that was already
+// moved keeps its place. Every read here is current; transforms of objects nobody reads are
+// brought up to date once a frame by the event system (after a screen resize, for example).
+#pragma once
+
+#include <array>
+
+#include "engine/core/component.hpp"
+#include "engine/math/math.hpp"
+#include "engine/ui/rect.hpp"
+
+namespace engine {
+
+class Canvas;
+
+struct RectTransformDesc {
+  Vec2 anchorMin{0.5f, 0.5f};
+  Vec2 anchorMax{0.5f, 0.5f};
+  Vec2 pivot{0.5f, 0.5f};
+  Vec2 anchoredPosition{0.0f, 0.0f};
+  Vec2 sizeDelta{100.0f, 100.0f};
+};
+
+class RectTransform : public Component {
+ public:
+  explicit RectTransform(const RectTransformDesc& desc = {});
+
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  // An axis whose min lies above its max is logged and swapped.
+  void SetAnchors(Vec2 min, Vec2 max);
+  void SetAnchorMin(Vec2 min) { SetAnchors(min, anchorMax_); }
+  void SetAnchorMax(Vec2 max) { SetAnchors(anchorMin_, max); }
+  Vec2 pivot() const { return pivot_; }
+  void SetPivot(Vec2 pivot);
+  Vec2 anchoredPosition() const;
+  void SetAnchoredPosition(Vec2 position);
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  void SetSizeDelta(Vec2 size);
+  // Corners relative to their anchors: lower left and upper right.
+  Vec2 offsetMin() const;
+  Vec2 offsetMax() const;
+  void SetOffsetMin(Vec2 offset);
+  void SetOffsetMax(Vec2 offset);
+
+  Vec2 size() const;
+  // The rectangle in its own space, relative to the pivot (canvas units, before scale).
+  Rect rect() const;
+  // The corners in world space - screen pixels under a canvas: lower left, upper left, upper
+  // right, lower right. Scale and rotation of the chain are included.
+  std::array<Vec3, 4> WorldCorners() const;
+  // Bounds of the world corners in screen pixels from the bottom left.
+  Rect ScreenRect() const;
+  // The same in canvas units from the canvas's bottom left.
+  Rect CanvasRect() const;
+  // Between screen pixels and this rectangle's own space (relative to the pivot).
+  Vec2 ScreenToLocalPoint(Vec2 screen) const;
+  Vec2 LocalToScreenPoint(Vec2 local) const;
+  bool ContainsScreenPoint(Vec2 screen) const;
+
+  // The canvas this lies under (or on), or null.
+  Canvas* canvas() const;
+  // Writes the transform's local position from the layout now.
+  void Layout() const;
+
+  void OnCreate() override;
+
+ private:
+  Canvas* OwnCanvas() const;
+  Rect ParentRect() const;
+  Vec2 AnchorOffset() const;  // the anchor reference point in the parent's space
+  void LayoutChain() const;     // this and every RectTransform and Canvas above it
+  void LayoutChildren() const;  // every RectTransform below, after this one's rectangle changed
+  void CheckAnchors();
+
+  Vec2 anchorMin_, anchorMax_, pivot_, sizeDelta_;
+  mutable Vec2 anchored_;                  // follows the transform when it is moved directly
+  mutable Vec2 writtenLocal_{0.0f, 0.0f};  // local x, y as last written by layout
+};
+
+}  // namespace engine
