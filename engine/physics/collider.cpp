@@ -1,0 +1,105 @@
+#include "engine/physics/collider.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace engine {
+
+namespace {
+
+std::string Format(const Vec3& v) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "(%g, %g, %g)", v.x, v.y, v.z);
+  return buf;
+}
+
+std::string Format(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
+
+}  // namespace
+
+Collider::~Collider() {
+  if (proxy_ < 0) return;
+  if (Engine* e = Engine::Current())
+    if (auto* world = e->FindSystem<PhysicsWorld>()) world->Unregister(*this);
+}
+
+void Collider::OnEnable() { Engine::Get().System<PhysicsWorld>().Register(*this); }
+
+void Collider::OnDisable() {
+  if (auto* world = Engine::Get().FindSystem<PhysicsWorld>()) world->Unregister(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+  for (const Transform* t = &transform(); t; t = t->parent())
+    for (const auto& c : t->gameObject().components())
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->isActiveAndEnabled()) return body;
+  return nullptr;
+}
+
+Bounds Collider::bounds() const { return ShapeBounds(worldShape()); }
+
+Vec3 Collider::ClosestPoint(const Vec3& position) const { return ShapeClosestPoint(worldShape(), position); }
+
+void Collider::WarnOnce(const std::string& what) const {
+  if (warned_) return;
+  warned_ = true;
+  log::Warning(what);
+}
+
+WorldShape BoxCollider::worldShape() const {
+  Vec3 s = size;
+  if (s.x < 0.0f || s.y < 0.0f || s.z < 0.0f) {
+    s = glm::abs(s);
+    WarnOnce("BoxCollider on '" + name() + "': negative size " + Format(size) + "; using " + Format(s));
+  }
+  const Transform& t = transform();
+  return WorldShape::Box(t.TransformPoint(center), t.rotation(), glm::abs(t.lossyScale()) * s * 0.5f);
+}
+
+WorldShape SphereCollider::worldShape() const {
+  float r = radius;
+  if (r < 0.0f) {
+    r = -r;
+    WarnOnce("SphereCollider on '" + name() + "': negative radius " + Format(radius) + "; using " + Format(r));
+  }
+  const Transform& t = transform();
+  const Vec3 scale = t.lossyScale();
+  return WorldShape::Sphere(t.TransformPoint(center), r * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z)));
+}
+
+WorldShape CapsuleCollider::worldShape() const {
+  int axis = direction;
+  if (axis < 0 || axis > 2) {
+    axis = 1;
+    WarnOnce("CapsuleCollider on '" + name() + "': direction " + std::to_string(direction) +
+             " is not 0, 1 or 2; using 1 (y)");
+  }
+  float r = radius, h = height;
+  if (r < 0.0f || h < 0.0f) {
+    r = std::abs(r);
+    h = std::abs(h);
+    WarnOnce("CapsuleCollider on '" + name() + "': negative radius or height; using their absolute values");
+  }
+  const Transform& t = transform();
+  const Vec3 scale = glm::abs(t.lossyScale());
+  const float radial = std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
+  const float worldRadius = r * radial;
+  const float halfLength = std::max(0.0f, 0.5f * h * scale[axis] - worldRadius);
+  Vec3 localAxis{0.0f};
+  localAxis[axis] = 1.0f;
+  return WorldShape::Capsule(t.TransformPoint(center), t.rotation() * localAxis, worldRadius, halfLength);
+}
+
+}  // namespace engine

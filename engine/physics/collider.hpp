@@ -1,0 +1,68 @@
+// Colliders: the shapes objects have for the physics. A collider is solid or a trigger, lives
+// on its object's layer and takes part while it is enabled and its object active (it joins the
+// physics world in OnEnable and leaves it in OnDisable). Its world shape is read afresh every
+// physics step, so objects moved straight through their Transform are seen where they are.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/math/math.hpp"
+#include "engine/physics/bounds.hpp"
+#include "engine/physics/shapes.hpp"
+
+namespace engine {
+
+class Rigidbody;
+class PhysicsWorld;
+
+class Collider : public Component {
+ public:
+  Vec3 center{0.0f};  // in the object's local space
+  bool isTrigger = false;
+
+  ~Collider() override;
+
+  // The body that moves this collider: the nearest enabled Rigidbody on its object or an
+  // ancestor; null for a static collider.
+  Rigidbody* attachedRigidbody() const;
+  // World axis-aligned bounds of the current shape.
+  Bounds bounds() const;
+  // The point of the collider nearest to position; position itself when it is inside.
+  Vec3 ClosestPoint(const Vec3& position) const;
+  // The current world shape: the object's world position, rotation and lossy scale applied.
+  virtual WorldShape worldShape() const = 0;
+
+  void OnEnable() override;
+  void OnDisable() override;
+
+ protected:
+  // Logs a content problem once per collider.
+  void WarnOnce(const std::string& what) const;
+
+ private:
+  friend class PhysicsWorld;
+  int proxy_ = -1;  // slot in the physics world while registered
+  mutable bool warned_ = false;
+};
+
+class BoxCollider final : public Collider {
+ public:
+  Vec3 size{1.0f};
+  WorldShape worldShape() const override;
+};
+
+class SphereCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  WorldShape worldShape() const override;
+};
+
+// A cylinder with round caps along one local axis; height includes the caps.
+class CapsuleCollider final : public Collider {
+ public:
+  float radius = 0.5f;
+  float height = 2.0f;
+  int direction = 1;  // 0, 1, 2: along local x, y, z
+  WorldShape worldShape() const override;
+};
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+// The physics facade: gravity and the queries of the running engine's physics world. Include
+// this one header for colliders, bodies and queries.
+//
+//   RaycastHit hit;
+//   if (Physics::Raycast(p + Vec3(0, 1, 0), vec3::down, Physics::kInfinity, hit, LayerBit(8))) ...
+#pragma once
+
+#include <limits>
+#include <span>
+#include <vector>
+
+#include "engine/physics/bounds.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_world.hpp"
+#include "engine/physics/raycast_hit.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace engine {
+
+class Physics {
+ public:
+  // Acceleration of every dynamic body that uses gravity.
+  static inline Vec3 gravity{0.0f, -9.81f, 0.0f};
+  static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+  // The nearest collider along the ray within maxDistance. Rays that start inside a collider do
+  // not hit it; a direction of zero length hits nothing (and says so in the log).
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit,
+                      LayerMask layerMask = kAllLayers, bool queryTriggers = true);
+  // Whether anything is hit, without the details.
+  static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                      LayerMask layerMask = kAllLayers, bool queryTriggers = true);
+  // Every collider along the ray, nearest first.
+  static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                            LayerMask layerMask = kAllLayers, bool queryTriggers = true);
+  // Colliders that overlap the sphere (touching counts), in the order they were enabled.
+  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask layerMask = kAllLayers,
+                                              bool queryTriggers = true);
+  // The same into a caller's buffer, without allocating; returns how many were written.
+  static int OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<Collider*> results,
+                                   LayerMask layerMask = kAllLayers, bool queryTriggers = true);
+
+  static PhysicsWorld& World();
+};
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// Rigid bodies: what makes colliders move under physics and what lets them send messages.
+// A kinematic body is moved by its owner (MovePosition or its Transform) and pushes dynamic
+// ones; a dynamic body falls under gravity, keeps its velocity and is pushed out of solid
+// colliders. The body moves every collider on its object and on its descendants.
+#pragma once
+
+#include "engine/core/component.hpp"
+#include "engine/math/math.hpp"
+
+namespace engine {
+
+class PhysicsWorld;
+
+enum class ForceMode {
+  Force,           // mass-dependent, spread over the step
+  Acceleration,    // ignores mass, spread over the step
+  Impulse,         // mass-dependent, at once
+  VelocityChange,  // ignores mass, at once
+};
+
+class Rigidbody final : public Component {
+ public:
+  bool isKinematic = false;
+  bool useGravity = true;
+  bool freezeRotation = false;  // dynamic bodies only: contacts never turn it
+  float mass = 1.0f;            // above 0
+  float drag = 0.0f;            // linear damping per second
+  float angularDrag = 0.05f;
+  Vec3 velocity{0.0f};         // world units per second
+  Vec3 angularVelocity{0.0f};  // world axis times radians per second
+
+  // Applied at the next physics step; kinematic bodies ignore forces.
+  void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
+  void AddTorque(const Vec3& torque, ForceMode mode = ForceMode::Force);
+  // The body is at this world position (rotation) after the next physics step. A kinematic
+  // body's move counts as its velocity for what it pushes; a dynamic body is placed there.
+  void MovePosition(const Vec3& position);
+  void MoveRotation(const Quat& rotation);
+  Vec3 position() const;
+  Quat rotation() const;
+
+  // A sleeping body is not moved until something wakes it: a force, a move, a velocity set
+  // from outside, an awake body touching it or the loss of what it rests on.
+  void Sleep();
+  void WakeUp();
+  bool IsSleeping() const { return sleeping_; }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  ~Rigidbody() override;
+
+ private:
+  friend class PhysicsWorld;
+  float SafeMass() const;
+
+  int slot_ = -1;  // slot in the physics world while registered
+  Vec3 acceleration_{0.0f}, velocityChange_{0.0f};
+  Vec3 torque_{0.0f}, angularImpulse_{0.0f}, angularAcceleration_{0.0f}, angularVelocityChange_{0.0f};
+  bool moveToPosition_ = false, moveToRotation_ = false;
+  Vec3 targetPosition_{0.0f};
+  Quat targetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool sleeping_ = false;
+  bool sleptResting_ = false;  // fell asleep on something: wakes when that goes
+  float stillTime_ = 0.0f;
+  bool hasLastPosition_ = false;
+  Vec3 lastPosition_{0.0f};
+  float inverseInertia_ = 1.0f;
+  mutable bool massWarned_ = false;
+};
+
+}  // namespace engine
