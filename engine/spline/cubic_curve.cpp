@@ -64,11 +64,31 @@ double CubicCurve::PieceStart(std::size_t i) const {
   return pieceStart_[std::min(i, pieceStart_.size() - 1)];
 }
 
-CubicCurve::Location CubicCurve::Locate(double distance) const {
+CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) const {
   if (rows_.empty()) return {};
-  // The first row beyond the distance; the answer lies between it and the row before.
-  const auto it = std::upper_bound(rows_.begin(), rows_.end(), distance,
-                                   [](double d, const Row& row) { return d < row.distance; });
+  // The first row beyond the distance; the answer lies between it and the row before. Near the
+  // hint a few steps find it; otherwise a binary search.
+  auto it = rows_.end();
+  if (hint && *hint < rows_.size()) {
+    std::size_t i = *hint;
+    for (int steps = 0; steps < 4; ++steps) {
+      if (rows_[i].distance > distance) {
+        if (i == 0 || rows_[i - 1].distance <= distance) {
+          it = rows_.begin() + static_cast<std::ptrdiff_t>(i);
+          break;
+        }
+        --i;
+      } else if (i + 1 < rows_.size()) {
+        ++i;
+      } else {
+        break;
+      }
+    }
+  }
+  if (it == rows_.end())
+    it = std::upper_bound(rows_.begin(), rows_.end(), distance,
+                          [](double d, const Row& row) { return d < row.distance; });
+  if (hint) *hint = static_cast<std::uint32_t>(it - rows_.begin());
   if (it == rows_.begin()) return {0, 0.0f};
   if (it == rows_.end()) return {rows_.back().piece, 1.0f};
   const Row& lo = *(it - 1);

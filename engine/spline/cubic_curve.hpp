@@ -35,7 +35,9 @@ class CubicCurve {
   // Distance from the start to the beginning of piece i (i = pieceCount() gives the length).
   double PieceStart(std::size_t i) const;
 
-  Location Locate(double distance) const;  // clamped to the chain
+  // Where a distance falls, clamped to the chain. A caller that samples nearby distances in turn
+  // may keep a row hint between calls (start it at 0): the search then begins there.
+  Location Locate(double distance, std::uint32_t* hint = nullptr) const;
   Vec3 Position(Location at) const { return pieces_[at.piece].Position(at.u); }
   // Unit tangent; a degenerate piece falls back to its chord, then to +z.
   Vec3 Tangent(Location at) const;

@@ -62,7 +62,7 @@ double Spline::DistanceToPercent(double distance) const {
 
 double Spline::PercentToDistance(double percent) const { return std::clamp(percent, 0.0, 1.0) * length(); }
 
-SplineSample Spline::EvaluateAtDistance(double distance) const {
+SplineSample Spline::EvaluateAtDistance(double distance, std::uint32_t* hint) const {
   SplineSample out;
   out.up = up_;
   if (curve_.empty()) {
@@ -72,7 +72,7 @@ SplineSample Spline::EvaluateAtDistance(double distance) const {
   }
   out.distance = std::clamp(distance, 0.0, length());
   out.percent = length() > 0.0 ? out.distance / length() : 0.0;
-  const CubicCurve::Location at = curve_.Locate(out.distance);
+  const CubicCurve::Location at = curve_.Locate(out.distance, hint);
   out.position = curve_.Position(at);
   out.forward = curve_.Tangent(at);
   out.rotation = LookRotation(out.forward, up_);

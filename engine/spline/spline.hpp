@@ -6,6 +6,7 @@
 // A spline with one point is that point (length 0); an empty one sits at the origin.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/math/math.hpp"
@@ -48,7 +49,8 @@ class Spline {
 
   // Samples at a percent or a distance; both clamp to the ends.
   SplineSample Evaluate(double percent) const;
-  SplineSample EvaluateAtDistance(double distance) const;
+  // hint: optional row hint for a caller sampling nearby distances in turn (start it at 0).
+  SplineSample EvaluateAtDistance(double distance, std::uint32_t* hint = nullptr) const;
   Vec3 EvaluatePosition(double percent) const { return Evaluate(percent).position; }
   Vec3 EvaluateTangent(double percent) const { return Evaluate(percent).forward; }
   Quat EvaluateRotation(double percent) const { return Evaluate(percent).rotation; }

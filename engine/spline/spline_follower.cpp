@@ -30,6 +30,7 @@ const JunctionSwitch::Bridge* BridgeAt(const Node& node, const SplineComputer* s
 void SplineFollower::SetSpline(SplineComputer* spline) {
   ++moves_;
   spline_ = Ref<SplineComputer>(spline);
+  rowHint_ = 0;
   atEnd_ = false;
   if (!spline || !started_) return;  // the first frame places it
   Place(placed_ ? spline->Project(sample_.position) : startPosition);
@@ -67,12 +68,15 @@ void SplineFollower::Place(double percent) {
 }
 
 void SplineFollower::Apply() {
-  const SplineComputer* s = spline_.Get();
-  if (!s) return;
-  sample_ = s->Evaluate(percent_);
+  if (const SplineComputer* s = spline_.Get()) Apply(s->spline());
+}
+
+void SplineFollower::Apply(const Spline& curve) {
+  sample_ = curve.EvaluateAtDistance(percent_ * curve.length(), &rowHint_);
   if (direction == Spline::Backward) {
+    // Facing back is the same frame turned half round its own up axis.
     sample_.forward = -sample_.forward;
-    sample_.rotation = LookRotation(sample_.forward, sample_.up);
+    sample_.rotation = sample_.rotation * Quat(0.0f, 0.0f, 1.0f, 0.0f);
   }
   if (applyPosition) transform().SetPosition(sample_.position);
   if (applyRotation) transform().SetRotation(sample_.rotation);
@@ -82,11 +86,12 @@ void SplineFollower::Move(double amount) {
   if (!spline_ || !placed_) return;
   const double step = amount * static_cast<double>(direction == Spline::Backward ? -1 : 1);
   double remaining = step;
+  const Spline* curve = nullptr;
   for (int switches = 0; switches <= kMaxSwitchesPerMove; ++switches) {
     SplineComputer* current = spline_.Get();
     if (!current) break;
-    const Spline& curve = current->spline();
-    const double length = curve.length();
+    curve = &current->spline();
+    const double length = curve->length();
     if (length <= 0.0) break;
     const double from = percent_ * length;
     double to = std::clamp(from + remaining, 0.0, length);
@@ -98,7 +103,7 @@ void SplineFollower::Move(double amount) {
     Node* bridgeNode = nullptr;
     const auto& nodes = current->nodes();
     const auto visit = [&](const NodeConnection& nc) {
-      const double at = curve.PointDistance(nc.pointIndex);
+      const double at = curve->PointDistance(nc.pointIndex);
       const bool met = to > from ? (at > from + eps && at <= to + eps) : (at < from - eps && at >= to - eps);
       if (!met) return false;
       passed_.push_back(nc);
@@ -138,10 +143,12 @@ void SplineFollower::Move(double amount) {
     SplineComputer* next = target.spline.Get();
     if (!next) break;
     spline_ = Ref<SplineComputer>(next);
+    curve = &next->spline();
+    rowHint_ = 0;
     percent_ = next->PointPercent(target.pointIndex);
     if (remaining == 0.0) break;
   }
-  Apply();
+  if (curve) Apply(*curve);
 
   if (step != 0.0) {
     const bool atEnd = step > 0.0 ? percent_ >= 1.0 : percent_ <= 0.0;

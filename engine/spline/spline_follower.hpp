@@ -18,6 +18,7 @@
 // keeping its direction, and spends the rest of the frame's distance there.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -71,6 +72,7 @@ class SplineFollower : public Component {
 
   void Place(double percent);
   void Apply();
+  void Apply(const Spline& curve);
 
   Ref<SplineComputer> spline_;
   double percent_ = 0.0;
@@ -80,6 +82,7 @@ class SplineFollower : public Component {
   bool atEnd_ = false;
   unsigned moves_ = 0;  // counts SetSpline and SetPercent calls, to notice handlers that make them
   std::vector<NodeConnection> passed_;
+  std::uint32_t rowHint_ = 0;  // where the last sample fell in the spline's arc table
 };
 
 }  // namespace engine
