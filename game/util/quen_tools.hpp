@@ -1,0 +1,12 @@
+// The general toolkit in one include: scene objects and transforms, geometry, numbers and
+// curves, random draws, collections and the network speed check.
+#pragma once
+
+#include "game/util/location_transform.hpp"
+#include "game/util/quen_tools_collections.hpp"
+#include "game/util/quen_tools_geometry.hpp"
+#include "game/util/quen_tools_network.hpp"
+#include "game/util/quen_tools_numbers.hpp"
+#include "game/util/quen_tools_random.hpp"
+#include "game/util/quen_tools_scene.hpp"
+#include "game/util/random_selection.hpp"
