@@ -1,5 +1,6 @@
 #include "engine/render/camera_rig.hpp"
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 
@@ -13,6 +14,36 @@ void CameraRig::OnCreate() {
     desc_.idlePriority = desc_.livePriority - 1;
   }
   if (!desc_.initialState.empty()) OnStateEntered(desc_.initialState);
+}
+
+void CameraRig::OnEnable() { Listen(); }
+
+// An animator added to the object after the rig is picked up here.
+void CameraRig::Start() {
+  if (!bound_) Listen();
+}
+
+void CameraRig::OnDisable() { StopListening(); }
+
+void CameraRig::BindAnimator(Animator* animator) {
+  StopListening();
+  chosen_ = animator;
+  if (isActiveAndEnabled()) Listen();
+}
+
+void CameraRig::Listen() {
+  StopListening();
+  Animator* animator = chosen_ ? chosen_.Get() : GetComponent<Animator>();
+  if (!animator) return;
+  bound_ = animator;
+  handler_ = animator->onStateEntered.Add([this](const std::string& state) { OnStateEntered(state); });
+  if (!animator->currentStateName().empty()) OnStateEntered(animator->currentStateName());
+}
+
+void CameraRig::StopListening() {
+  if (Animator* animator = bound_.Get()) animator->onStateEntered.Remove(handler_);
+  bound_.Reset();
+  handler_ = 0;
 }
 
 void CameraRig::Map(std::string state, VirtualCamera* camera) {

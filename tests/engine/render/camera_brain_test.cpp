@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/animator.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/camera_rig.hpp"
 #include "engine/render/virtual_camera.hpp"
@@ -223,6 +224,43 @@ TEST_F(CameraRigTest, InitialStateIsEnteredAtCreation) {
   engine.EndBuild();
   driver.Step();
   EXPECT_EQ(brain->ActiveVirtualCamera(), end);
+}
+
+TEST_F(CameraRigTest, FollowsTheStatesOfTheAnimatorOnItsObject) {
+  VirtualCamera* main = MakeVcam("MainCam", 1, {0, 0, 0});
+  VirtualCamera* round = MakeVcam("RoundCam", 1, {0, 0, 0});
+  auto controller = AnimatorController::Create({
+      .parameters = {AnimatorParameter::Trigger("Round"), AnimatorParameter::Trigger("Main")},
+      .states = {{.name = "Main"}, {.name = "Round"}},
+      .transitions = {{.from = "", .to = "Round", .conditions = {AnimatorCondition::If("Round")}},
+                      {.from = "", .to = "Main", .conditions = {AnimatorCondition::If("Main")}}},
+  });
+  GameObject* rigObject = Make("CameraRig");
+  auto* rig = rigObject->AddComponent<CameraRig>();  // the animator comes after the rig
+  auto* animator = rigObject->AddComponent<Animator>(controller);
+  rig->Map("Main", main);
+  rig->Map("Round", round);
+
+  driver.Step(2);  // the default state is entered at the animator's first update
+  EXPECT_EQ(rig->boundAnimator(), animator);
+  EXPECT_EQ(brain->ActiveVirtualCamera(), main);
+
+  animator->SetTrigger("Round");
+  driver.Step(2);
+  EXPECT_EQ(brain->ActiveVirtualCamera(), round);
+
+  rig->SetEnabled(false);  // not listening: states pass it by
+  animator->SetTrigger("Main");
+  driver.Step(2);
+  EXPECT_EQ(brain->ActiveVirtualCamera(), round);
+  rig->SetEnabled(true);  // catches up with the current state
+  driver.Step();
+  EXPECT_EQ(brain->ActiveVirtualCamera(), main);
+
+  Destroy(animator);
+  driver.Step();
+  rig->SetEnabled(false);  // leaving a destroyed animator is safe
+  EXPECT_EQ(rig->boundAnimator(), nullptr);
 }
 
 }  // namespace
