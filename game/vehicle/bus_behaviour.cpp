@@ -1,0 +1,59 @@
+#include "game/vehicle/bus_behaviour.hpp"
+
+#include <charconv>
+#include <string>
+
+#include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
+#include "engine/spline/spline_follower.hpp"
+#include "engine/ui/event_system.hpp"
+#include "game/economy/extended_prefs.hpp"
+#include "game/flow/event_manager.hpp"
+
+namespace Kestrova::CharacterController3 {
+
+namespace {
+// The shortest text that reads back as the same float ("8", "7.5").
+std::string FloatText(float value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
+  return std::string(buffer, result.ptr);
+}
+}  // namespace
+
+// The hub only lets go of its handlers when a scene's hub is destroyed; a behaviour freed before
+// that must not be called.
+BusBehaviour::~BusBehaviour() { EventManager::onSpeedUpgarde.RemoveAll(this); }
+
+void BusBehaviour::Init() {
+  if (!isTesting) moveSpeed = Dovrane::ExtendedPrefs::CurrentSpeed();
+  dragInput = std::make_unique<DragInput>(sensitivity);
+  SetCanControl(false);
+  // One handler per behaviour, even when it is set up again while the hub still holds the last.
+  EventManager::onSpeedUpgarde.RemoveAll(this);
+  EventManager::onSpeedUpgarde.Add(this, &BusBehaviour::UpdateSpeed);
+}
+
+void BusBehaviour::DoUpdate() {
+  if (engine::EventSystem::IsPointerOverUI() || !dragInput) return;
+  dragInput->Calculate();
+}
+
+void BusBehaviour::DoFixedUpdate() {
+  if (engine::EventSystem::IsPointerOverUI() || !CanControl() || !dragInput || !behaviour) return;
+  engine::SplineFollower* follower = behaviour->Follower();
+  if (!follower) return;
+  const float s = follower->followSpeed;
+  const float dt = engine::Time::deltaTime();
+  if (dragInput->Hold())
+    follower->followSpeed = s + (moveSpeed - s) * engine::Clamp01(dt * speedUpFactor);
+  else
+    follower->followSpeed = s + (0.0f - s) * engine::Clamp01(dt * slowDownFactor);
+}
+
+void BusBehaviour::UpdateSpeed(float currentSpeed) {
+  moveSpeed = currentSpeed;
+  engine::log::Info(FloatText(currentSpeed));
+}
+
+}  // namespace Kestrova::CharacterController3
