@@ -1,4 +1,4 @@
-// The general toolkit in one include: scene objects and transforms, geometry, numbers and
+// The general toolkit in one include: scene objects and transforms, geometry, colliders, numbers and
 // curves, random draws, collections and the network speed check.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include "game/util/quen_tools_geometry.hpp"
 #include "game/util/quen_tools_network.hpp"
 #include "game/util/quen_tools_numbers.hpp"
+#include "game/util/quen_tools_physics.hpp"
 #include "game/util/quen_tools_random.hpp"
 #include "game/util/quen_tools_scene.hpp"
 #include "game/util/random_selection.hpp"

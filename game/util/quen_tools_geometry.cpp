@@ -138,10 +138,10 @@ engine::Vec3 ClampAngle(engine::Vec3 value, float xMin, float xMax, float yMin, 
   return Clamp({Fold360(value.x), Fold360(value.y), Fold360(value.z)}, xMin, xMax, yMin, yMax, zMin, zMax);
 }
 
-Bounds OrthographicBounds(const engine::Camera& camera) {
+engine::Bounds OrthographicBounds(const engine::Camera& camera) {
   const engine::Vec2 screen = camera.ScreenSize();
   const float height = 2.0f * camera.orthographicSize();
-  return {camera.transform().position(), {screen.x / screen.y * height, height, 0.0f}};
+  return engine::Bounds(camera.transform().position(), {screen.x / screen.y * height, height, 0.0f});
 }
 
 }  // namespace TarnwickUtils::QuenTools

@@ -7,6 +7,7 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/math/math.hpp"
+#include "engine/physics/bounds.hpp"
 #include "engine/render/camera.hpp"
 #include "game/camera/axis_mask.hpp"
 
@@ -46,12 +47,7 @@ engine::Vec3 Clamp(engine::Vec3 value, float xMin, float xMax, float yMin, float
 // Each coordinate folded into [-360, 360] first, then clamped.
 engine::Vec3 ClampAngle(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin, float zMax);
 
-// An axis-aligned box.
-struct Bounds {
-  engine::Vec3 center{0.0f};
-  engine::Vec3 size{0.0f};
-};
 // The box an orthographic camera sees, centred on it: (aspect x 2 x size, 2 x size, 0).
-Bounds OrthographicBounds(const engine::Camera& camera);
+engine::Bounds OrthographicBounds(const engine::Camera& camera);
 
 }  // namespace TarnwickUtils::QuenTools

@@ -200,9 +200,9 @@ TEST_F(QuenToolsSceneGeometryTest, OrthographicBoundsFollowTheScreenAspect) {
   object->transform().SetPosition({1, 2, -10});
   auto* camera = object->AddComponent<engine::Camera>(engine::CameraDesc{.orthographic = true, .orthographicSize = 5});
   engine.EndBuild();
-  const QT::Bounds bounds = QT::OrthographicBounds(*camera);
+  const engine::Bounds bounds = QT::OrthographicBounds(*camera);
   ExpectNear(bounds.center, {1, 2, -10});
-  ExpectNear(bounds.size, {1080.0f / 1920.0f * 10.0f, 10, 0});
+  ExpectNear(bounds.size(), {1080.0f / 1920.0f * 10.0f, 10, 0});
 }
 
 }  // namespace
