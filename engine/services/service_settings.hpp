@@ -1,0 +1,55 @@
+// Settings of the outside services: the ad SDK key, the ad-unit ids and a few developer switches.
+// They come from a small JSON file and/or environment variables - never from the binary - and
+// are never logged or written to the call log.
+//
+// File (every key optional):
+//   {"ad_sdk_key": "...", "banner_ad_unit_id": "...", "interstitial_ad_unit_id": "...",
+//    "ad_platform": "...", "mediation_debugger": false, "call_log": "path/to/calls.jsonl"}
+// Environment (overrides the file): HOLDLINE_AD_SDK_KEY, HOLDLINE_BANNER_AD_UNIT_ID,
+//   HOLDLINE_INTERSTITIAL_AD_UNIT_ID, HOLDLINE_AD_PLATFORM, HOLDLINE_MEDIATION_DEBUGGER (1/true/yes),
+//   HOLDLINE_SERVICE_LOG; HOLDLINE_SERVICES_CONFIG names the file for Resolve.
+//
+//   auto settings = ServiceSettings::Resolve("services.json").Validated();
+//   if (settings.bannerEnabled()) ...
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+struct ServiceSettings {
+  std::string adSdkKey;              // 86 ASCII letters and digits
+  std::string bannerAdUnitId;        // 16 lowercase hex digits
+  std::string interstitialAdUnitId;  // 16 lowercase hex digits, not the banner's
+  std::string adPlatform = "Local";  // the mediation platform's name, reported with ad revenue
+  bool mediationDebugger = false;    // developer switch: open the ad SDK's debugger at start
+  std::string callLogPath;           // JSON lines of every service call; empty: memory only
+
+  using EnvReader = std::function<const char*(const char*)>;
+
+  // Reads the file over base. A missing file leaves base as it is (quietly); a damaged file, an
+  // unknown key or a value of the wrong type is logged (by key, never by value) and skipped.
+  static ServiceSettings Load(const std::filesystem::path& path, ServiceSettings base = {});
+  // Environment variables over base; env defaults to the process environment.
+  static ServiceSettings FromEnvironment(ServiceSettings base = {}, const EnvReader& env = {});
+  // The file named by HOLDLINE_SERVICES_CONFIG (else defaultPath, when given), then the environment.
+  static ServiceSettings Resolve(const std::filesystem::path& defaultPath = {}, const EnvReader& env = {});
+
+  static bool IsValidSdkKey(std::string_view key);
+  static bool IsValidAdUnitId(std::string_view id);
+
+  // A copy where each value of the wrong shape is logged (without the value) and cleared, so
+  // the feature that needs it stays off. An empty value is simply off (one info line for the key).
+  ServiceSettings Validated() const;
+
+  bool adsEnabled() const { return IsValidSdkKey(adSdkKey); }
+  bool bannerEnabled() const { return adsEnabled() && IsValidAdUnitId(bannerAdUnitId); }
+  bool interstitialEnabled() const {
+    return adsEnabled() && IsValidAdUnitId(interstitialAdUnitId) && interstitialAdUnitId != bannerAdUnitId;
+  }
+};
+
+}  // namespace engine
