@@ -29,6 +29,7 @@ const JunctionSwitch::Bridge* BridgeAt(const Node& node, const SplineComputer* s
 
 void SplineFollower::SetSpline(SplineComputer* spline) {
   ++moves_;
+  if (placed_ && spline && spline_.Get() == spline) return;  // already on it: stay exactly put
   spline_ = Ref<SplineComputer>(spline);
   rowHint_ = 0;
   atEnd_ = false;

@@ -141,6 +141,9 @@ TEST_F(FollowerTest, ReplacingTheSplineMidRunCarriesOnFromWhereItIs) {
   driver.Step(30);
   EXPECT_NEAR(f->transform().position().x, 9.0f, 1e-3f);
   EXPECT_NEAR(f->distance(), 19.0, 1e-3);
+  const double before = f->percent();
+  f->SetSpline(second);  // the same one again: stays exactly put
+  EXPECT_EQ(f->percent(), before);
 }
 
 TEST_F(FollowerTest, SetPercentJumpsAtOnce) {
