@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 
+#include "engine/ui/image.hpp"
 #include "game/util/function_timer.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -106,6 +107,16 @@ TEST_F(FunctionTimerTest, TheImageFillsOverTheDelayAndReadsFullAfterTheAction) {
   driver.Step();
   EXPECT_FLOAT_EQ(fillWhenRun, 1.0f) << "the action runs before the fill is set to full";
   EXPECT_EQ(image->fillAmount, 1.0f);
+}
+
+TEST_F(FunctionTimerTest, TheUiImageFillsThroughItsAccessors) {
+  auto* ring = Make("Ring")->AddComponent<engine::Image>(engine::ImageDesc{.sprite = "circle"});
+  FunctionTimer::Create([] {}, ring, 1.0f);
+  EXPECT_EQ(ring->fillAmount(), 0.0f);
+  driver.Step(2);
+  EXPECT_FLOAT_EQ(ring->fillAmount(), 0.5f);
+  driver.Step(3);
+  EXPECT_EQ(ring->fillAmount(), 1.0f);
 }
 
 TEST_F(FunctionTimerTest, AStoppedImageTimerKeepsItsFill) {
