@@ -77,7 +77,7 @@ void SolveContacts(std::span<BodyState> bodies, std::span<SolverContact> contact
   }
 
   for (const SolverContact& c : contacts) {
-    const float push = (c.depth - s.slop) * s.correction;
+    const float push = (c.pushOut - s.slop) * s.correction;
     if (push <= 0.0f) continue;
     const Side a = side(c.a), b = side(c.b);
     const float wa = a.inverseMass(), wb = b.inverseMass();

@@ -1,6 +1,6 @@
 // The response of dynamic bodies to solid contacts: sequential impulses that stop them moving
 // into what they touch (with friction), then a push out of most of the remaining overlap.
-// Small on purpose: one contact point per collider pair, a scalar inertia, no joints.
+// Small on purpose: a scalar inertia, no joints, no warm starting.
 #pragma once
 
 #include <span>
@@ -21,8 +21,9 @@ struct BodyState {
 struct SolverContact {
   int a = -1, b = -1;       // body states; -1 for a static collider
   Vec3 normal = vec3::up;   // from b towards a
-  float depth = 0.0f;       // negative: the gap between them
+  float depth = 0.0f;       // at this point; negative: the gap between them
   Vec3 point{0.0f};
+  float pushOut = 0.0f;     // the pair's overlap, on one point of each pair: pushed out once
   // Working values of the solver.
   Vec3 ra{0.0f}, rb{0.0f};
   float normalMass = 0.0f;

@@ -8,12 +8,19 @@ namespace engine {
 
 namespace {
 
+void SinglePoint(Contact& out) {
+  out.pointCount = 1;
+  out.points[0] = out.point;
+  out.depths[0] = out.depth;
+}
+
 void SphereSphere(const Vec3& ca, float ra, const Vec3& cb, float rb, Contact& out) {
   const Vec3 d = ca - cb;
   const float dist = glm::length(d);
   out.normal = dist > 1e-6f ? d / dist : vec3::up;
   out.depth = ra + rb - dist;
   out.point = cb + out.normal * (rb - out.depth * 0.5f);
+  SinglePoint(out);
 }
 
 // Sphere a against box b.
@@ -29,24 +36,24 @@ void SphereBox(const Vec3& c, float r, const WorldShape& box, Contact& out) {
     out.normal = box.axes[0] * n.x + box.axes[1] * n.y + box.axes[2] * n.z;
     out.depth = r - dist;
     out.point = box.FromBoxLocal(q);
-    return;
-  }
-  // The centre is inside: leave through the nearest face.
-  int axis = 0;
-  float faceDist = h.x - std::abs(p.x);
-  for (int i = 1; i < 3; ++i) {
-    const float f = h[i] - std::abs(p[i]);
-    if (f < faceDist) {
-      faceDist = f;
-      axis = i;
+  } else {  // the centre is inside: leave through the nearest face
+    int axis = 0;
+    float faceDist = h.x - std::abs(p.x);
+    for (int i = 1; i < 3; ++i) {
+      const float f = h[i] - std::abs(p[i]);
+      if (f < faceDist) {
+        faceDist = f;
+        axis = i;
+      }
     }
+    const float sign = p[axis] < 0.0f ? -1.0f : 1.0f;
+    out.normal = box.axes[axis] * sign;
+    out.depth = r + faceDist;
+    Vec3 onFace = p;
+    onFace[axis] = h[axis] * sign;
+    out.point = box.FromBoxLocal(onFace);
   }
-  const float sign = p[axis] < 0.0f ? -1.0f : 1.0f;
-  out.normal = box.axes[axis] * sign;
-  out.depth = r + faceDist;
-  Vec3 onFace = p;
-  onFace[axis] = h[axis] * sign;
-  out.point = box.FromBoxLocal(onFace);
+  SinglePoint(out);
 }
 
 float BoxSignedDistance(const WorldShape& box, const Vec3& p) {
@@ -57,9 +64,9 @@ float BoxSignedDistance(const WorldShape& box, const Vec3& p) {
 }
 
 // Capsule a against box b. The distance from a convex box along the segment is convex, so a
-// golden-section search finds the deepest point; ties along a flat face are averaged so that
-// a capsule lying on a box gets its contact in the middle, not at one end.
-void CapsuleBox(const WorldShape& cap, const WorldShape& box, Contact& out) {
+// golden-section search finds the deepest point; the two ends are contact points as well when
+// they touch, so that a capsule lying on a box rests on both.
+void CapsuleBox(const WorldShape& cap, const WorldShape& box, float margin, Contact& out) {
   const Vec3 p0 = cap.SegmentStart(), p1 = cap.SegmentEnd();
   auto at = [&](float t) { return p0 + (p1 - p0) * t; };
   float lo = 0.0f, hi = 1.0f;
@@ -81,62 +88,137 @@ void CapsuleBox(const WorldShape& cap, const WorldShape& box, Contact& out) {
       f2 = BoxSignedDistance(box, at(x2));
     }
   }
-  const float ts[3] = {0.0f, 0.5f * (lo + hi), 1.0f};
+  const float ts[3] = {0.5f * (lo + hi), 0.0f, 1.0f};
   Contact found[3];
+  for (int i = 0; i < 3; ++i) SphereBox(at(ts[i]), cap.radius, box, found[i]);
   int best = 0;
-  for (int i = 0; i < 3; ++i) {
-    SphereBox(at(ts[i]), cap.radius, box, found[i]);
+  for (int i = 1; i < 3; ++i)
     if (found[i].depth > found[best].depth) best = i;
-  }
   out = found[best];
-  const float tolerance = 1e-4f + 0.01f * cap.radius;
+  out.pointCount = 0;
   Vec3 sum{0.0f};
-  int count = 0;
-  for (const Contact& c : found)
-    if (c.depth >= out.depth - tolerance) {
-      sum += c.point;
-      ++count;
-    }
-  out.point = sum / static_cast<float>(count);
+  const float length = glm::length(p1 - p0);
+  for (int i = 0; i < 3; ++i) {
+    if (found[i].depth < -margin) continue;
+    if (i == 0 && length * std::min(ts[0], 1.0f - ts[0]) < 0.05f * cap.radius) continue;  // an end already
+    out.points[out.pointCount] = found[i].point;
+    out.depths[out.pointCount] = found[i].depth;
+    sum += found[i].point;
+    ++out.pointCount;
+  }
+  if (out.pointCount == 0) {
+    SinglePoint(out);
+  } else {
+    out.point = sum / static_cast<float>(out.pointCount);
+  }
 }
 
-// The vertices of a box furthest along dir (one, an edge's two or a face's four): their centre,
-// how many, and how far they spread.
-int SupportFeature(const WorldShape& box, const Vec3& dir, Vec3& centroid, float& spread) {
-  Vec3 corners[8];
-  float s[8];
-  float top = -std::numeric_limits<float>::max();
-  for (int i = 0; i < 8; ++i) {
-    const Vec3 local{(i & 1) ? box.halfExtents.x : -box.halfExtents.x,
-                     (i & 2) ? box.halfExtents.y : -box.halfExtents.y,
-                     (i & 4) ? box.halfExtents.z : -box.halfExtents.z};
-    corners[i] = box.FromBoxLocal(local);
-    s[i] = glm::dot(corners[i], dir);
-    top = std::max(top, s[i]);
-  }
-  const float tolerance = 1e-3f + 0.02f * (box.halfExtents.x + box.halfExtents.y + box.halfExtents.z);
-  Vec3 sum{0.0f};
-  int count = 0;
-  for (int i = 0; i < 8; ++i)
-    if (s[i] >= top - tolerance) {
-      sum += corners[i];
-      ++count;
+// The face of a box whose outward normal is closest to dir.
+struct Face {
+  Vec3 center, normal, u, v;  // u and v: unit axes along the face
+  float hu, hv;
+  Vec3 corners[4];  // in order around the face
+};
+
+Face FaceOf(const WorldShape& box, const Vec3& dir) {
+  int k = 0;
+  float best = -1.0f;
+  for (int i = 0; i < 3; ++i) {
+    const float d = std::abs(glm::dot(box.axes[i], dir));
+    if (d > best) {
+      best = d;
+      k = i;
     }
-  centroid = sum / static_cast<float>(count);
-  spread = 0.0f;
-  for (int i = 0; i < 8; ++i)
-    if (s[i] >= top - tolerance) spread = std::max(spread, glm::length(corners[i] - centroid));
+  }
+  const float sign = glm::dot(box.axes[k], dir) < 0.0f ? -1.0f : 1.0f;
+  const int i = (k + 1) % 3, j = (k + 2) % 3;
+  Face f;
+  f.normal = box.axes[k] * sign;
+  f.center = box.center + f.normal * box.halfExtents[k];
+  f.u = box.axes[i];
+  f.v = box.axes[j];
+  f.hu = box.halfExtents[i];
+  f.hv = box.halfExtents[j];
+  const Vec3 du = f.u * f.hu, dv = f.v * f.hv;
+  f.corners[0] = f.center + du + dv;
+  f.corners[1] = f.center + du - dv;
+  f.corners[2] = f.center - du - dv;
+  f.corners[3] = f.center - du + dv;
+  return f;
+}
+
+// Clips a convex polygon (at most 8 points) to the slab |dot(p - center, axis)| <= half.
+int ClipToSlab(const Vec3* in, int n, Vec3* out, const Vec3& center, const Vec3& axis, float half) {
+  Vec3 once[Contact::kMaxPoints + 4];
+  const Vec3* src = in;
+  int m = n;
+  int count = 0;
+  for (int pass = 0; pass < 2 && m > 0; ++pass) {
+    const float sign = pass == 0 ? 1.0f : -1.0f;
+    Vec3* dst = pass == 0 ? once : out;
+    count = 0;
+    for (int a = 0; a < m; ++a) {
+      const Vec3& p = src[a];
+      const Vec3& q = src[(a + 1) % m];
+      const float dp = sign * glm::dot(p - center, axis) - half;
+      const float dq = sign * glm::dot(q - center, axis) - half;
+      if (dp <= 0.0f) dst[count++] = p;
+      if ((dp < 0.0f) != (dq < 0.0f) && dp != dq) dst[count++] = p + (q - p) * (dp / (dp - dq));
+    }
+    src = dst;
+    m = count;
+  }
   return count;
+}
+
+// Contact points of two boxes whose separating axis is a face normal: the incident box's face
+// that looks most towards the reference face, clipped to it, keeping the points below it.
+// m is the reference face's outward normal, towards the incident box.
+void FaceContact(const WorldShape& reference, const WorldShape& incident, const Vec3& m, float margin,
+                 Contact& out) {
+  const Face ref = FaceOf(reference, m);
+  const Face inc = FaceOf(incident, -m);
+  Vec3 polygon[Contact::kMaxPoints + 4], clipped[Contact::kMaxPoints + 4];
+  int n = ClipToSlab(inc.corners, 4, polygon, ref.center, ref.u, ref.hu);
+  n = n > 0 ? ClipToSlab(polygon, n, clipped, ref.center, ref.v, ref.hv) : 0;
+  out.pointCount = 0;
+  Vec3 sum{0.0f};
+  for (int i = 0; i < n && out.pointCount < Contact::kMaxPoints; ++i) {
+    const float depth = glm::dot(ref.center - clipped[i], ref.normal);
+    if (depth < -margin) continue;
+    const Vec3 point = clipped[i] + ref.normal * (depth * 0.5f);
+    out.points[out.pointCount] = point;
+    out.depths[out.pointCount] = depth;
+    sum += point;
+    ++out.pointCount;
+  }
+  if (out.pointCount == 0) {
+    out.point = inc.center;
+    SinglePoint(out);
+    return;
+  }
+  out.point = sum / static_cast<float>(out.pointCount);
+}
+
+// The edge of a box along axes[axis] that lies furthest along dir.
+void SupportEdge(const WorldShape& box, int axis, const Vec3& dir, Vec3& from, Vec3& to) {
+  Vec3 mid = box.center;
+  for (int k = 0; k < 3; ++k)
+    if (k != axis) mid += box.axes[k] * (box.halfExtents[k] * (glm::dot(box.axes[k], dir) < 0.0f ? -1.0f : 1.0f));
+  from = mid - box.axes[axis] * box.halfExtents[axis];
+  to = mid + box.axes[axis] * box.halfExtents[axis];
 }
 
 // Separating axes: the three faces of each box and the nine edge pairs. Face axes are
 // preferred over nearly equal edge axes so that resting boxes keep a steady normal.
-bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact& out) {
+bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact* out) {
   const Vec3 d = a.center - b.center;
   float bestScore = std::numeric_limits<float>::max();
   float bestOverlap = 0.0f;
   Vec3 bestAxis = vec3::up;
-  auto test = [&](Vec3 axis, bool edge) {
+  int bestKind = 0;  // 0..2: a face of a, 3..5: a face of b, 6..14: edge pair (i, j)
+  auto test = [&](Vec3 axis, int kind) {
+    const bool edge = kind >= 6;
     const float len2 = glm::dot(axis, axis);
     if (len2 < 1e-10f) return true;
     if (edge) axis /= std::sqrt(len2);
@@ -154,31 +236,38 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact& out
       bestScore = score;
       bestOverlap = overlap;
       bestAxis = dist < 0.0f ? -axis : axis;
+      bestKind = kind;
     }
     return true;
   };
   for (int i = 0; i < 3; ++i)
-    if (!test(a.axes[i], false)) return false;
+    if (!test(a.axes[i], i)) return false;
   for (int i = 0; i < 3; ++i)
-    if (!test(b.axes[i], false)) return false;
+    if (!test(b.axes[i], 3 + i)) return false;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j)
-      if (!test(glm::cross(a.axes[i], b.axes[j]), true)) return false;
+      if (!test(glm::cross(a.axes[i], b.axes[j]), 6 + i * 3 + j)) return false;
+  if (!out) return true;
 
-  out.normal = bestAxis;
-  out.depth = bestOverlap;
-  Vec3 pa, pb;
-  float sa, sb;
-  const int na = SupportFeature(a, -bestAxis, pa, sa);
-  const int nb = SupportFeature(b, bestAxis, pb, sb);
-  out.point = (na < nb || (na == nb && sa <= sb)) ? pa : pb;
+  out->normal = bestAxis;
+  out->depth = bestOverlap;
+  if (bestKind < 3) {
+    FaceContact(a, b, -bestAxis, margin, *out);
+  } else if (bestKind < 6) {
+    FaceContact(b, a, bestAxis, margin, *out);
+  } else {  // edge across edge: the middle of their closest points
+    const int i = (bestKind - 6) / 3, j = (bestKind - 6) % 3;
+    Vec3 a0, a1, b0, b1, onA, onB;
+    SupportEdge(a, i, -bestAxis, a0, a1);
+    SupportEdge(b, j, bestAxis, b0, b1);
+    ClosestPointsOnSegments(a0, a1, b0, b1, onA, onB);
+    out->point = (onA + onB) * 0.5f;
+    SinglePoint(*out);
+  }
   return true;
 }
 
-Contact Flipped(Contact c) {
-  c.normal = -c.normal;
-  return c;
-}
+void Flip(Contact& c) { c.normal = -c.normal; }
 
 }  // namespace
 
@@ -207,24 +296,20 @@ bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& ou
           SphereSphere(pa, a.radius, pb, b.radius, out);
           break;
         }
-        case K::Box: CapsuleBox(a, b, out); break;
+        case K::Box: CapsuleBox(a, b, margin, out); break;
       }
       break;
     case K::Box:
       switch (b.kind) {
-        case K::Sphere: {
-          Contact c;
-          SphereBox(b.center, b.radius, a, c);
-          out = Flipped(c);
+        case K::Sphere:
+          SphereBox(b.center, b.radius, a, out);
+          Flip(out);
           break;
-        }
-        case K::Capsule: {
-          Contact c;
-          CapsuleBox(b, a, c);
-          out = Flipped(c);
+        case K::Capsule:
+          CapsuleBox(b, a, margin, out);
+          Flip(out);
           break;
-        }
-        case K::Box: return BoxBox(a, b, margin, out);
+        case K::Box: return BoxBox(a, b, margin, &out);
       }
       break;
   }
@@ -232,6 +317,7 @@ bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& ou
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) return BoxBox(a, b, 0.0f, nullptr);
   Contact c;
   return Collide(a, b, 0.0f, c);
 }

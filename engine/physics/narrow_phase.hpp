@@ -7,14 +7,21 @@
 namespace engine {
 
 struct Contact {
+  static constexpr int kMaxPoints = 8;
+
   Vec3 normal = vec3::up;  // unit, from b towards a: moving a along it separates the two
   float depth = 0.0f;      // penetration; a negative value is the gap between them
-  Vec3 point{0.0f};        // where they meet, for the lever arms of the response
+  Vec3 point{0.0f};        // the middle of where they meet
+  // Where they meet, each with its own depth: one point for round shapes, up to eight for a
+  // face on a face, so that a box resting on another cannot rock.
+  int pointCount = 0;
+  Vec3 points[kMaxPoints];
+  float depths[kMaxPoints] = {};
 };
 
-// True when a and b overlap or are nearer than margin; out is filled either way it can be.
+// True when a and b overlap or are nearer than margin; then out holds the contact.
 bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& out);
-// True when a and b overlap; touching counts.
+// True when a and b overlap; touching counts. Cheaper than Collide: no contact points.
 bool Overlap(const WorldShape& a, const WorldShape& b);
 
 }  // namespace engine

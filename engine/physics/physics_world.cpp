@@ -333,13 +333,16 @@ void PhysicsWorld::AddSolidContact(std::uint32_t i, std::uint32_t j, const Conta
     if (!step.awake && moving(b == ba ? bb : ba)) step.woken = true;
   }
   if (!awake(ba) && !awake(bb)) return;
-  SolverContact c;
-  c.a = ba;
-  c.b = bb;
-  c.normal = contact.normal;
-  c.depth = contact.depth;
-  c.point = contact.point;
-  contacts_.push_back(c);
+  for (int k = 0; k < contact.pointCount; ++k) {
+    SolverContact c;
+    c.a = ba;
+    c.b = bb;
+    c.normal = contact.normal;
+    c.depth = contact.depths[k];
+    c.point = contact.points[k];
+    c.pushOut = k == 0 ? contact.depth : 0.0f;
+    contacts_.push_back(c);
+  }
 }
 
 void PhysicsWorld::WriteBodies(float dt) {
