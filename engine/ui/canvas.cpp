@@ -7,12 +7,14 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/rect_transform.hpp"
 
 namespace engine {
 
 Canvas::Canvas(const CanvasDesc& desc) : desc_(desc) {}
 
 void Canvas::OnCreate() {
+  if (RectTransform* rt = GetComponent<RectTransform>()) rt->SetOwnCanvas(this);
   SetReferenceResolution(desc_.referenceResolution);
   SetMatchWidthOrHeight(desc_.matchWidthOrHeight);
   Refresh();

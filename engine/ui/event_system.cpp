@@ -1,56 +1,164 @@
 #include "engine/ui/event_system.hpp"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <typeinfo>
 
 #include "engine/core/game_object.hpp"
 #include "engine/input/input.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/canvas_group.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/selectable.hpp"
+#include "engine/ui/slider.hpp"
+#include "engine/ui/text.hpp"
 
 namespace engine {
 
 namespace {
 
-// Whether a canvas group on this very object stops raycasts for its subtree.
-bool StopsRaycasts(const GameObject& g) {
-  for (const auto& c : g.components())
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group && group->enabled() && !group->blocksRaycasts())
-      return true;
-  return false;
+constexpr int kMaxGraphicsPerObject = 8;
+
+// The UI parts of one object, found in one pass over its components.
+struct Parts {
+  RectTransform* rect = nullptr;
+  std::array<Graphic*, kMaxGraphicsPerObject> graphics{};
+  int graphicCount = 0;
+  float alpha = 1.0f;          // enabled groups on this object
+  bool interactable = true;
+  bool stopsRaycasts = false;
+};
+
+// The engine's own UI types are told apart by the address of their type_info, which needs no
+// string compare; anything else (a game's component on a UI object) goes through dynamic_cast.
+template <class T>
+bool Is(const std::type_info& type) {
+  return &type == &typeid(T);
 }
 
-Graphic* HitIn(const Transform& t, Vec2 p) {
+void AddGroup(Parts& p, const CanvasGroup& group) {
+  if (!group.enabled()) return;
+  p.alpha *= group.alpha();
+  p.interactable = p.interactable && group.interactable();
+  p.stopsRaycasts = p.stopsRaycasts || !group.blocksRaycasts();
+}
+
+void AddGraphic(Parts& p, Graphic* graphic) {
+  if (p.graphicCount < kMaxGraphicsPerObject) p.graphics[p.graphicCount++] = graphic;
+}
+
+Parts Classify(const GameObject& g) {
+  Parts p;
+  for (const auto& owned : g.components()) {
+    Component* c = owned.get();
+    const std::type_info& type = typeid(*c);
+    if (Is<RectTransform>(type)) {
+      if (!p.rect) p.rect = static_cast<RectTransform*>(c);
+    } else if (Is<Image>(type)) {
+      AddGraphic(p, static_cast<Image*>(c));
+    } else if (Is<Text>(type)) {
+      AddGraphic(p, static_cast<Text*>(c));
+    } else if (Is<CanvasGroup>(type)) {
+      AddGroup(p, *static_cast<CanvasGroup*>(c));
+    } else if (Is<Button>(type) || Is<Slider>(type) || Is<Canvas>(type)) {
+      // nothing the walks need
+    } else if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+      AddGraphic(p, graphic);
+    } else if (auto* rt = dynamic_cast<RectTransform*>(c)) {
+      if (!p.rect) p.rect = rt;
+    } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+      AddGroup(p, *group);
+    }
+  }
+  return p;
+}
+
+// The point in t's own space from the point in its parent's; false when t is collapsed.
+bool ToLocal(const Transform& t, const Vec3& inParent, Vec3& local) {
+  const Vec3 s = t.localScale();
+  if (std::abs(s.x) < kEpsilon || std::abs(s.y) < kEpsilon) return false;
+  const Vec3 p = Inverse(t.localRotation()) * (inParent - t.localPosition());
+  local = {p.x / s.x, p.y / s.y, std::abs(s.z) < kEpsilon ? 0.0f : p.z / s.z};
+  return true;
+}
+
+// Lays out the object and returns its rectangle: the one children measure against.
+Rect LayOut(const Parts& parts, const Rect& parentRect) {
+  if (!parts.rect) return {};
+  parts.rect->LayoutIn(parentRect);
+  return parts.rect->RectIn(parentRect);
+}
+
+Graphic* HitIn(const Transform& t, const Rect& parentRect, const Vec3& inParent) {
   const GameObject& g = t.gameObject();
-  if (!g.activeInHierarchy() || StopsRaycasts(g)) return nullptr;
+  if (!g.activeInHierarchy()) return nullptr;
+  const Parts parts = Classify(g);
+  if (parts.stopsRaycasts) return nullptr;
+  const Rect mine = LayOut(parts, parentRect);
+  Vec3 p;
+  if (!ToLocal(t, inParent, p)) return nullptr;  // a collapsed object collapses its subtree
   const auto& kids = t.children();
   for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Graphic* hit = HitIn(**it, p)) return hit;
-  const auto& comps = g.components();
-  for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
-    auto* graphic = dynamic_cast<Graphic*>(it->get());
-    if (!graphic || !graphic->isActiveAndEnabled() || !graphic->raycastTarget()) continue;
-    if (const RectTransform* rt = graphic->rectTransform(); rt && rt->ContainsScreenPoint(p)) return graphic;
+    if (Graphic* hit = HitIn(**it, mine, p)) return hit;
+  if (!parts.rect || !mine.Contains({p.x, p.y})) return nullptr;
+  for (int i = parts.graphicCount - 1; i >= 0; --i) {
+    Graphic* graphic = parts.graphics[i];
+    if (graphic->isActiveAndEnabled() && graphic->raycastTarget()) return graphic;
   }
   return nullptr;
 }
 
-void DrawIn(const Transform& t, std::vector<Graphic*>& out) {
+struct DrawState {
+  Mat4 world;
+  float alpha;
+  bool interactable;
+};
+
+void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent, std::vector<UIDrawItem>& out) {
   const GameObject& g = t.gameObject();
   if (!g.activeInHierarchy()) return;
-  for (const auto& c : g.components())
-    if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->IsDrawn()) out.push_back(graphic);
-  for (const Transform* child : t.children()) DrawIn(*child, out);
+  const Parts parts = Classify(g);
+  const float alpha = parent.alpha * parts.alpha;
+  const bool interactable = parent.interactable && parts.interactable;
+  if (alpha <= 0.0f) return;  // nothing below can show
+  const Rect mine = LayOut(parts, parentRect);  // first: it may move this object
+  const Mat4 world = parent.world * TRS(t.localPosition(), t.localRotation(), t.localScale());
+  if (parts.rect) {
+    for (int i = 0; i < parts.graphicCount; ++i) {
+      Graphic* graphic = parts.graphics[i];
+      if (!graphic->isActiveAndEnabled()) continue;
+      Color c = graphic->color();
+      if (const Selectable* s = graphic->tintSource()) {
+        const Color tint = &s->gameObject() == &g ? s->TintGiven(interactable) : s->TintColor();
+        c = {c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a};
+      }
+      c.a *= alpha;
+      if (c.a <= 0.0f) continue;
+      auto corner = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0.0f, 1.0f)); };
+      out.push_back({graphic, c,
+                     {corner(mine.x, mine.y), corner(mine.x, mine.y + mine.height),
+                      corner(mine.x + mine.width, mine.y + mine.height), corner(mine.x + mine.width, mine.y)},
+                     mine});
+    }
+  }
+  const DrawState down{world, alpha, interactable};
+  for (const Transform* child : t.children()) DrawIn(*child, mine, down, out);
 }
 
-void LayoutIn(const Transform& t) {
+void LayoutIn(const Transform& t, const Rect& parentRect) {
   const GameObject& g = t.gameObject();
   if (!g.activeInHierarchy()) return;
-  if (const RectTransform* rt = g.GetComponent<RectTransform>()) rt->Layout();
-  for (const Transform* child : t.children()) LayoutIn(*child);
+  const Rect mine = LayOut(Classify(g), parentRect);
+  for (const Transform* child : t.children()) LayoutIn(*child, mine);
 }
+
+// What the root of a walk measures against and sits in.
+Rect RootParentRect() { return {}; }
+Mat4 ParentWorld(const Transform& t) { return t.parent() ? t.parent()->localToWorldMatrix() : Mat4(1.0f); }
 
 }  // namespace
 
@@ -95,8 +203,15 @@ const std::vector<Canvas*>& EventSystem::canvases() const {
 
 Graphic* EventSystem::Raycast(Vec2 screen) const {
   const auto& list = canvases();
-  for (auto it = list.rbegin(); it != list.rend(); ++it)
-    if (Graphic* hit = HitIn((*it)->transform(), screen)) return hit;
+  const Vec3 world{screen.x, screen.y, 0.0f};
+  for (auto it = list.rbegin(); it != list.rend(); ++it) {
+    Canvas* canvas = *it;
+    if (!canvas->isActiveAndEnabled()) continue;
+    canvas->Refresh();
+    const Transform& t = canvas->transform();
+    const Vec3 inParent = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
+    if (Graphic* hit = HitIn(t, RootParentRect(), inParent)) return hit;
+  }
   return nullptr;
 }
 
@@ -121,16 +236,20 @@ bool EventSystem::IsPointerOverUI() {
   return events && input && events->PointerOverUI(input->PointerPosition());
 }
 
-void EventSystem::CollectDrawList(std::vector<Graphic*>& out) const {
+void EventSystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
   out.clear();
-  for (const Canvas* c : canvases())
-    if (c->isActiveAndEnabled()) DrawIn(c->transform(), out);
+  for (Canvas* c : canvases()) {
+    if (!c->isActiveAndEnabled()) continue;
+    c->Refresh();
+    const Transform& t = c->transform();
+    DrawIn(t, RootParentRect(), {ParentWorld(t), 1.0f, true}, out);
+  }
 }
 
 void EventSystem::LayoutAll() const {
   for (Canvas* c : canvases()) {
     c->Refresh();
-    LayoutIn(c->transform());
+    LayoutIn(c->transform(), RootParentRect());
   }
 }
 

@@ -2,6 +2,10 @@
 // current, finds what the pointer is over and works buttons and sliders with the primary pointer
 // (Input::Current()). It runs after Update each frame (EngineSystem::AfterUpdate).
 //
+// The walks (hits, drawing, layout) carry each parent's rectangle, transform and groups down the
+// tree, so a frame costs one visit per object. UI is flat: rotations other than about z are not
+// accounted for in hits. An object shows at most 8 graphics.
+//
 // Hits: canvases are searched from the top one down (higher sortingOrder first, later enabled
 // first on ties), and within a canvas from the top of the drawing down (later siblings and
 // children before their parent). The first graphic that is enabled, active, a raycast target,
@@ -20,18 +24,29 @@
 // lies under them from taps. The pointer's last position counts whether or not it is held.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/ref.hpp"
+#include "engine/math/color.hpp"
 #include "engine/math/math.hpp"
+#include "engine/ui/rect.hpp"
 
 namespace engine {
 
 class Canvas;
 class Graphic;
 class Selectable;
+
+// One graphic as the renderer draws it this frame.
+struct UIDrawItem {
+  Graphic* graphic = nullptr;   // its kind and data (Image, Text...); valid for this frame
+  Color color;                  // colour with the control's tint and the groups' alpha applied
+  std::array<Vec3, 4> corners;  // screen pixels: lower left, upper left, upper right, lower right
+  Rect rect;                    // its own rectangle around the pivot, canvas units
+};
 
 class EventSystem : public EngineSystem {
  public:
@@ -51,8 +66,9 @@ class EventSystem : public EngineSystem {
   // The control being pressed, or null.
   Selectable* pressed() const { return pressed_.Get(); }
 
-  // Every drawn graphic of every root canvas, back to front (the renderer's order); out is cleared.
-  void CollectDrawList(std::vector<Graphic*>& out) const;
+  // Every drawn graphic of every enabled root canvas, back to front (the renderer's order); out
+  // is cleared. Lays out what it walks.
+  void CollectDrawList(std::vector<UIDrawItem>& out) const;
   // Brings every RectTransform under the canvases up to date (done each frame).
   void LayoutAll() const;
 

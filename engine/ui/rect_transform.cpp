@@ -26,8 +26,14 @@ RectTransform::RectTransform(const RectTransformDesc& desc)
       anchored_(desc.anchoredPosition) {}
 
 void RectTransform::OnCreate() {
+  SetOwnCanvas(gameObject().GetComponent<Canvas>());
   CheckAnchors();
   Layout();
+}
+
+void RectTransform::SetOwnCanvas(Canvas* canvas) {
+  ownCanvas_ = canvas;
+  ownCanvasKnown_ = true;
 }
 
 void RectTransform::CheckAnchors() {
@@ -39,7 +45,9 @@ void RectTransform::CheckAnchors() {
   }
 }
 
-Canvas* RectTransform::OwnCanvas() const { return gameObject().GetComponent<Canvas>(); }
+Canvas* RectTransform::OwnCanvas() const {
+  return ownCanvasKnown_ ? ownCanvas_.Get() : gameObject().GetComponent<Canvas>();
+}
 
 Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
 
@@ -55,21 +63,17 @@ Rect RectTransform::ParentRect() const {
   return {};
 }
 
-Vec2 RectTransform::size() const {
-  if (const Canvas* c = OwnCanvas()) return c->size();
-  return ParentRect().size() * (anchorMax_ - anchorMin_) + sizeDelta_;
-}
+Vec2 RectTransform::size() const { return rect().size(); }
 
-Rect RectTransform::rect() const {
-  const Vec2 s = size();
-  const Vec2 pivot = OwnCanvas() ? Vec2(0.5f) : pivot_;
-  return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
-}
+Rect RectTransform::rect() const { return RectIn(ParentRect()); }
 
-Vec2 RectTransform::AnchorOffset() const {
-  const Rect parent = ParentRect();
-  const Vec2 reference = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-  return parent.min() + reference * parent.size();
+Rect RectTransform::RectIn(const Rect& parent) const {
+  if (const Canvas* c = OwnCanvas()) {
+    const Vec2 s = c->size();
+    return {-s.x * 0.5f, -s.y * 0.5f, s.x, s.y};
+  }
+  const Vec2 s = parent.size() * (anchorMax_ - anchorMin_) + sizeDelta_;
+  return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
 }
 
 void RectTransform::Layout() const {
@@ -77,9 +81,18 @@ void RectTransform::Layout() const {
     c->Refresh();
     return;
   }
+  LayoutIn(ParentRect());
+}
+
+void RectTransform::LayoutIn(const Rect& parent) const {
+  if (Canvas* c = OwnCanvas()) {
+    c->Refresh();
+    return;
+  }
   Transform& t = transform();
   const Vec3 local = t.localPosition();
-  const Vec2 offset = AnchorOffset();
+  const Vec2 reference = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
+  const Vec2 offset = parent.min() + reference * parent.size();  // the anchor reference point
   if (XY(local) != writtenLocal_) anchored_ = XY(local) - offset;  // moved directly: take it in
   const Vec2 want = offset + anchored_;
   if (want != XY(local)) t.SetLocalPosition({want.x, want.y, local.z});

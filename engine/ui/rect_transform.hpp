@@ -21,6 +21,7 @@
 #include <array>
 
 #include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
 #include "engine/math/math.hpp"
 #include "engine/ui/rect.hpp"
 
@@ -78,17 +79,25 @@ class RectTransform : public Component {
   // Writes the transform's local position from the layout now.
   void Layout() const;
 
+  // The same for walks down the tree that already know the parent's rectangle (in the parent's
+  // own space), so nothing is looked up above.
+  Rect RectIn(const Rect& parent) const;
+  void LayoutIn(const Rect& parent) const;
+  // Called by a Canvas on the same object.
+  void SetOwnCanvas(Canvas* canvas);
+
   void OnCreate() override;
 
  private:
   Canvas* OwnCanvas() const;
   Rect ParentRect() const;
-  Vec2 AnchorOffset() const;  // the anchor reference point in the parent's space
   void LayoutChain() const;     // this and every RectTransform and Canvas above it
   void LayoutChildren() const;  // every RectTransform below, after this one's rectangle changed
   void CheckAnchors();
 
   Vec2 anchorMin_, anchorMax_, pivot_, sizeDelta_;
+  Ref<Canvas> ownCanvas_;
+  bool ownCanvasKnown_ = false;  // looked up once created; until then looked up on every use
   mutable Vec2 anchored_;                  // follows the transform when it is moved directly
   mutable Vec2 writtenLocal_{0.0f, 0.0f};  // local x, y as last written by layout
 };

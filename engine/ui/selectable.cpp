@@ -16,19 +16,19 @@ void Selectable::SetTargetGraphic(Graphic* graphic) {
   if (graphic) graphic->SetTintSource(this);
 }
 
-bool Selectable::IsInteractable() const {
-  return interactable_ && isActiveAndEnabled() && CanvasGroup::InteractableOf(gameObject());
-}
+bool Selectable::GroupsAllow() const { return CanvasGroup::InteractableOf(gameObject()); }
 
-SelectionState Selectable::state() const {
-  if (!IsInteractable()) return SelectionState::Disabled;
+bool Selectable::IsInteractable() const { return interactable_ && isActiveAndEnabled() && GroupsAllow(); }
+
+SelectionState Selectable::StateGiven(bool groupsAllow) const {
+  if (!(interactable_ && isActiveAndEnabled() && groupsAllow)) return SelectionState::Disabled;
   return pressed_ ? SelectionState::Pressed : SelectionState::Normal;
 }
 
-Color Selectable::TintColor() const {
+Color Selectable::TintGiven(bool groupsAllow) const {
   if (transition_ != Transition::ColorTint || !enabled()) return Color::White();
   Color c = colors_.normalColor;
-  switch (state()) {
+  switch (StateGiven(groupsAllow)) {
     case SelectionState::Normal: break;
     case SelectionState::Pressed: c = colors_.pressedColor; break;
     case SelectionState::Disabled: c = colors_.disabledColor; break;

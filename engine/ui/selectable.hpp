@@ -38,10 +38,14 @@ class Selectable : public Component {
   Graphic* targetGraphic() const { return target_.Get(); }
   void SetTargetGraphic(Graphic* graphic);
 
-  SelectionState state() const;
+  SelectionState state() const { return StateGiven(GroupsAllow()); }
+  // The state when the canvas groups above do (true) or do not let it interact; for walks that
+  // already know.
+  SelectionState StateGiven(bool groupsAllow) const;
   // What the target graphic's colour is multiplied by: white unless the transition tints and the
   // control is enabled.
-  Color TintColor() const;
+  Color TintColor() const { return TintGiven(GroupsAllow()); }
+  Color TintGiven(bool groupsAllow) const;
   bool pressed() const { return pressed_; }
 
   // From the event system. Down and up come in pairs; drag comes in between when the pointer moves.
@@ -58,6 +62,8 @@ class Selectable : public Component {
   explicit Selectable(bool interactable) : interactable_(interactable) {}
 
  private:
+  bool GroupsAllow() const;
+
   bool interactable_;
   bool pressed_ = false;
   Transition transition_ = Transition::ColorTint;

@@ -12,6 +12,12 @@ namespace {
 
 class GraphicsTest : public holdline::testing::UiTest {};
 
+// A graphic of the game's own kind: walks must find it like the engine's.
+class Dot : public Graphic {
+ public:
+  Dot() : Graphic(Color::White(), true, false) {}
+};
+
 TEST_F(GraphicsTest, DrawListFollowsSiblingOrderAndCanvasOrder) {
   Canvas* top = MakeCanvas({.sortingOrder = 2}, "Top");
   Canvas* base = MakeCanvas({}, "Base");
@@ -27,16 +33,35 @@ TEST_F(GraphicsTest, DrawListFollowsSiblingOrderAndCanvasOrder) {
   faded->gameObject().AddComponent<CanvasGroup>(CanvasGroupDesc{.alpha = 0.0f});
   MakeImage("InFaded", faded, At(0, 0, 10, 10));
 
-  std::vector<Graphic*> list;
-  EventSystem::Get().CollectDrawList(list);
-  EXPECT_THAT(list, ElementsAre(panel, icon, label, later, popup));
+  std::vector<UIDrawItem> items;
+  auto drawn = [&] {
+    EventSystem::Get().CollectDrawList(items);
+    std::vector<Graphic*> graphics;
+    for (const UIDrawItem& item : items) graphics.push_back(item.graphic);
+    return graphics;
+  };
+  EXPECT_THAT(drawn(), ElementsAre(panel, icon, label, later, popup));
 
   label->transform().SetAsFirstSibling();
   later->transform().SetSiblingIndex(0);
   top->SetSortingOrder(-1);
-  EventSystem::Get().CollectDrawList(list);
-  EXPECT_THAT(list, ElementsAre(popup, later, panel, label, icon));
+  EXPECT_THAT(drawn(), ElementsAre(popup, later, panel, label, icon));
   (void)clear;
+}
+
+TEST_F(GraphicsTest, GraphicsOfOtherKindsAreDrawnAndHit) {
+  Canvas* canvas = MakeCanvas();
+  int clicks = 0;
+  Button* button = MakeButton("Round", canvas, At(0, 0, 100, 100), &clicks);
+  RectTransform* spot = MakeRect("Spot", button, At(0, 0, 100, 100));
+  Dot* dot = spot->gameObject().AddComponent<Dot>();
+  std::vector<UIDrawItem> items;
+  EventSystem::Get().CollectDrawList(items);
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[1].graphic, dot);
+  EXPECT_EQ(EventSystem::Get().Raycast({50, 50}), dot);
+  driver.Tap({50, 50});
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(GraphicsTest, DrawColourMultipliesTintAndGroupAlpha) {
@@ -49,21 +74,52 @@ TEST_F(GraphicsTest, DrawColourMultipliesTintAndGroupAlpha) {
   Image* image = button->GetComponent<Image>();
   image->SetColor({1, 0.5f, 1, 1});
 
+  std::vector<UIDrawItem> items;
+  auto listed = [&] {  // the colour in the renderer's list agrees with the graphic's own
+    EventSystem::Get().CollectDrawList(items);
+    EXPECT_EQ(items.size(), 1u);
+    return items.empty() ? Color{} : items[0].color;
+  };
   EXPECT_EQ(image->DrawColor(), (Color{1, 0.5f, 1, 0.25f}));
+  EXPECT_EQ(listed(), image->DrawColor());
   driver.PointerDown({50, 50});
   driver.Step();
   const Color pressed = ColorBlock{}.pressedColor;
   EXPECT_EQ(image->DrawColor(), (Color{pressed.r, 0.5f * pressed.g, pressed.b, 0.25f}));
+  EXPECT_EQ(listed(), image->DrawColor());
   driver.PointerUp();
   driver.Step();
   outer->SetInteractable(false);
   EXPECT_EQ(button->state(), SelectionState::Disabled);
   EXPECT_FLOAT_EQ(image->DrawColor().a, ColorBlock{}.disabledColor.a * 0.25f);
+  EXPECT_EQ(listed(), image->DrawColor());
   button->SetTransition(Transition::None);
   EXPECT_EQ(image->DrawColor(), (Color{1, 0.5f, 1, 0.25f}));
   outer->SetEnabled(false);  // a disabled group does nothing
   EXPECT_FLOAT_EQ(image->DrawColor().a, 0.5f);
+  EXPECT_EQ(listed(), image->DrawColor());
   EXPECT_EQ(button->state(), SelectionState::Normal);
+}
+
+TEST_F(GraphicsTest, DrawItemsCarryScreenCornersOfTheMovedLaidOutRectangle) {
+  driver.SetScreenSize({540, 960});  // half the reference: a canvas unit is half a pixel
+  Canvas* canvas = MakeCanvas();
+  RectTransform* panel = MakeRect("Panel", canvas, At(100, 200, 400, 400));
+  Image* needle = MakeImage("Needle", panel, {.pivot = {0.5f, 0}, .anchoredPosition = {0, 0}, .sizeDelta = {20, 100}});
+  needle->transform().SetLocalEulerAngles({0, 0, 90});  // turned a quarter: points left
+  std::vector<UIDrawItem> items;
+  EventSystem::Get().CollectDrawList(items);
+  ASSERT_EQ(items.size(), 1u);
+  const UIDrawItem& item = items[0];
+  EXPECT_EQ(item.rect, (Rect{-10, 0, 20, 100}));
+  const auto expected = needle->rectTransform()->WorldCorners();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(item.corners[i].x, expected[i].x, 1e-3f) << i;
+    EXPECT_NEAR(item.corners[i].y, expected[i].y, 1e-3f) << i;
+  }
+  // The pivot sits at the panel's centre: (300, 400) units, (150, 200) pixels; the tip 50 px left.
+  EXPECT_NEAR((item.corners[1].x + item.corners[2].x) * 0.5f, 150 - 50, 1e-3f);
+  EXPECT_NEAR((item.corners[1].y + item.corners[2].y) * 0.5f, 200, 1e-3f);
 }
 
 TEST_F(GraphicsTest, LinearFillsShowThePartFromTheirOrigin) {
