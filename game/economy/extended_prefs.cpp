@@ -47,7 +47,9 @@ std::string ExtendedPrefs::ReadText(std::string_view key, const std::string& fal
   return engine::Prefs::GetString(key, fallback);
 }
 
-void ExtendedPrefs::WriteText(std::string_view key, const std::string& text) { engine::Prefs::SetString(key, text); }
+void ExtendedPrefs::WriteText(std::string_view key, const std::string& text) {
+  engine::Prefs::SetString(key, text);
+}
 
 void ExtendedPrefs::WarnUnreadable(std::string_view key) {
   engine::log::Warning("ExtendedPrefs: the text stored under \"" + std::string(key) +
@@ -56,7 +58,7 @@ void ExtendedPrefs::WarnUnreadable(std::string_view key) {
 
 // Every fixed kind goes through the generic Get and Set with its record; a stored text that
 // parses to no record (empty or null) reads as the default too.
-#define DOVRANE_TYPED_ACCESS(Name, ValueType, Absent)                                        \
+#define DOVRANE_TYPED_ACCESS(Name, ValueType, Absent)                                         \
   ValueType ExtendedPrefs::Get##Name(std::string_view key) { return Get##Name(key, Absent); } \
   ValueType ExtendedPrefs::Get##Name(std::string_view key, ValueType defaultValue) {          \
     const auto fallback = ToRecord(defaultValue);                                             \
@@ -80,8 +82,8 @@ bool ExtendedPrefs::GetBool(std::string_view key, bool defaultValue) {
 
 void ExtendedPrefs::SetBool(std::string_view key, bool value) { engine::Prefs::SetInt(key, value ? 1 : 0); }
 
-#define DOVRANE_INT_PROPERTY(Name)                                                         \
-  int ExtendedPrefs::Name() { return engine::Prefs::GetInt(#Name, 0); }                   \
+#define DOVRANE_INT_PROPERTY(Name)                                      \
+  int ExtendedPrefs::Name() { return engine::Prefs::GetInt(#Name, 0); } \
   void ExtendedPrefs::Set##Name(int value) { engine::Prefs::SetInt(#Name, value); }
 
 DOVRANE_INT_PROPERTY(TotalBus)

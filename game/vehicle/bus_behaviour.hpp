@@ -14,10 +14,10 @@ namespace Kestrova::CharacterController3 {
 
 class BusBehaviour : public CharacterBehaviour {
  public:
-  float moveSpeed = 2.0f;       // top follow speed; the stored one replaces it unless isTesting
-  float sensitivity = 1.0f;     // of the drag reader
-  float slowDownFactor = 1.0f;  // braking rate
-  float speedUpFactor = 1.0f;   // acceleration rate
+  float moveSpeed = 2.0f;                // top follow speed; the stored one replaces it unless isTesting
+  float sensitivity = 1.0f;              // of the drag reader
+  float slowDownFactor = 1.0f;           // braking rate
+  float speedUpFactor = 1.0f;            // acceleration rate
   std::unique_ptr<DragInput> dragInput;  // made at Init()
 
   ~BusBehaviour() override;

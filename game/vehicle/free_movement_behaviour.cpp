@@ -39,8 +39,9 @@ void FreeMovementBehaviour::DoFixedUpdate() {
 void FreeMovementBehaviour::Movement() {
   engine::Rigidbody* body = behaviour->Body();
   if (!body) return;
-  currentVelocity = Deflected(joyStickInput->JoystickDirection()) ? behaviour->transform().forward() * forwardSpeed
-                                                                  : engine::vec3::zero;
+  currentVelocity = Deflected(joyStickInput->JoystickDirection())
+                        ? behaviour->transform().forward() * forwardSpeed
+                        : engine::vec3::zero;
   currentVelocity.y = body->velocity.y;
   body->velocity = currentVelocity;
 }

@@ -16,10 +16,10 @@ class FreeMovementBehaviour : public CharacterBehaviour {
   static constexpr float kJoystickRadius = 120.0f;  // pixels
 
   float forwardSpeed = 0.0f;
-  float rotationSpeed = 0.0f;        // share of the turn per second
-  float animatorSpeedFactor = 0.0f;  // the animator's playback speed
+  float rotationSpeed = 0.0f;                    // share of the turn per second
+  float animatorSpeedFactor = 0.0f;              // the animator's playback speed
   std::unique_ptr<JoyStickInput> joyStickInput;  // made at Init()
-  float currentRotation = 0.0f;      // degrees about world up
+  float currentRotation = 0.0f;                  // degrees about world up
   engine::Vec3 currentVelocity{0.0f};
 
   using CharacterBehaviour::Init;

@@ -12,7 +12,7 @@
 
 class JoyStickUI : public engine::Component {
  public:
-  engine::Vec2 m_DummyVector2{0.0f};            // scratch
+  engine::Vec2 m_DummyVector2{0.0f};                    // scratch
   engine::Ref<engine::RectTransform> m_Joystick;        // the base
   engine::Ref<engine::RectTransform> m_JoystickHandle;  // the handle, a child of the base
   engine::Ref<engine::CanvasGroup> canvasGroup;         // shows or hides the stick

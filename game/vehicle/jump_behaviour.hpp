@@ -20,7 +20,7 @@ class JumpBehaviour : public CharacterBehaviour {
   float jumpDelay = 0.0f;                 // the hop's duration and the key's cooldown, seconds
   std::unique_ptr<JumpInput> jumpInput;   // made at Init()
   engine::Vec3 currentPosition{0.0f};
-  float intercept = 0.0f;                 // the hop's elapsed time
+  float intercept = 0.0f;  // the hop's elapsed time
   bool isPerformingJump = false;
 
   using CharacterBehaviour::Init;

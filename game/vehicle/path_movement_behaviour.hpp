@@ -20,8 +20,8 @@ class PathMovementBehaviour : public CharacterBehaviour {
   engine::BezierPath pathTemplate;  // authored; copied at every Init()
   float moveSpeed = 2.0f;
   float sensitivity = 1.0f;
-  float animationMultiplier = 1.0f;  // the animator's playback speed
-  RangeBy xRange{0.0f, 0.0f, 0.0f};  // the allowed sideways offset
+  float animationMultiplier = 1.0f;       // the animator's playback speed
+  RangeBy xRange{0.0f, 0.0f, 0.0f};       // the allowed sideways offset
   engine::Vec3 pathRotationOffset{0.0f};  // degrees, applied after the path's rotation
   engine::Vec3 currentVelocity{0.0f};
   std::unique_ptr<DragInput> dragInput;

@@ -34,10 +34,14 @@ void SwipeInput::OnUp(engine::Vec3 position) {
   deltaChange_ = d;
   if (engine::Magnitude(d) <= distance_) return;
   if (std::abs(d.y) > std::abs(d.x)) {
-    if (d.y > 0.0f) OnSwipeUp.Raise();
-    else OnSwipeDown.Raise();
+    if (d.y > 0.0f)
+      OnSwipeUp.Raise();
+    else
+      OnSwipeDown.Raise();
   } else {
-    if (d.x > 0.0f) OnSwipeRight.Raise();
-    else OnSwipeLeft.Raise();
+    if (d.x > 0.0f)
+      OnSwipeRight.Raise();
+    else
+      OnSwipeLeft.Raise();
   }
 }

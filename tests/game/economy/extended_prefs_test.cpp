@@ -1,5 +1,7 @@
 // The typed store: every key of the game with its type and default, the JSON encodings and their
 // member order, lists and records, and what unreadable text gives.
+#include "game/economy/extended_prefs.hpp"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "engine/prefs/prefs.hpp"
-#include "game/economy/extended_prefs.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -84,8 +85,9 @@ TEST_F(ExtendedPrefsTest, TheRemainingKeysOfTheGameReadTheirDefaultsAndRoundTrip
     ExtendedPrefs::SetBool(key, true);
     EXPECT_TRUE(ExtendedPrefs::GetBool(key));
   }
-  const std::vector<std::string> intKeys = {std::string(Keys::LevelNumber), Keys::TrackPayZoneOwed("zoneA", "Pay"),
-                                            Keys::WorldPayZoneOwed("World"), Keys::TrackManagerUnlocked("Tracks")};
+  const std::vector<std::string> intKeys = {
+      std::string(Keys::LevelNumber), Keys::TrackPayZoneOwed("zoneA", "Pay"), Keys::WorldPayZoneOwed("World"),
+      Keys::TrackManagerUnlocked("Tracks")};
   for (const auto& key : intKeys) {
     SCOPED_TRACE(key);
     EXPECT_EQ(Prefs::GetInt(key), 0);

@@ -1,9 +1,10 @@
 // The two sample components: what they read on their first frame and store on each release.
+#include "game/economy/prefs_demos.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/prefs/prefs.hpp"
 #include "game/economy/extended_prefs.hpp"
-#include "game/economy/prefs_demos.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using Dovrane::ExtendedPrefs;

@@ -25,8 +25,11 @@ class BusBehaviourTest : public holdline::testing::DriveTest {
     canvasObject->AddComponent<engine::Canvas>();
     canvasObject->AddComponent<engine::RectTransform>();
     engine::GameObject* button = Make("Button", &canvasObject->transform());
-    button->AddComponent<engine::RectTransform>(engine::RectTransformDesc{
-        .anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .anchoredPosition = {0, 0}, .sizeDelta = {540, 960}});
+    button->AddComponent<engine::RectTransform>(engine::RectTransformDesc{.anchorMin = {0, 0},
+                                                                          .anchorMax = {0, 0},
+                                                                          .pivot = {0, 0},
+                                                                          .anchoredPosition = {0, 0},
+                                                                          .sizeDelta = {540, 960}});
     button->AddComponent<engine::Image>();
     button->AddComponent<engine::Button>();
   }

@@ -21,7 +21,8 @@ class InputTest : public EngineTest {
  protected:
   template <class Reader, class... Args>
   Reader& Poll(Args&&... args) {
-    auto* poller = Make("Reader")->AddComponent<Poller<Reader>>(std::make_unique<Reader>(std::forward<Args>(args)...));
+    auto* poller =
+        Make("Reader")->AddComponent<Poller<Reader>>(std::make_unique<Reader>(std::forward<Args>(args)...));
     return *poller->reader;
   }
 };

@@ -1,9 +1,10 @@
 // The joystick's drawing: shown only while deflected, the base sized and placed in canvas units,
 // the handle at the reader's offset.
+#include "game/vehicle/joystick_ui.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/vehicle/joystick_input.hpp"
-#include "game/vehicle/joystick_ui.hpp"
 #include "tests/game/vehicle/input_fixture.hpp"
 
 using Kestrova::CharacterController3::JoyStickInput;
@@ -45,7 +46,7 @@ TEST_F(JoyStickUITest, DrawsTheStickWhileDeflected) {
   driver.Step();
   EXPECT_EQ(ui->canvasGroup->alpha(), 1.0f);
   EXPECT_EQ(ui->m_Joystick->sizeDelta(), engine::Vec2(240, 240));
-  EXPECT_EQ(ui->m_Joystick->anchoredPosition(), engine::Vec2(400, 600));  // pixels over the scale
+  EXPECT_EQ(ui->m_Joystick->anchoredPosition(), engine::Vec2(400, 600));     // pixels over the scale
   EXPECT_EQ(ui->m_JoystickHandle->anchoredPosition(), engine::Vec2(60, 0));  // taken as it is
   driver.PointerUp();
   driver.Step();

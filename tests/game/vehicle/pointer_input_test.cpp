@@ -12,11 +12,11 @@
 #include "game/vehicle/swipe_input.hpp"
 #include "tests/game/vehicle/input_fixture.hpp"
 
+using engine::Vec2;
+using engine::Vec3;
 using Kestrova::CharacterController3::DragInput;
 using Kestrova::CharacterController3::JoyStickInput;
 using Kestrova::CharacterController3::JumpInput;
-using engine::Vec2;
-using engine::Vec3;
 
 namespace {
 
@@ -43,7 +43,8 @@ TEST_F(PointerInputTest, DownRaisesUpdateInTheSameFrameAndUpComesAfterTheLastUpd
   driver.Step();
   driver.PointerUp();
   driver.Step(2);
-  EXPECT_EQ(reader.seen, (std::vector<std::string>{"down 10,20,0", "update 10,20,0", "update 30,40,0", "up 30,40,0"}));
+  EXPECT_EQ(reader.seen,
+            (std::vector<std::string>{"down 10,20,0", "update 10,20,0", "update 30,40,0", "up 30,40,0"}));
 }
 
 TEST_F(PointerInputTest, APressAndReleaseBetweenTwoFramesRaisesAllThreeInOneFrame) {
@@ -74,10 +75,8 @@ TEST_F(PointerInputTest, DragValuesAreTheFramesMovementOverHalfTheScreenTimesSen
     Vec2 move;
     float horizontal, vertical;
   } cases[] = {
-      {{1080, 1920}, 2.0f, {100, 0}, 0.37037f, 0.0f},
-      {{1080, 1920}, 1.0f, {540, 0}, 1.0f, 0.0f},
-      {{1080, 1920}, 1.0f, {-270, 960}, -0.5f, 1.0f},
-      {{540, 960}, 0.5f, {54, -96}, 0.1f, -0.1f},
+      {{1080, 1920}, 2.0f, {100, 0}, 0.37037f, 0.0f}, {{1080, 1920}, 1.0f, {540, 0}, 1.0f, 0.0f},
+      {{1080, 1920}, 1.0f, {-270, 960}, -0.5f, 1.0f}, {{540, 960}, 0.5f, {54, -96}, 0.1f, -0.1f},
       {{1080, 1920}, 1.0f, {2160, 0}, 4.0f, 0.0f},  // not clamped
   };
   for (const auto& c : cases) {
@@ -101,7 +100,8 @@ TEST_F(PointerInputTest, DragValuesAreTheFramesMovementOverHalfTheScreenTimesSen
 }
 
 TEST_F(PointerInputTest, AReaderNotPolledAtTheReleaseKeepsHoldingUntilALaterPolledRelease) {
-  auto* poller = Make("Reader")->AddComponent<holdline::testing::Poller<DragInput>>(std::make_unique<DragInput>(1.0f));
+  auto* poller =
+      Make("Reader")->AddComponent<holdline::testing::Poller<DragInput>>(std::make_unique<DragInput>(1.0f));
   const DragInput& drag = *poller->reader;
   driver.PointerDown({10, 10});
   driver.Step();
@@ -140,12 +140,10 @@ TEST_F(PointerInputTest, ASwipeLongerThanTheDistanceRaisesItsLargerAxis) {
     const char* raised;
   } cases[] = {
       {{100, 100}, {100, 700}, "U"},  // d.y = 0.625
-      {{100, 700}, {100, 100}, "D"},
-      {{100, 100}, {500, 100}, "R"},
-      {{500, 100}, {100, 100}, "L"},
-      {{100, 100}, {640, 1060}, "R"},  // |d.x| = |d.y| = 1: horizontal
-      {{100, 100}, {100, 500}, ""},    // d.y = 0.417: too short
-      {{0, 0}, {900, 1800}, ""},       // starts at the origin
+      {{100, 700}, {100, 100}, "D"}, {{100, 100}, {500, 100}, "R"},
+      {{500, 100}, {100, 100}, "L"}, {{100, 100}, {640, 1060}, "R"},  // |d.x| = |d.y| = 1: horizontal
+      {{100, 100}, {100, 500}, ""},                                   // d.y = 0.417: too short
+      {{0, 0}, {900, 1800}, ""},                                      // starts at the origin
   };
   std::deque<SwipeCount> counts;  // earlier readers keep polling: their counters must live on
   for (const auto& c : cases) {
