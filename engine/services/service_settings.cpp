@@ -79,6 +79,10 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& path, Service
   return base;
 }
 
+ServiceSettings ServiceSettings::Load(const std::filesystem::path& path) { return Load(path, ServiceSettings{}); }
+
+ServiceSettings ServiceSettings::FromEnvironment() { return FromEnvironment(ServiceSettings{}); }
+
 ServiceSettings ServiceSettings::FromEnvironment(ServiceSettings base, const EnvReader& env) {
   const EnvReader read = env ? env : EnvReader(ProcessEnv);
   auto take = [&](const char* name, std::string& out) {

@@ -32,9 +32,11 @@ struct ServiceSettings {
 
   // Reads the file over base. A missing file leaves base as it is (quietly); a damaged file, an
   // unknown key or a value of the wrong type is logged (by key, never by value) and skipped.
-  static ServiceSettings Load(const std::filesystem::path& path, ServiceSettings base = {});
+  static ServiceSettings Load(const std::filesystem::path& path, ServiceSettings base);
+  static ServiceSettings Load(const std::filesystem::path& path);
   // Environment variables over base; env defaults to the process environment.
-  static ServiceSettings FromEnvironment(ServiceSettings base = {}, const EnvReader& env = {});
+  static ServiceSettings FromEnvironment(ServiceSettings base, const EnvReader& env = {});
+  static ServiceSettings FromEnvironment();
   // The file named by HOLDLINE_SERVICES_CONFIG (else defaultPath, when given), then the environment.
   static ServiceSettings Resolve(const std::filesystem::path& defaultPath = {}, const EnvReader& env = {});
 
