@@ -24,26 +24,40 @@ HapticsSystem* RunningSystem() {
 
 const char* HapticTypeName(HapticType type) {
   switch (type) {
-    case HapticType::Selection: return "Selection";
-    case HapticType::LightImpact: return "LightImpact";
-    case HapticType::MediumImpact: return "MediumImpact";
-    case HapticType::HeavyImpact: return "HeavyImpact";
-    case HapticType::Success: return "Success";
-    case HapticType::Warning: return "Warning";
-    case HapticType::Failure: return "Failure";
+    case HapticType::Selection:
+      return "Selection";
+    case HapticType::LightImpact:
+      return "LightImpact";
+    case HapticType::MediumImpact:
+      return "MediumImpact";
+    case HapticType::HeavyImpact:
+      return "HeavyImpact";
+    case HapticType::Success:
+      return "Success";
+    case HapticType::Warning:
+      return "Warning";
+    case HapticType::Failure:
+      return "Failure";
   }
   return "Unknown";
 }
 
 std::span<const int> VibrationPattern(HapticType type) {
   switch (type) {
-    case HapticType::Selection: return kSelection;
-    case HapticType::LightImpact: return kLight;
-    case HapticType::MediumImpact: return kMedium;
-    case HapticType::HeavyImpact: return kHeavy;
-    case HapticType::Success: return kSuccess;
-    case HapticType::Warning: return kWarning;
-    case HapticType::Failure: return kFailure;
+    case HapticType::Selection:
+      return kSelection;
+    case HapticType::LightImpact:
+      return kLight;
+    case HapticType::MediumImpact:
+      return kMedium;
+    case HapticType::HeavyImpact:
+      return kHeavy;
+    case HapticType::Success:
+      return kSuccess;
+    case HapticType::Warning:
+      return kWarning;
+    case HapticType::Failure:
+      return kFailure;
   }
   return kLight;
 }

@@ -19,7 +19,7 @@
 namespace engine {
 
 enum class HapticType : std::uint8_t {
-  Selection,     // a tick, the lightest
+  Selection,  // a tick, the lightest
   LightImpact,
   MediumImpact,
   HeavyImpact,

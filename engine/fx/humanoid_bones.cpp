@@ -27,7 +27,8 @@ void Tokenise(std::string_view name, std::vector<std::string>& tokens) {
     }
     const bool upper = std::isupper(c) != 0;
     const bool afterLower = i > 0 && std::islower(static_cast<unsigned char>(name[i - 1]));
-    const bool digitBoundary = i > 0 && (std::isdigit(c) != 0) != (std::isdigit(static_cast<unsigned char>(name[i - 1])) != 0);
+    const bool digitBoundary =
+        i > 0 && (std::isdigit(c) != 0) != (std::isdigit(static_cast<unsigned char>(name[i - 1])) != 0);
     if ((upper && afterLower) || digitBoundary) flush();
     current.push_back(static_cast<char>(std::tolower(c)));
   }
@@ -55,17 +56,28 @@ HumanBone Sided(Side side, HumanBone left, HumanBone right) { return side == Sid
 
 const char* HumanBoneName(HumanBone bone) {
   switch (bone) {
-    case HumanBone::Hips: return "Hips";
-    case HumanBone::Spine: return "Spine";
-    case HumanBone::Head: return "Head";
-    case HumanBone::LeftUpperArm: return "LeftUpperArm";
-    case HumanBone::LeftLowerArm: return "LeftLowerArm";
-    case HumanBone::RightUpperArm: return "RightUpperArm";
-    case HumanBone::RightLowerArm: return "RightLowerArm";
-    case HumanBone::LeftUpperLeg: return "LeftUpperLeg";
-    case HumanBone::LeftLowerLeg: return "LeftLowerLeg";
-    case HumanBone::RightUpperLeg: return "RightUpperLeg";
-    case HumanBone::RightLowerLeg: return "RightLowerLeg";
+    case HumanBone::Hips:
+      return "Hips";
+    case HumanBone::Spine:
+      return "Spine";
+    case HumanBone::Head:
+      return "Head";
+    case HumanBone::LeftUpperArm:
+      return "LeftUpperArm";
+    case HumanBone::LeftLowerArm:
+      return "LeftLowerArm";
+    case HumanBone::RightUpperArm:
+      return "RightUpperArm";
+    case HumanBone::RightLowerArm:
+      return "RightLowerArm";
+    case HumanBone::LeftUpperLeg:
+      return "LeftUpperLeg";
+    case HumanBone::LeftLowerLeg:
+      return "LeftLowerLeg";
+    case HumanBone::RightUpperLeg:
+      return "RightUpperLeg";
+    case HumanBone::RightLowerLeg:
+      return "RightLowerLeg";
   }
   return "Unknown";
 }
@@ -75,14 +87,20 @@ HumanBone HumanBoneParent(HumanBone bone) {
     case HumanBone::Hips:
     case HumanBone::Spine:
     case HumanBone::LeftUpperLeg:
-    case HumanBone::RightUpperLeg: return HumanBone::Hips;
+    case HumanBone::RightUpperLeg:
+      return HumanBone::Hips;
     case HumanBone::Head:
     case HumanBone::LeftUpperArm:
-    case HumanBone::RightUpperArm: return HumanBone::Spine;
-    case HumanBone::LeftLowerArm: return HumanBone::LeftUpperArm;
-    case HumanBone::RightLowerArm: return HumanBone::RightUpperArm;
-    case HumanBone::LeftLowerLeg: return HumanBone::LeftUpperLeg;
-    case HumanBone::RightLowerLeg: return HumanBone::RightUpperLeg;
+    case HumanBone::RightUpperArm:
+      return HumanBone::Spine;
+    case HumanBone::LeftLowerArm:
+      return HumanBone::LeftUpperArm;
+    case HumanBone::RightLowerArm:
+      return HumanBone::RightUpperArm;
+    case HumanBone::LeftLowerLeg:
+      return HumanBone::LeftUpperLeg;
+    case HumanBone::RightLowerLeg:
+      return HumanBone::RightUpperLeg;
   }
   return HumanBone::Hips;
 }
@@ -104,12 +122,14 @@ bool MatchHumanBone(std::string_view name, HumanBone& bone) {
 
   if (side == Side::None) {
     if (Has(tokens, "head")) return bone = HumanBone::Head, true;
-    if (Has(tokens, "hips") || Has(tokens, "hip") || Has(tokens, "pelvis")) return bone = HumanBone::Hips, true;
+    if (Has(tokens, "hips") || Has(tokens, "hip") || Has(tokens, "pelvis"))
+      return bone = HumanBone::Hips, true;
     if (Has(tokens, "spine") || Has(tokens, "chest") || Has(tokens, "torso"))
       return bone = HumanBone::Spine, true;
     return false;
   }
-  if (Has(tokens, "forearm") || Has(tokens, "lowerarm") || Has(tokens, "elbow") || (Has(tokens, "arm") && low))
+  if (Has(tokens, "forearm") || Has(tokens, "lowerarm") || Has(tokens, "elbow") ||
+      (Has(tokens, "arm") && low))
     return bone = Sided(side, HumanBone::LeftLowerArm, HumanBone::RightLowerArm), true;
   if (Has(tokens, "upperarm") || Has(tokens, "arm"))
     return bone = Sided(side, HumanBone::LeftUpperArm, HumanBone::RightUpperArm), true;

@@ -34,9 +34,9 @@ inline constexpr std::size_t kHumanBoneCount = 11;
 
 const char* HumanBoneName(HumanBone bone);
 
-// The bone a part would be on the bone it hangs from: the hips hang from nothing, the spine and
-// the upper legs from the hips, the head and upper arms from the spine, each lower limb from its
-// upper one.
+// The bone a bone hangs from: the spine and the upper legs from the hips, the head and upper
+// arms from the spine, each lower limb from its upper one. The hips hang from nothing and give
+// themselves.
 HumanBone HumanBoneParent(HumanBone bone);
 
 struct HumanoidBones {

@@ -35,16 +35,20 @@ Vec3 InCone(const Vec3& axis, float angleDegrees, Random& random) {
 
 }  // namespace
 
-ParticleSystem::ParticleSystem(const ParticleSettings& settings) : settings_(settings), random_(settings.seed) {
+ParticleSystem::ParticleSystem(const ParticleSettings& settings)
+    : settings_(settings), random_(settings.seed) {
   const ParticleSettings d;
   ParticleSettings& s = settings_;
   if (!(s.duration > 0.0f)) Replace("duration", s.duration, s.duration, d.duration, "is not positive");
   if (!(s.rate >= 0.0f)) Replace("rate", s.rate, s.rate, 0.0f, "is negative");
-  if (!(s.startLifetime > 0.0f)) Replace("startLifetime", s.startLifetime, s.startLifetime, d.startLifetime, "is not positive");
+  if (!(s.startLifetime > 0.0f))
+    Replace("startLifetime", s.startLifetime, s.startLifetime, d.startLifetime, "is not positive");
   if (!(s.startSize >= 0.0f)) Replace("startSize", s.startSize, s.startSize, d.startSize, "is negative");
   if (!(s.endSize >= 0.0f)) Replace("endSize", s.endSize, s.endSize, s.startSize, "is negative");
-  if (!(s.spreadAngle >= 0.0f && s.spreadAngle <= 180.0f)) Replace("spreadAngle", s.spreadAngle, s.spreadAngle, d.spreadAngle, "is outside 0..180");
-  if (!std::isfinite(s.startSpeed)) Replace("startSpeed", s.startSpeed, s.startSpeed, d.startSpeed, "is not finite");
+  if (!(s.spreadAngle >= 0.0f && s.spreadAngle <= 180.0f))
+    Replace("spreadAngle", s.spreadAngle, s.spreadAngle, d.spreadAngle, "is outside 0..180");
+  if (!std::isfinite(s.startSpeed))
+    Replace("startSpeed", s.startSpeed, s.startSpeed, d.startSpeed, "is not finite");
   if (!std::isfinite(s.gravity)) Replace("gravity", s.gravity, s.gravity, 0.0f, "is not finite");
   if (s.maxParticles < 0) {
     log::Warning("ParticleSystem: maxParticles " + std::to_string(s.maxParticles) + " is negative; using 0");
@@ -80,7 +84,8 @@ void ParticleSystem::Stop(bool clear) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
-  for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(settings_.maxParticles); ++i) EmitOne();
+  for (int i = 0; i < count && particles_.size() < static_cast<std::size_t>(settings_.maxParticles); ++i)
+    EmitOne();
 }
 
 void ParticleSystem::OnEnable() {

@@ -23,7 +23,7 @@ namespace engine {
 class FxWorld;
 
 struct ParticleSettings {
-  float duration = 5.0f;       // seconds of one play (one cycle when looping)
+  float duration = 5.0f;  // seconds of one play (one cycle when looping)
   bool looping = true;
   bool playOnAwake = true;
   int maxParticles = 200;      // emission beyond this is skipped
@@ -32,13 +32,13 @@ struct ParticleSettings {
   float startLifetime = 1.0f;  // seconds
   float startSpeed = 5.0f;     // units per second along the emission direction
   float startSize = 1.0f;
-  float endSize = 1.0f;        // size at the end of a particle's life
+  float endSize = 1.0f;  // size at the end of a particle's life
   Color startColor = Color::White();
   Color endColor = Color::White();
-  Vec3 direction = vec3::up;   // emission axis in the object's local space
-  float spreadAngle = 25.0f;   // degrees between the axis and the widest particle direction
-  float gravity = 0.0f;        // multiple of the standard 9.81 pull downwards
-  std::uint64_t seed = 1;      // the effect's own generator, so effects leave the game's draws alone
+  Vec3 direction = vec3::up;  // emission axis in the object's local space
+  float spreadAngle = 25.0f;  // degrees between the axis and the widest particle direction
+  float gravity = 0.0f;       // multiple of the standard 9.81 pull downwards
+  std::uint64_t seed = 1;     // the effect's own generator, so effects leave the game's draws alone
 };
 
 struct Particle {
@@ -46,8 +46,8 @@ struct Particle {
   Vec3 velocity;
   float age = 0.0f;
   float lifetime = 1.0f;
-  float size = 1.0f;           // current size, between startSize and endSize
-  Color color;                 // current colour, between startColor and endColor
+  float size = 1.0f;  // current size, between startSize and endSize
+  Color color;        // current colour, between startColor and endColor
 };
 
 class ParticleSystem : public Component {

@@ -23,7 +23,7 @@ constexpr float kShrinkFactor = 0.85f;
 struct Plan {
   Transform* transform = nullptr;
   int bone = -1;
-  int parent = -1;       // plan index of the part it hangs from
+  int parent = -1;  // plan index of the part it hangs from
   bool madeCollider = false;
   Collider* collider = nullptr;
 };
@@ -31,13 +31,20 @@ struct Plan {
 // The bone whose pivot a limb reaches towards.
 int NextBone(HumanBone bone) {
   switch (bone) {
-    case HumanBone::Hips: return static_cast<int>(HumanBone::Spine);
-    case HumanBone::Spine: return static_cast<int>(HumanBone::Head);
-    case HumanBone::LeftUpperArm: return static_cast<int>(HumanBone::LeftLowerArm);
-    case HumanBone::RightUpperArm: return static_cast<int>(HumanBone::RightLowerArm);
-    case HumanBone::LeftUpperLeg: return static_cast<int>(HumanBone::LeftLowerLeg);
-    case HumanBone::RightUpperLeg: return static_cast<int>(HumanBone::RightLowerLeg);
-    default: return -1;
+    case HumanBone::Hips:
+      return static_cast<int>(HumanBone::Spine);
+    case HumanBone::Spine:
+      return static_cast<int>(HumanBone::Head);
+    case HumanBone::LeftUpperArm:
+      return static_cast<int>(HumanBone::LeftLowerArm);
+    case HumanBone::RightUpperArm:
+      return static_cast<int>(HumanBone::RightLowerArm);
+    case HumanBone::LeftUpperLeg:
+      return static_cast<int>(HumanBone::LeftLowerLeg);
+    case HumanBone::RightUpperLeg:
+      return static_cast<int>(HumanBone::RightLowerLeg);
+    default:
+      return -1;
   }
 }
 
@@ -56,8 +63,8 @@ RagdollSettings Validated(const RagdollSettings& in) {
   fix("drag", s.drag, d.drag, s.drag >= 0.0f);
   fix("angularDrag", s.angularDrag, d.angularDrag, s.angularDrag >= 0.0f);
   if (s.solverIterations < 1 || s.solverIterations > 32) {
-    log::Warning("Ragdoll: solverIterations " + std::to_string(s.solverIterations) + " is out of range; using " +
-                 std::to_string(d.solverIterations));
+    log::Warning("Ragdoll: solverIterations " + std::to_string(s.solverIterations) +
+                 " is out of range; using " + std::to_string(d.solverIterations));
     s.solverIterations = d.solverIterations;
   }
   return s;
@@ -241,7 +248,8 @@ void SwitchOffTheRest(Transform& t, const std::vector<Plan>& plans) {
     if (p.transform == &t) return;  // a part keeps its own tree
   for (const auto& c : t.gameObject().components()) {
     if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->enabled()) body->SetEnabled(false);
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->enabled()) collider->SetEnabled(false);
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->enabled())
+      collider->SetEnabled(false);
   }
   for (Transform* child : t.children()) SwitchOffTheRest(*child, plans);
 }
@@ -411,7 +419,8 @@ float Ragdoll::JointError(const RagdollJoint& joint) const {
   Rigidbody* a = parts_[static_cast<std::size_t>(joint.parent)].body.Get();
   Rigidbody* b = parts_[static_cast<std::size_t>(joint.child)].body.Get();
   if (!a || !b) return 0.0f;
-  return Distance(a->transform().TransformPoint(joint.parentAnchor), b->transform().TransformPoint(joint.childAnchor));
+  return Distance(a->transform().TransformPoint(joint.parentAnchor),
+                  b->transform().TransformPoint(joint.childAnchor));
 }
 
 void Ragdoll::FixedUpdate() {
@@ -438,8 +447,10 @@ void Ragdoll::SolvePositions() {
     const float wa = 1.0f / std::max(a->mass, 1e-4f), wb = 1.0f / std::max(b->mass, 1e-4f);
     const glm::mat3 k = glm::mat3(wa + wb) + pa.inverseInertia * Lever(ra) + pb.inverseInertia * Lever(rb);
     const Vec3 push = glm::inverse(k) * -error;  // applied to b, its opposite to a
-    ta.SetPositionAndRotation(xa - push * wa, Turned(ta.rotation(), -pa.inverseInertia * glm::cross(ra, push)));
-    tb.SetPositionAndRotation(xb + push * wb, Turned(tb.rotation(), pb.inverseInertia * glm::cross(rb, push)));
+    ta.SetPositionAndRotation(xa - push * wa,
+                              Turned(ta.rotation(), -pa.inverseInertia * glm::cross(ra, push)));
+    tb.SetPositionAndRotation(xb + push * wb,
+                              Turned(tb.rotation(), pb.inverseInertia * glm::cross(rb, push)));
   }
 }
 
@@ -455,8 +466,8 @@ void Ragdoll::SolveVelocities() {
     const Transform& tb = b->transform();
     const Vec3 ra = ta.TransformPoint(j.parentAnchor) - ta.position();
     const Vec3 rb = tb.TransformPoint(j.childAnchor) - tb.position();
-    const Vec3 relative =
-        (b->velocity + glm::cross(b->angularVelocity, rb)) - (a->velocity + glm::cross(a->angularVelocity, ra));
+    const Vec3 relative = (b->velocity + glm::cross(b->angularVelocity, rb)) -
+                          (a->velocity + glm::cross(a->angularVelocity, ra));
     if (glm::dot(relative, relative) < 1e-12f) continue;
     const float wa = 1.0f / std::max(a->mass, 1e-4f), wb = 1.0f / std::max(b->mass, 1e-4f);
     const glm::mat3 k = glm::mat3(wa + wb) + pa.inverseInertia * Lever(ra) + pb.inverseInertia * Lever(rb);

@@ -34,29 +34,29 @@ class Rigidbody;
 class Collider;
 
 struct RagdollSettings {
-  float totalMass = 20.0f;        // shared among the parts by the size of their colliders
-  Vec3 velocity{0.0f};            // launch velocity of every part
-  Vec3 angularVelocity{0.0f};     // launch spin of the whole figure (world axis, radians per second)
+  float totalMass = 20.0f;     // shared among the parts by the size of their colliders
+  Vec3 velocity{0.0f};         // launch velocity of every part
+  Vec3 angularVelocity{0.0f};  // launch spin of the whole figure (world axis, radians per second)
   std::string tag = "RagDoll";
-  float limbThickness = 0.25f;    // radius of a made limb collider as a share of its length
-  float partRadius = 0.25f;       // world radius of a part with nothing to size it by
+  float limbThickness = 0.25f;  // radius of a made limb collider as a share of its length
+  float partRadius = 0.25f;     // world radius of a part with nothing to size it by
   float drag = 0.05f;
   float angularDrag = 0.5f;
-  int solverIterations = 4;       // joint passes per physics step
+  int solverIterations = 4;  // joint passes per physics step
 };
 
 struct RagdollPart {
   Ref<GameObject> object;
   Ref<Rigidbody> body;
   Ref<Collider> collider;
-  int bone = -1;                  // a HumanBone, or -1 for a figure without humanoid bones
-  float inverseInertia = 0.0f;    // scalar, like the physics world's
+  int bone = -1;                // a HumanBone, or -1 for a figure without humanoid bones
+  float inverseInertia = 0.0f;  // scalar, like the physics world's
 };
 
 struct RagdollJoint {
-  int parent = 0, child = 0;      // indices into the parts
-  Vec3 parentAnchor{0.0f};        // in the parent part's local space
-  Vec3 childAnchor{0.0f};         // in the child part's local space
+  int parent = 0, child = 0;  // indices into the parts
+  Vec3 parentAnchor{0.0f};    // in the parent part's local space
+  Vec3 childAnchor{0.0f};     // in the child part's local space
 };
 
 class Ragdoll : public Component {

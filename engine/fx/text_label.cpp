@@ -25,7 +25,8 @@ void TextLabel::SetText(std::string text) {
 
 void TextLabel::SetSize(float size) {
   if (!(size > 0.0f)) {
-    log::Warning("TextLabel: size " + std::to_string(size) + " is not positive; using " + std::to_string(size_));
+    log::Warning("TextLabel: size " + std::to_string(size) + " is not positive; using " +
+                 std::to_string(size_));
     return;
   }
   if (size == size_) return;

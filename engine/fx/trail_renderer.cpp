@@ -14,8 +14,8 @@ namespace {
 
 float NonNegative(float value, const char* field, float fallback) {
   if (value >= 0.0f) return value;  // also rejects NaN
-  log::Warning(std::string("TrailRenderer: ") + field + " " + std::to_string(value) +
-               " is negative; using " + std::to_string(fallback));
+  log::Warning(std::string("TrailRenderer: ") + field + " " + std::to_string(value) + " is negative; using " +
+               std::to_string(fallback));
   return fallback;
 }
 

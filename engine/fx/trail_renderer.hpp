@@ -28,13 +28,13 @@ struct TrailSettings {
   Color startColor = Color::White();
   Color endColor = {1.0f, 1.0f, 1.0f, 0.0f};
   bool emitting = true;
-  int maxPoints = 256;             // the oldest point goes first beyond this
+  int maxPoints = 256;  // the oldest point goes first beyond this
 };
 
 struct TrailPoint {
   Vec3 position;
-  double laid = 0.0;          // game time it was recorded
-  bool startsSegment = false; // not joined to the point before
+  double laid = 0.0;           // game time it was recorded
+  bool startsSegment = false;  // not joined to the point before
 };
 
 class TrailRenderer : public Component {
@@ -70,7 +70,7 @@ class TrailRenderer : public Component {
   std::vector<TrailPoint> ring_;  // fixed capacity, no allocation after construction
   std::size_t head_ = 0;          // index of the oldest point
   std::size_t count_ = 0;
-  bool breakNext_ = true;         // the next recorded point starts a segment
+  bool breakNext_ = true;  // the next recorded point starts a segment
   FxWorld* world_ = nullptr;
 };
 

@@ -42,8 +42,8 @@ TEST(HumanBoneNames, CommonRigNamesAreRecognised) {
 }
 
 TEST(HumanBoneNames, OtherPartsAreNotBones) {
-  for (const char* name : {"LeftHand", "RightFoot", "Neck", "LeftShoulder", "Armature", "Rider", "Leg", "Body",
-                           "LeftRightArm", ""}) {
+  for (const char* name : {"LeftHand", "RightFoot", "Neck", "LeftShoulder", "Armature", "Rider", "Leg",
+                           "Body", "LeftRightArm", ""}) {
     HumanBone bone{};
     EXPECT_FALSE(MatchHumanBone(name, bone)) << name << " read as " << HumanBoneName(bone);
   }

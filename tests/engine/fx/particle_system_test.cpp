@@ -77,7 +77,8 @@ TEST_F(ParticleTest, StopEndsTheEmissionAndLetsTheParticlesDieOrClearsThem) {
 }
 
 TEST_F(ParticleTest, PlayRestartsAFinishedEffectButNotARunningOne) {
-  ParticleSystem* fx = MakeEffect({.duration = 1.0f, .looping = false, .rate = 0.0f, .burst = 2, .startLifetime = 5.0f});
+  ParticleSystem* fx =
+      MakeEffect({.duration = 1.0f, .looping = false, .rate = 0.0f, .burst = 2, .startLifetime = 5.0f});
   driver.StepSeconds(0.5f);
   fx->Play();  // already emitting: the play goes on
   EXPECT_EQ(fx->particleCount(), 2);
@@ -113,8 +114,11 @@ TEST_F(ParticleTest, ParticlesFlyFromTheObjectAlongItsRotatedAxisAndFall) {
   object = Make("Effect");
   object->transform().SetPosition({1.0f, 2.0f, 3.0f});
   object->transform().SetRotation(Euler(0.0f, 0.0f, 90.0f));
-  auto* fx = object->AddComponent<ParticleSystem>(ParticleSettings{
-      .playOnAwake = false, .startLifetime = 10.0f, .startSpeed = 2.0f, .spreadAngle = 0.0f, .gravity = 1.0f});
+  auto* fx = object->AddComponent<ParticleSystem>(ParticleSettings{.playOnAwake = false,
+                                                                   .startLifetime = 10.0f,
+                                                                   .startSpeed = 2.0f,
+                                                                   .spreadAngle = 0.0f,
+                                                                   .gravity = 1.0f});
   fx->Emit(1);
   const Vec3 axis = object->transform().rotation() * vec3::up;
   ASSERT_EQ(fx->particleCount(), 1);
@@ -138,8 +142,12 @@ TEST_F(ParticleTest, SpreadKeepsEveryDirectionInsideTheCone) {
 }
 
 TEST_F(ParticleTest, SizeAndColourMoveTowardsTheirEndValuesOverALife) {
-  ParticleSystem* fx = MakeEffect({.playOnAwake = false, .startLifetime = 2.0f, .startSize = 2.0f, .endSize = 0.0f,
-                                   .startColor = Color::White(), .endColor = Color::Clear()});
+  ParticleSystem* fx = MakeEffect({.playOnAwake = false,
+                                   .startLifetime = 2.0f,
+                                   .startSize = 2.0f,
+                                   .endSize = 0.0f,
+                                   .startColor = Color::White(),
+                                   .endColor = Color::Clear()});
   fx->Emit(1);
   fx->Simulate(1.0f);
   EXPECT_NEAR(fx->particles()[0].size, 1.0f, 1e-5f);

@@ -84,7 +84,8 @@ class RagdollTest : public holdline::testing::EngineTest {
   static bool AnyPartsOverlap(const Ragdoll& doll) {
     for (std::size_t a = 0; a < doll.parts().size(); ++a)
       for (std::size_t b = a + 1; b < doll.parts().size(); ++b)
-        if (Overlap(doll.parts()[a].collider->worldShape(), doll.parts()[b].collider->worldShape())) return true;
+        if (Overlap(doll.parts()[a].collider->worldShape(), doll.parts()[b].collider->worldShape()))
+          return true;
     return false;
   }
 };
@@ -130,7 +131,8 @@ TEST_F(RagdollTest, TheFigureFallsToTheGroundAndStaysInOnePiece) {
 
 TEST_F(RagdollTest, ASkeletonIsLaidOutFlatWithMadeCollidersThatDoNotOverlap) {
   GameObject* figure = Skeleton({0.0f, 0.0f, 0.0f});
-  const Vec3 headBefore = figure->transform().Find("mixamorig:Hips/mixamorig:Spine/mixamorig:Head")->position();
+  const Vec3 headBefore =
+      figure->transform().Find("mixamorig:Hips/mixamorig:Spine/mixamorig:Head")->position();
   Ragdoll* doll = BuildRagdoll(*figure);
   ASSERT_EQ(doll->partCount(), 11);
   EXPECT_EQ(figure->transform().childCount(), 11);
@@ -138,7 +140,8 @@ TEST_F(RagdollTest, ASkeletonIsLaidOutFlatWithMadeCollidersThatDoNotOverlap) {
   ASSERT_NE(head, nullptr);
   EXPECT_NEAR(Distance(head->transform().position(), headBefore), 0.0f, 1e-5f);  // the pose is kept
   EXPECT_NE(dynamic_cast<SphereCollider*>(head->GetComponent<Collider>()), nullptr);
-  EXPECT_NE(dynamic_cast<CapsuleCollider*>(doll->Body(HumanBone::LeftUpperLeg)->GetComponent<Collider>()), nullptr);
+  EXPECT_NE(dynamic_cast<CapsuleCollider*>(doll->Body(HumanBone::LeftUpperLeg)->GetComponent<Collider>()),
+            nullptr);
   EXPECT_FALSE(AnyPartsOverlap(*doll));
   EXPECT_LT(WorstJointError(*doll), 1e-4f);  // every joint starts closed
 }

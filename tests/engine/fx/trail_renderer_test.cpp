@@ -80,8 +80,11 @@ TEST_F(TrailTest, TheOldestPointMakesRoomBeyondTheLimit) {
 }
 
 TEST_F(TrailTest, WidthAndColourFollowAPointsAge) {
-  TrailRenderer* trail = MakeTrail(
-      {.time = 1.0f, .startWidth = 2.0f, .endWidth = 0.0f, .startColor = Color::White(), .endColor = Color::Black()});
+  TrailRenderer* trail = MakeTrail({.time = 1.0f,
+                                    .startWidth = 2.0f,
+                                    .endWidth = 0.0f,
+                                    .startColor = Color::White(),
+                                    .endColor = Color::Black()});
   Drive(1);
   trail->emitting = false;
   ASSERT_EQ(trail->pointCount(), 1);
