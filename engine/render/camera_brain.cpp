@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -46,8 +47,8 @@ void CameraBrain::SetCustomBlend(std::string from, std::string to, const CameraB
 }
 
 CameraBlend CameraBrain::BlendBetween(const VirtualCamera* from, const VirtualCamera* to) const {
-  const std::string& a = from ? from->name() : std::string();
-  const std::string& b = to ? to->name() : std::string();
+  const std::string_view a = from ? std::string_view(from->name()) : std::string_view();
+  const std::string_view b = to ? std::string_view(to->name()) : std::string_view();
   const CustomBlend* best = nullptr;
   int bestScore = 0;
   for (const auto& c : custom_) {
@@ -89,9 +90,9 @@ void CameraBrain::ManualUpdate(float dt) {
   if (next != previous) {
     wentLive = true;
     const CameraBlend blend = BlendBetween(previous, next);
-    if (previous && next && blend.curve != BlendCurve::Cut && blend.time > 0.0f) {
-      // Blending again mid-blend starts from where the camera is now.
-      if (blending_) {
+    if ((previous || hasOutput_) && next && blend.curve != BlendCurve::Cut && blend.time > 0.0f) {
+      // Mid-blend, or when the previous camera is gone, the blend starts from where the camera is.
+      if (blending_ || !previous) {
         from_.Reset();
         fromPose_ = output_;
       } else {
@@ -130,6 +131,7 @@ void CameraBrain::ManualUpdate(float dt) {
 
 void CameraBrain::Apply(const CameraPose& pose) {
   output_ = pose;
+  hasOutput_ = true;
   transform().SetPositionAndRotation(pose.position, pose.rotation);
   if (Camera* camera = GetComponent<Camera>()) camera->SetFieldOfView(pose.fieldOfView);
 }

@@ -3,7 +3,9 @@
 // transform and its Camera's field of view there. When the live camera changes it blends from the
 // previous one to the new one over the blend for that pair (the default blend unless a custom one
 // matches); a blend starts with weight 0 in the frame of the change and advances by each later
-// frame's step. With no live camera the real camera stays where it is.
+// frame's step. When the previous camera is gone (destroyed, or there was a gap with no live
+// camera) the blend starts from where the real camera is. The very first camera is cut to. With
+// no live camera the real camera stays where it is.
 #pragma once
 
 #include <cstdint>
@@ -73,6 +75,7 @@ class CameraBrain : public Component {
   float elapsed_ = 0.0f;
   bool blending_ = false;
   CameraPose output_;
+  bool hasOutput_ = false;  // the camera has been placed at least once
 };
 
 }  // namespace engine

@@ -93,6 +93,18 @@ TEST_F(CameraBrainTest, ChangingMidBlendBlendsOnFromWhereTheCameraIs) {
   EXPECT_NEAR(CameraPosition().x, 12.5f, 0.01f);
 }
 
+TEST_F(CameraBrainTest, DestroyingTheLiveCameraBlendsOnFromWhereTheCameraIs) {
+  VirtualCamera* a = MakeVcam("A", 10, {4, 0, 0});
+  MakeVcam("B", 5, {10, 0, 0});
+  driver.Step();
+  Destroy(&a->gameObject());
+  driver.Step();  // gone at the end of this frame
+  driver.Step();  // B takes over: weight 0
+  EXPECT_NEAR(CameraPosition().x, 4.0f, kTol);
+  driver.StepSeconds(0.5f);
+  EXPECT_NEAR(CameraPosition().x, 7.0f, 0.01f);
+}
+
 TEST_F(CameraBrainTest, BlendFollowsAMovingTargetCamera) {
   MakeVcam("A", 10, {0, 0, 0});
   GameObject* bus = Make("Bus");
