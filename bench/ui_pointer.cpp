@@ -28,9 +28,11 @@ struct Hud {
     root->AddComponent<RectTransform>();
     for (int p = 0; p < 20; ++p) {
       GameObject* panel = GameObject::Create("Panel" + std::to_string(p), &root->transform());
-      panel->AddComponent<RectTransform>(RectTransformDesc{
-          .anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0}, .anchoredPosition = {0, 90.0f * p},
-          .sizeDelta = {-20, 80}});
+      panel->AddComponent<RectTransform>(RectTransformDesc{.anchorMin = {0, 0},
+                                                           .anchorMax = {1, 0},
+                                                           .pivot = {0.5f, 0},
+                                                           .anchoredPosition = {0, 90.0f * p},
+                                                           .sizeDelta = {-20, 80}});
       panel->AddComponent<Image>();
       for (int b = 0; b < 10; ++b) {
         GameObject* button = GameObject::Create("Button", &panel->transform());

@@ -26,15 +26,15 @@ struct Ray {
 enum class CameraClear : std::uint8_t { Skybox, SolidColor, DepthOnly };
 
 struct CameraDesc {
-  float fieldOfView = 60.0f;     // vertical, degrees
+  float fieldOfView = 60.0f;  // vertical, degrees
   bool orthographic = false;
   float orthographicSize = 5.0f;  // half the view's height in world units
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
   CameraClear clearFlags = CameraClear::Skybox;
   Color backgroundColor = Color::FromBytes(49, 77, 121);
-  float depth = 0.0f;                  // cameras draw in increasing depth
-  std::uint32_t cullingMask = ~0u;     // layers drawn: bit n for layer n
+  float depth = 0.0f;               // cameras draw in increasing depth
+  std::uint32_t cullingMask = ~0u;  // layers drawn: bit n for layer n
 };
 
 class Camera : public Component {

@@ -15,7 +15,8 @@ namespace engine {
 namespace {
 CameraBlend Checked(const CameraBlend& blend, const std::string& owner) {
   if (blend.time >= 0.0f) return blend;
-  log::Warning("CameraBrain on '" + owner + "': blend time " + std::to_string(blend.time) + " is negative; cutting instead");
+  log::Warning("CameraBrain on '" + owner + "': blend time " + std::to_string(blend.time) +
+               " is negative; cutting instead");
   return {BlendCurve::Cut, 0.0f};
 }
 }  // namespace
@@ -23,9 +24,12 @@ CameraBlend Checked(const CameraBlend& blend, const std::string& owner) {
 float CameraBlend::Weight(float fraction) const {
   const float t = Clamp01(fraction);
   switch (curve) {
-    case BlendCurve::Cut: return 1.0f;
-    case BlendCurve::Linear: return t;
-    case BlendCurve::EaseInOut: return t * t * (3.0f - 2.0f * t);
+    case BlendCurve::Cut:
+      return 1.0f;
+    case BlendCurve::Linear:
+      return t;
+    case BlendCurve::EaseInOut:
+      return t * t * (3.0f - 2.0f * t);
   }
   return t;
 }
@@ -81,7 +85,9 @@ float CameraBrain::BlendWeight() const {
   return blend_.time > 0.0f ? blend_.Weight(elapsed_ / blend_.time) : 1.0f;
 }
 
-void CameraBrain::LateUpdate() { ManualUpdate(desc_.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime()); }
+void CameraBrain::LateUpdate() {
+  ManualUpdate(desc_.ignoreTimeScale ? Time::unscaledDeltaTime() : Time::deltaTime());
+}
 
 void CameraBrain::ManualUpdate(float dt) {
   VirtualCamera* next = PickLive();

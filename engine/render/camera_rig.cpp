@@ -10,7 +10,8 @@ CameraRig::CameraRig(CameraRigDesc desc) : desc_(std::move(desc)) {}
 
 void CameraRig::OnCreate() {
   if (desc_.idlePriority >= desc_.livePriority) {
-    log::Warning("CameraRig on '" + gameObject().name() + "': idle priority is not below the live one; using live - 1");
+    log::Warning("CameraRig on '" + gameObject().name() +
+                 "': idle priority is not below the live one; using live - 1");
     desc_.idlePriority = desc_.livePriority - 1;
   }
   if (!desc_.initialState.empty()) OnStateEntered(desc_.initialState);
@@ -48,7 +49,8 @@ void CameraRig::StopListening() {
 
 void CameraRig::Map(std::string state, VirtualCamera* camera) {
   if (!camera) {
-    log::Warning("CameraRig on '" + gameObject().name() + "': no camera given for state '" + state + "'; ignored");
+    log::Warning("CameraRig on '" + gameObject().name() + "': no camera given for state '" + state +
+                 "'; ignored");
     return;
   }
   for (auto& e : map_)

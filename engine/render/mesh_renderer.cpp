@@ -10,7 +10,8 @@ MeshRenderer::MeshRenderer(MeshRendererDesc desc) : desc_(std::move(desc)) {}
 
 void MeshRenderer::OnCreate() {
   if (desc_.mesh.empty())
-    log::Warning("MeshRenderer on '" + gameObject().name() + "': no mesh id; it draws nothing until one is set");
+    log::Warning("MeshRenderer on '" + gameObject().name() +
+                 "': no mesh id; it draws nothing until one is set");
 }
 
 void MeshRenderer::OnEnable() { RenderWorld::Current()->Add(this); }

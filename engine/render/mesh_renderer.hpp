@@ -10,7 +10,7 @@
 namespace engine {
 
 struct MeshRendererDesc {
-  std::string mesh{};    // id of a mesh the renderer knows ("cube", "bus"...)
+  std::string mesh{};  // id of a mesh the renderer knows ("cube", "bus"...)
   Color color = Color::White();
   std::string material{};  // empty: the renderer's default lit material
   bool visible = true;

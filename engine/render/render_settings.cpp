@@ -15,7 +15,8 @@ float RenderSettings::FogFactor(float distance) const {
 
 Color RenderSettings::AmbientLight(float normalY) const {
   const float y = Clamp(normalY, -1.0f, 1.0f);
-  return y >= 0.0f ? Lerp(ambientEquatorColor, ambientSkyColor, y) : Lerp(ambientEquatorColor, ambientGroundColor, -y);
+  return y >= 0.0f ? Lerp(ambientEquatorColor, ambientSkyColor, y)
+                   : Lerp(ambientEquatorColor, ambientGroundColor, -y);
 }
 
 Color RenderSettings::SkyColor(float directionY) const {

@@ -29,8 +29,9 @@ void Canvas::OnDisable() { EventSystem::Get().Remove(this); }
 
 void Canvas::SetReferenceResolution(Vec2 resolution) {
   if (!(resolution.x > 0.0f && resolution.y > 0.0f)) {
-    log::Warning("Canvas on '" + gameObject().name() + "': reference resolution " + std::to_string(resolution.x) +
-                 " x " + std::to_string(resolution.y) + " is not positive; using 1080 x 1920");
+    log::Warning("Canvas on '" + gameObject().name() + "': reference resolution " +
+                 std::to_string(resolution.x) + " x " + std::to_string(resolution.y) +
+                 " is not positive; using 1080 x 1920");
     resolution = {1080.0f, 1920.0f};
   }
   desc_.referenceResolution = resolution;
@@ -39,8 +40,8 @@ void Canvas::SetReferenceResolution(Vec2 resolution) {
 void Canvas::SetMatchWidthOrHeight(float match) {
   if (!(match >= 0.0f && match <= 1.0f)) {
     const float use = std::isfinite(match) ? Clamp01(match) : 0.5f;
-    log::Warning("Canvas on '" + gameObject().name() + "': match " + std::to_string(match) + " is outside 0..1; using " +
-                 std::to_string(use));
+    log::Warning("Canvas on '" + gameObject().name() + "': match " + std::to_string(match) +
+                 " is outside 0..1; using " + std::to_string(use));
     match = use;
   }
   desc_.matchWidthOrHeight = match;

@@ -20,7 +20,9 @@ void ForEachGroup(const GameObject& object, Fn&& fn) {
 
 CanvasGroup::CanvasGroup(const CanvasGroupDesc& desc) : desc_(desc) { SetAlpha(desc.alpha); }
 
-void CanvasGroup::SetAlpha(float alpha) { desc_.alpha = std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0f), 1.0f) : 1.0f; }
+void CanvasGroup::SetAlpha(float alpha) {
+  desc_.alpha = std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0f), 1.0f) : 1.0f;
+}
 
 float CanvasGroup::AlphaOf(const GameObject& object) {
   float a = 1.0f;

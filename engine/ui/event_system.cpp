@@ -28,7 +28,7 @@ struct Parts {
   RectTransform* rect = nullptr;
   std::array<Graphic*, kMaxGraphicsPerObject> graphics{};
   int graphicCount = 0;
-  float alpha = 1.0f;          // enabled groups on this object
+  float alpha = 1.0f;  // enabled groups on this object
   bool interactable = true;
   bool stopsRaycasts = false;
 };
@@ -118,13 +118,14 @@ struct DrawState {
   bool interactable;
 };
 
-void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent, std::vector<UIDrawItem>& out) {
+void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent,
+            std::vector<UIDrawItem>& out) {
   const GameObject& g = t.gameObject();
   if (!g.activeInHierarchy()) return;
   const Parts parts = Classify(g);
   const float alpha = parent.alpha * parts.alpha;
   const bool interactable = parent.interactable && parts.interactable;
-  if (alpha <= 0.0f) return;  // nothing below can show
+  if (alpha <= 0.0f) return;                    // nothing below can show
   const Rect mine = LayOut(parts, parentRect);  // first: it may move this object
   const Mat4 world = parent.world * TRS(t.localPosition(), t.localRotation(), t.localScale());
   if (parts.rect) {
@@ -139,7 +140,8 @@ void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent,
       c.a *= alpha;
       if (c.a <= 0.0f) continue;
       auto corner = [&](float x, float y) { return Vec3(world * Vec4(x, y, 0.0f, 1.0f)); };
-      out.push_back({graphic, c,
+      out.push_back({graphic,
+                     c,
                      {corner(mine.x, mine.y), corner(mine.x, mine.y + mine.height),
                       corner(mine.x + mine.width, mine.y + mine.height), corner(mine.x + mine.width, mine.y)},
                      mine});

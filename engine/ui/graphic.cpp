@@ -12,7 +12,8 @@ namespace engine {
 
 void Graphic::OnCreate() {
   if (!rectTransform())
-    log::Warning("UI graphic on '" + gameObject().name() + "' has no RectTransform; it is neither drawn nor hit");
+    log::Warning("UI graphic on '" + gameObject().name() +
+                 "' has no RectTransform; it is neither drawn nor hit");
 }
 
 void Graphic::SetTintSource(Selectable* source) { tintSource_ = source; }

@@ -42,9 +42,12 @@ void Image::SetFill(FillMethod method, int origin) {
 Rect Image::FillRegion() const {
   const float f = fillAmount_;
   switch (fillMethod_) {
-    case FillMethod::Horizontal: return fillOrigin_ != 1 ? Rect{0, 0, f, 1} : Rect{1 - f, 0, f, 1};
-    case FillMethod::Vertical: return fillOrigin_ != 1 ? Rect{0, 0, 1, f} : Rect{0, 1 - f, 1, f};
-    default: return {0, 0, 1, 1};
+    case FillMethod::Horizontal:
+      return fillOrigin_ != 1 ? Rect{0, 0, f, 1} : Rect{1 - f, 0, f, 1};
+    case FillMethod::Vertical:
+      return fillOrigin_ != 1 ? Rect{0, 0, 1, f} : Rect{0, 1 - f, 1, f};
+    default:
+      return {0, 0, 1, 1};
   }
 }
 

@@ -39,8 +39,9 @@ void RectTransform::SetOwnCanvas(Canvas* canvas) {
 void RectTransform::CheckAnchors() {
   for (int axis = 0; axis < 2; ++axis) {
     if (anchorMin_[axis] <= anchorMax_[axis]) continue;
-    log::Warning("RectTransform on '" + gameObject().name() + "': anchor min " + std::to_string(anchorMin_[axis]) +
-                 " above max " + std::to_string(anchorMax_[axis]) + " on " + (axis == 0 ? "x" : "y") + "; swapped");
+    log::Warning("RectTransform on '" + gameObject().name() + "': anchor min " +
+                 std::to_string(anchorMin_[axis]) + " above max " + std::to_string(anchorMax_[axis]) +
+                 " on " + (axis == 0 ? "x" : "y") + "; swapped");
     std::swap(anchorMin_[axis], anchorMax_[axis]);
   }
 }
@@ -92,7 +93,7 @@ void RectTransform::LayoutIn(const Rect& parent) const {
   Transform& t = transform();
   const Vec3 local = t.localPosition();
   const Vec2 reference = anchorMin_ + (anchorMax_ - anchorMin_) * pivot_;
-  const Vec2 offset = parent.min() + reference * parent.size();  // the anchor reference point
+  const Vec2 offset = parent.min() + reference * parent.size();    // the anchor reference point
   if (XY(local) != writtenLocal_) anchored_ = XY(local) - offset;  // moved directly: take it in
   const Vec2 want = offset + anchored_;
   if (want != XY(local)) t.SetLocalPosition({want.x, want.y, local.z});
@@ -172,7 +173,8 @@ std::array<Vec3, 4> RectTransform::WorldCorners() const {
   const Rect r = rect();
   const Transform& t = transform();
   return {t.TransformPoint({r.x, r.y, 0.0f}), t.TransformPoint({r.x, r.y + r.height, 0.0f}),
-          t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}), t.TransformPoint({r.x + r.width, r.y, 0.0f})};
+          t.TransformPoint({r.x + r.width, r.y + r.height, 0.0f}),
+          t.TransformPoint({r.x + r.width, r.y, 0.0f})};
 }
 
 Rect RectTransform::ScreenRect() const {

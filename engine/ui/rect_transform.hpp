@@ -97,7 +97,7 @@ class RectTransform : public Component {
 
   Vec2 anchorMin_, anchorMax_, pivot_, sizeDelta_;
   Ref<Canvas> ownCanvas_;
-  bool ownCanvasKnown_ = false;  // looked up once created; until then looked up on every use
+  bool ownCanvasKnown_ = false;            // looked up once created; until then looked up on every use
   mutable Vec2 anchored_;                  // follows the transform when it is moved directly
   mutable Vec2 writtenLocal_{0.0f, 0.0f};  // local x, y as last written by layout
 };

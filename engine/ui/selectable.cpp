@@ -29,9 +29,14 @@ Color Selectable::TintGiven(bool groupsAllow) const {
   if (transition_ != Transition::ColorTint || !enabled()) return Color::White();
   Color c = colors_.normalColor;
   switch (StateGiven(groupsAllow)) {
-    case SelectionState::Normal: break;
-    case SelectionState::Pressed: c = colors_.pressedColor; break;
-    case SelectionState::Disabled: c = colors_.disabledColor; break;
+    case SelectionState::Normal:
+      break;
+    case SelectionState::Pressed:
+      c = colors_.pressedColor;
+      break;
+    case SelectionState::Disabled:
+      c = colors_.disabledColor;
+      break;
   }
   const float m = colors_.colorMultiplier;
   return {c.r * m, c.g * m, c.b * m, c.a * m};

@@ -26,7 +26,8 @@ void Text::SetText(std::string text) {
 
 void Text::SetFontSize(int size) {
   if (size < 1) {
-    log::Warning("Text on '" + gameObject().name() + "': font size " + std::to_string(size) + " is below 1; using 1");
+    log::Warning("Text on '" + gameObject().name() + "': font size " + std::to_string(size) +
+                 " is below 1; using 1");
     size = 1;
   }
   if (size == fontSize_) return;

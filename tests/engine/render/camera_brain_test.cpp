@@ -125,7 +125,10 @@ TEST_F(CameraBrainTest, CustomBlendsWinOverTheDefaultByHowExactlyTheyMatch) {
   VirtualCamera* c = MakeVcam("C", 1, {});
   brain->SetCustomBlend("", "B", {BlendCurve::Linear, 3.0f});
   brain->SetCustomBlend("A", "", {BlendCurve::Linear, 4.0f});
-  struct Case { VirtualCamera *from, *to; float time; };
+  struct Case {
+    VirtualCamera *from, *to;
+    float time;
+  };
   const Case cases[] = {{a, b, 3.0f}, {c, b, 3.0f}, {a, c, 4.0f}, {c, a, 1.0f}, {nullptr, b, 3.0f}};
   for (const Case& k : cases) EXPECT_FLOAT_EQ(brain->BlendBetween(k.from, k.to).time, k.time);
   brain->SetCustomBlend("A", "B", {BlendCurve::Cut, 0.0f});
@@ -144,8 +147,11 @@ TEST_F(CameraBrainTest, ZeroTimeOrCutBlendsJumpAtOnce) {
 }
 
 TEST_F(CameraBrainTest, BlendWeightsFollowTheirCurves) {
-  struct Case { BlendCurve curve; float fraction, weight; };
-  const Case cases[] = {{BlendCurve::Linear, 0.25f, 0.25f}, {BlendCurve::EaseInOut, 0.25f, 0.15625f},
+  struct Case {
+    BlendCurve curve;
+    float fraction, weight;
+  };
+  const Case cases[] = {{BlendCurve::Linear, 0.25f, 0.25f},  {BlendCurve::EaseInOut, 0.25f, 0.15625f},
                         {BlendCurve::EaseInOut, 0.5f, 0.5f}, {BlendCurve::Cut, 0.1f, 1.0f},
                         {BlendCurve::Linear, 2.0f, 1.0f},    {BlendCurve::Linear, -1.0f, 0.0f}};
   for (const Case& c : cases) {
@@ -175,7 +181,10 @@ TEST_F(VirtualCameraTest, FollowOffsetIsGivenInTheChosenSpace) {
   target->transform().SetEulerAngles({30, 90, 0});  // pitched and turned to face +x
   auto* v = Make("V")->AddComponent<VirtualCamera>(
       VirtualCameraDesc{.follow = &target->transform(), .followOffset = {0, 2, -10}});
-  struct Case { FollowSpace space; Vec3 position; };
+  struct Case {
+    FollowSpace space;
+    Vec3 position;
+  };
   const Vec3 turned = target->transform().rotation() * Vec3(0, 2, -10);
   const Case cases[] = {{FollowSpace::World, {1, 2, -9}},
                         {FollowSpace::TargetYaw, {-9, 2, 1}},

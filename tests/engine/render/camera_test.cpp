@@ -37,15 +37,23 @@ TEST_F(CameraTest, PerspectiveMapsTheViewsCentreAndCornersToTheViewport) {
     const float depth = 12.0f;
     const float halfH = depth * std::tan(30.0f * kDeg2Rad);
     const float halfW = halfH * screen.x / screen.y;
-    struct Case { float sx, sy; Vec3 viewport; };
-    const Case cases[] = {{0, 0, {0.5f, 0.5f, depth}}, {-1, -1, {0, 0, depth}}, {1, -1, {1, 0, depth}},
-                          {-1, 1, {0, 1, depth}},      {1, 1, {1, 1, depth}}};
+    struct Case {
+      float sx, sy;
+      Vec3 viewport;
+    };
+    const Case cases[] = {{0, 0, {0.5f, 0.5f, depth}},
+                          {-1, -1, {0, 0, depth}},
+                          {1, -1, {1, 0, depth}},
+                          {-1, 1, {0, 1, depth}},
+                          {1, 1, {1, 1, depth}}};
     for (const Case& c : cases) {
-      const Vec3 world = t.position() + t.forward() * depth + t.right() * (c.sx * halfW) + t.up() * (c.sy * halfH);
+      const Vec3 world =
+          t.position() + t.forward() * depth + t.right() * (c.sx * halfW) + t.up() * (c.sy * halfH);
       SCOPED_TRACE(testing::Message() << "corner " << c.sx << "," << c.sy << " screen " << screen.x);
       ExpectNear(cam->WorldToViewportPoint(world), c.viewport);
       ExpectNear(cam->ViewportToWorldPoint(c.viewport), world);
-      ExpectNear(cam->WorldToScreenPoint(world), {c.viewport.x * screen.x, c.viewport.y * screen.y, depth}, 0.05f);
+      ExpectNear(cam->WorldToScreenPoint(world), {c.viewport.x * screen.x, c.viewport.y * screen.y, depth},
+                 0.05f);
     }
     Destroy(&cam->gameObject());
     driver.Step();
@@ -54,12 +62,18 @@ TEST_F(CameraTest, PerspectiveMapsTheViewsCentreAndCornersToTheViewport) {
 
 TEST_F(CameraTest, OrthographicMapsTheViewsCentreAndCornersToTheViewport) {
   driver.SetScreenSize({1000, 2000});
-  Camera* cam = MakeCamera({.orthographic = true, .orthographicSize = 4.0f}, {0, 10, 0}, {90, 0, 0});  // looks down
+  Camera* cam =
+      MakeCamera({.orthographic = true, .orthographicSize = 4.0f}, {0, 10, 0}, {90, 0, 0});  // looks down
   const float halfW = 4.0f * 0.5f;
-  struct Case { Vec3 world; Vec3 viewport; };
+  struct Case {
+    Vec3 world;
+    Vec3 viewport;
+  };
   // Looking down -y with +x right, screen up is world +z.
-  const Case cases[] = {{{0, 3, 0}, {0.5f, 0.5f, 7}},      {{-halfW, 0, -4}, {0, 0, 10}},
-                        {{halfW, 0, 4}, {1, 1, 10}},        {{halfW, 5, -4}, {1, 0, 5}},
+  const Case cases[] = {{{0, 3, 0}, {0.5f, 0.5f, 7}},
+                        {{-halfW, 0, -4}, {0, 0, 10}},
+                        {{halfW, 0, 4}, {1, 1, 10}},
+                        {{halfW, 5, -4}, {1, 0, 5}},
                         {{-halfW, 5, 4}, {0, 1, 5}}};
   for (const Case& c : cases) {
     ExpectNear(cam->WorldToViewportPoint(c.world), c.viewport);
@@ -128,7 +142,8 @@ TEST_F(CameraTest, MainIsTheFirstEnabledCameraTaggedMainCamera) {
 }
 
 TEST_F(CameraTest, BadLensValuesAreLoggedAndReplaced) {
-  Camera* cam = MakeCamera({.fieldOfView = 0.0f, .orthographicSize = -2.0f, .nearClipPlane = 5.0f, .farClipPlane = 1.0f});
+  Camera* cam = MakeCamera(
+      {.fieldOfView = 0.0f, .orthographicSize = -2.0f, .nearClipPlane = 5.0f, .farClipPlane = 1.0f});
   EXPECT_FLOAT_EQ(cam->fieldOfView(), 1e-3f);
   EXPECT_FLOAT_EQ(cam->orthographicSize(), 5.0f);
   EXPECT_FLOAT_EQ(cam->nearClipPlane(), 0.3f);

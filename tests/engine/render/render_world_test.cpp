@@ -1,7 +1,7 @@
 #include "engine/render/render_world.hpp"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_settings.hpp"
@@ -59,7 +59,9 @@ TEST(RenderSettingsTest, LinearFogFadesBetweenStartAndEnd) {
   s.fogEndDistance = 30.0f;
   EXPECT_FLOAT_EQ(s.FogFactor(50.0f), 1.0f);  // fog off
   s.fog = true;
-  struct Case { float distance, factor; };
+  struct Case {
+    float distance, factor;
+  };
   for (const Case& c : {Case{0, 1}, Case{10, 1}, Case{20, 0.5f}, Case{30, 0}, Case{99, 0}})
     EXPECT_FLOAT_EQ(s.FogFactor(c.distance), c.factor) << c.distance;
   s.fogEndDistance = 10.0f;  // no range: a step

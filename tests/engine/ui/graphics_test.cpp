@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -105,7 +105,8 @@ TEST_F(GraphicsTest, DrawItemsCarryScreenCornersOfTheMovedLaidOutRectangle) {
   driver.SetScreenSize({540, 960});  // half the reference: a canvas unit is half a pixel
   Canvas* canvas = MakeCanvas();
   RectTransform* panel = MakeRect("Panel", canvas, At(100, 200, 400, 400));
-  Image* needle = MakeImage("Needle", panel, {.pivot = {0.5f, 0}, .anchoredPosition = {0, 0}, .sizeDelta = {20, 100}});
+  Image* needle =
+      MakeImage("Needle", panel, {.pivot = {0.5f, 0}, .anchoredPosition = {0, 0}, .sizeDelta = {20, 100}});
   needle->transform().SetLocalEulerAngles({0, 0, 90});  // turned a quarter: points left
   std::vector<UIDrawItem> items;
   EventSystem::Get().CollectDrawList(items);
@@ -123,7 +124,12 @@ TEST_F(GraphicsTest, DrawItemsCarryScreenCornersOfTheMovedLaidOutRectangle) {
 }
 
 TEST_F(GraphicsTest, LinearFillsShowThePartFromTheirOrigin) {
-  struct Case { FillMethod method; int origin; float amount; Rect region; };
+  struct Case {
+    FillMethod method;
+    int origin;
+    float amount;
+    Rect region;
+  };
   const Case cases[] = {{FillMethod::Horizontal, 0, 0.25f, {0, 0, 0.25f, 1}},
                         {FillMethod::Horizontal, 1, 0.25f, {0.75f, 0, 0.25f, 1}},
                         {FillMethod::Vertical, 0, 0.6f, {0, 0, 1, 0.6f}},
@@ -142,17 +148,24 @@ TEST_F(GraphicsTest, LinearFillsShowThePartFromTheirOrigin) {
 }
 
 TEST_F(GraphicsTest, RadialFillsSweepFromTheirOrigin) {
-  struct Case { FillMethod method; int origin; bool clockwise; Vec2 centre; float start, sweep; };
+  struct Case {
+    FillMethod method;
+    int origin;
+    bool clockwise;
+    Vec2 centre;
+    float start, sweep;
+  };
   const Case cases[] = {
       {FillMethod::Radial360, 0, true, {0.5f, 0.5f}, -90, -180},  // from the bottom, clockwise
       {FillMethod::Radial360, 2, false, {0.5f, 0.5f}, 90, 180},
-      {FillMethod::Radial180, 0, true, {0.5f, 0}, 180, -90},      // bottom edge: left over the top
+      {FillMethod::Radial180, 0, true, {0.5f, 0}, 180, -90},  // bottom edge: left over the top
       {FillMethod::Radial180, 1, false, {0, 0.5f}, -90, 90},
-      {FillMethod::Radial90, 0, true, {0, 0}, 90, -45},           // lower left: from up towards right
+      {FillMethod::Radial90, 0, true, {0, 0}, 90, -45},  // lower left: from up towards right
       {FillMethod::Radial90, 2, false, {1, 1}, 180, 45},
   };
   for (const Case& c : cases) {
-    Image image({.fillMethod = c.method, .fillOrigin = c.origin, .fillClockwise = c.clockwise, .fillAmount = 0.5f});
+    Image image(
+        {.fillMethod = c.method, .fillOrigin = c.origin, .fillClockwise = c.clockwise, .fillAmount = 0.5f});
     const RadialFill r = image.Radial();
     EXPECT_EQ(r.centre, c.centre);
     EXPECT_FLOAT_EQ(r.startDegrees, c.start);
@@ -162,7 +175,8 @@ TEST_F(GraphicsTest, RadialFillsSweepFromTheirOrigin) {
 
 TEST_F(GraphicsTest, BadContentIsLoggedAndReplaced) {
   Canvas* canvas = MakeCanvas();
-  Image* image = MakeImage("Bar", canvas, At(0, 0, 10, 10), {.fillMethod = FillMethod::Vertical, .fillOrigin = 3});
+  Image* image =
+      MakeImage("Bar", canvas, At(0, 0, 10, 10), {.fillMethod = FillMethod::Vertical, .fillOrigin = 3});
   EXPECT_EQ(image->fillOrigin(), 0);
   EXPECT_TRUE(log.Has("Image on 'Bar': fill origin 3 does not exist for its fill method; using 0"));
 

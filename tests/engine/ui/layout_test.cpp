@@ -21,15 +21,24 @@ void ExpectRect(const Rect& actual, const Rect& expected) {
 class LayoutTest : public holdline::testing::UiTest {};
 
 TEST_F(LayoutTest, ScaleFactorBlendsWidthAndHeightRatiosInLogSpace) {
-  struct Case { Vec2 screen; float match; float factor; };
-  const Case cases[] = {{{1080, 1920}, 0.0f, 1.0f},  {{1080, 1920}, 1.0f, 1.0f},  {{540, 960}, 0.5f, 0.5f},
-                        {{2160, 1920}, 0.0f, 2.0f},  {{2160, 1920}, 1.0f, 1.0f},  {{2160, 1920}, 0.5f, std::sqrt(2.0f)},
+  struct Case {
+    Vec2 screen;
+    float match;
+    float factor;
+  };
+  const Case cases[] = {{{1080, 1920}, 0.0f, 1.0f},
+                        {{1080, 1920}, 1.0f, 1.0f},
+                        {{540, 960}, 0.5f, 0.5f},
+                        {{2160, 1920}, 0.0f, 2.0f},
+                        {{2160, 1920}, 1.0f, 1.0f},
+                        {{2160, 1920}, 0.5f, std::sqrt(2.0f)},
                         {{1536, 2048}, 0.0f, 1536.0f / 1080.0f}};
   Canvas* canvas = MakeCanvas();
   for (const Case& c : cases) {
     driver.SetScreenSize(c.screen);
     canvas->SetMatchWidthOrHeight(c.match);
-    EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f) << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-4f)
+        << c.screen.x << "x" << c.screen.y << " match " << c.match;
     EXPECT_NEAR(canvas->size().x * c.factor, c.screen.x, kTol);
     EXPECT_NEAR(canvas->size().y * c.factor, c.screen.y, kTol);
   }
@@ -39,24 +48,49 @@ TEST_F(LayoutTest, ScaleFactorBlendsWidthAndHeightRatiosInLogSpace) {
 // times (match width), 1920 high on the first screen and 960 on the second, twice as wide.
 TEST_F(LayoutTest, AnchorsAndPivotsPlaceRectanglesAtEveryScreenSize) {
   Canvas* canvas = MakeCanvas({.matchWidthOrHeight = 0.0f});
-  RectTransform* corner = MakeRect("Corner", canvas, {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
-                                                      .anchoredPosition = {-20, -30}, .sizeDelta = {200, 100}});
-  RectTransform* bar = MakeRect("Bar", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 0}, .pivot = {0.5f, 0},
-                                                .anchoredPosition = {0, 10}, .sizeDelta = {-40, 150}});
-  RectTransform* inner = MakeRect("Inner", corner, {.anchorMin = {0.5f, 0.5f}, .anchorMax = {0.5f, 0.5f},
-                                                    .pivot = {0, 0}, .anchoredPosition = {0, 0}, .sizeDelta = {50, 50}});
-  RectTransform* probe = MakeRect("Probe", canvas, {.anchorMin = {1, 0}, .anchorMax = {1, 0}, .pivot = {1, 0},
-                                                    .anchoredPosition = {0, 10}, .sizeDelta = {5, 5}});
-  RectTransform* fill = MakeRect("Fill", bar, {.anchorMin = {0, 0}, .anchorMax = {0.5f, 1}, .pivot = {0, 0},
-                                               .anchoredPosition = {0, 0}, .sizeDelta = {0, 0}});
-  struct Case { Vec2 screen; float factor; float w, h; };
+  RectTransform* corner = MakeRect("Corner", canvas,
+                                   {.anchorMin = {1, 1},
+                                    .anchorMax = {1, 1},
+                                    .pivot = {1, 1},
+                                    .anchoredPosition = {-20, -30},
+                                    .sizeDelta = {200, 100}});
+  RectTransform* bar = MakeRect("Bar", canvas,
+                                {.anchorMin = {0, 0},
+                                 .anchorMax = {1, 0},
+                                 .pivot = {0.5f, 0},
+                                 .anchoredPosition = {0, 10},
+                                 .sizeDelta = {-40, 150}});
+  RectTransform* inner = MakeRect("Inner", corner,
+                                  {.anchorMin = {0.5f, 0.5f},
+                                   .anchorMax = {0.5f, 0.5f},
+                                   .pivot = {0, 0},
+                                   .anchoredPosition = {0, 0},
+                                   .sizeDelta = {50, 50}});
+  RectTransform* probe = MakeRect("Probe", canvas,
+                                  {.anchorMin = {1, 0},
+                                   .anchorMax = {1, 0},
+                                   .pivot = {1, 0},
+                                   .anchoredPosition = {0, 10},
+                                   .sizeDelta = {5, 5}});
+  RectTransform* fill = MakeRect("Fill", bar,
+                                 {.anchorMin = {0, 0},
+                                  .anchorMax = {0.5f, 1},
+                                  .pivot = {0, 0},
+                                  .anchoredPosition = {0, 0},
+                                  .sizeDelta = {0, 0}});
+  struct Case {
+    Vec2 screen;
+    float factor;
+    float w, h;
+  };
   for (const Case& c : {Case{{1080, 1920}, 1.0f, 1080, 1920}, Case{{2160, 1920}, 2.0f, 1080, 960}}) {
     SCOPED_TRACE(c.screen.x);
     driver.SetScreenSize(c.screen);
     EXPECT_NEAR(canvas->scaleFactor(), c.factor, 1e-5f);
     const Rect cornerRect{c.w - 220, c.h - 130, 200, 100};
     ExpectRect(corner->CanvasRect(), cornerRect);
-    ExpectRect(corner->ScreenRect(), {cornerRect.x * c.factor, cornerRect.y * c.factor, 200 * c.factor, 100 * c.factor});
+    ExpectRect(corner->ScreenRect(),
+               {cornerRect.x * c.factor, cornerRect.y * c.factor, 200 * c.factor, 100 * c.factor});
     ExpectRect(bar->CanvasRect(), {20, 10, c.w - 40, 150});
     ExpectRect(inner->CanvasRect(), {cornerRect.center().x, cornerRect.center().y, 50, 50});
     ExpectRect(fill->CanvasRect(), {20, 10, (c.w - 40) * 0.5f, 150});
@@ -103,7 +137,8 @@ TEST_F(LayoutTest, AnObjectPlacedBeforeItsFirstLayoutKeepsItsPlace) {
 
 TEST_F(LayoutTest, OffsetsResizeFromTheirCorner) {
   Canvas* canvas = MakeCanvas();
-  RectTransform* panel = MakeRect("Panel", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  RectTransform* panel =
+      MakeRect("Panel", canvas, {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
   panel->SetOffsetMin({10, 20});
   panel->SetOffsetMax({-30, -40});
   EXPECT_NEAR(panel->offsetMin().x, 10, kTol);
@@ -114,8 +149,12 @@ TEST_F(LayoutTest, OffsetsResizeFromTheirCorner) {
 TEST_F(LayoutTest, ChangingAParentsSizeMovesItsAnchoredChildren) {
   Canvas* canvas = MakeCanvas();
   RectTransform* parent = MakeRect("Parent", canvas, At(0, 0, 100, 100));
-  RectTransform* child = MakeRect("Child", parent, {.anchorMin = {1, 1}, .anchorMax = {1, 1}, .pivot = {1, 1},
-                                                    .anchoredPosition = {0, 0}, .sizeDelta = {10, 10}});
+  RectTransform* child = MakeRect("Child", parent,
+                                  {.anchorMin = {1, 1},
+                                   .anchorMax = {1, 1},
+                                   .pivot = {1, 1},
+                                   .anchoredPosition = {0, 0},
+                                   .sizeDelta = {10, 10}});
   parent->SetSizeDelta({300, 200});
   const Vec3 p = child->transform().position();  // read straight from the transform
   EXPECT_NEAR(p.x, 300, kTol);
@@ -168,7 +207,8 @@ TEST_F(LayoutTest, ViewportPointsPlacedInACentredContainerLandOnTheCamerasScreen
 // the scale factor, and is then centred on the touch at any screen size.
 TEST_F(LayoutTest, LowerLeftAnchoredPositionTimesTheScaleFactorIsTheScreenPoint) {
   Canvas* canvas = MakeCanvas();
-  RectTransform* base = MakeRect("Base", canvas, {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .sizeDelta = {240, 240}});
+  RectTransform* base =
+      MakeRect("Base", canvas, {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .sizeDelta = {240, 240}});
   for (Vec2 screen : {Vec2(1080, 1920), Vec2(1440, 2960)}) {
     driver.SetScreenSize(screen);
     const Vec2 touch{300, 500};

@@ -93,14 +93,18 @@ TEST_F(PointerTest, TopmostElementWins) {
   MakeButton("Over", canvas, At(100, 0, 200, 200), &over);  // later sibling: drawn on top
 
   Button* withLabel = MakeButton("WithLabel", canvas, At(500, 0, 200, 100), &label);
-  MakeRect("Label", withLabel, {.sizeDelta = {150, 50}})->gameObject().AddComponent<Text>(TextDesc{.text = "Go"});
+  MakeRect("Label", withLabel, {.sizeDelta = {150, 50}})
+      ->gameObject()
+      .AddComponent<Text>(TextDesc{.text = "Go"});
 
   MakeButton("Covered", canvas, At(0, 500, 200, 200), &under);
   MakeImage("Panel", canvas, At(0, 500, 400, 400));  // a plain panel above it swallows taps
 
   MakeButton("Through", canvas, At(0, 1000, 200, 200), &over);
   MakeImage("Glass", canvas, At(0, 1000, 400, 400), {.raycastTarget = false});
-  MakeImage("Ghost", canvas, At(0, 1000, 400, 400))->gameObject().AddComponent<CanvasGroup>(CanvasGroupDesc{.blocksRaycasts = false});
+  MakeImage("Ghost", canvas, At(0, 1000, 400, 400))
+      ->gameObject()
+      .AddComponent<CanvasGroup>(CanvasGroupDesc{.blocksRaycasts = false});
 
   Canvas* top = MakeCanvas({.sortingOrder = 5}, "Top");
   MakeButton("Popup", top, At(0, 1500, 100, 100), &onTopCanvas);
@@ -156,12 +160,21 @@ TEST_F(PointerTest, PointerOverUiCountsInteractableControlsAndBlockingPanelsOnly
   MakeButton("OnThePanel", canvas, At(300, 600, 100, 200), &ignored);
   auto* slider = MakeImage("Slider", canvas, At(0, 900, 400, 50))->gameObject().AddComponent<Slider>();
 
-  struct Case { const char* where; Vec2 p; bool over; };
-  const Case cases[] = {{"nothing", {900, 1800}, false},        {"plain panel", {100, 100}, false},
-                        {"blocking panel", {400, 100}, true},   {"button", {700, 100}, true},
-                        {"disabled button", {100, 400}, false}, {"locked group", {400, 400}, false},
-                        {"no raycast target", {700, 400}, false}, {"inactive button", {100, 700}, false},
-                        {"button on a panel", {350, 700}, true}, {"panel beside it", {600, 700}, false},
+  struct Case {
+    const char* where;
+    Vec2 p;
+    bool over;
+  };
+  const Case cases[] = {{"nothing", {900, 1800}, false},
+                        {"plain panel", {100, 100}, false},
+                        {"blocking panel", {400, 100}, true},
+                        {"button", {700, 100}, true},
+                        {"disabled button", {100, 400}, false},
+                        {"locked group", {400, 400}, false},
+                        {"no raycast target", {700, 400}, false},
+                        {"inactive button", {100, 700}, false},
+                        {"button on a panel", {350, 700}, true},
+                        {"panel beside it", {600, 700}, false},
                         {"slider", {200, 925}, true}};
   for (const Case& c : cases) {
     driver.PointerMove(c.p);

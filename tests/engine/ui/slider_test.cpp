@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <vector>
 
@@ -37,7 +37,9 @@ class SliderTest : public holdline::testing::UiTest {
 TEST_F(SliderTest, ValuesAreClampedRoundedAndAnnouncedOnlyWhenTheyChange) {
   Slider* s = MakeSlider({.minValue = 0, .maxValue = 10, .value = 20});
   EXPECT_FLOAT_EQ(s->value(), 10);  // clamped at construction, silently
-  struct Case { float set, value; };
+  struct Case {
+    float set, value;
+  };
   for (const Case& c : {Case{5, 5}, Case{5, 5}, Case{-3, 0}, Case{12, 10}, Case{2.25f, 2.25f}}) {
     s->SetValue(c.set);
     EXPECT_FLOAT_EQ(s->value(), c.value);

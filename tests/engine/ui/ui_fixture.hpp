@@ -29,17 +29,22 @@ class UiTest : public EngineTest {
   }
   // A rectangle of size at (x, y) from the parent's lower left, pivot at its lower left.
   static engine::RectTransformDesc At(float x, float y, float w, float h) {
-    return {.anchorMin = {0, 0}, .anchorMax = {0, 0}, .pivot = {0, 0}, .anchoredPosition = {x, y}, .sizeDelta = {w, h}};
+    return {.anchorMin = {0, 0},
+            .anchorMax = {0, 0},
+            .pivot = {0, 0},
+            .anchoredPosition = {x, y},
+            .sizeDelta = {w, h}};
   }
-  engine::Image* MakeImage(const std::string& name, engine::Component* parent, const engine::RectTransformDesc& rect,
-                           engine::ImageDesc image = {}) {
+  engine::Image* MakeImage(const std::string& name, engine::Component* parent,
+                           const engine::RectTransformDesc& rect, engine::ImageDesc image = {}) {
     return MakeRect(name, parent, rect)->gameObject().AddComponent<engine::Image>(std::move(image));
   }
   // A button with an image and a click counter.
-  engine::Button* MakeButton(const std::string& name, engine::Component* parent, const engine::RectTransformDesc& rect,
-                             int* clicks, bool interactable = true) {
+  engine::Button* MakeButton(const std::string& name, engine::Component* parent,
+                             const engine::RectTransformDesc& rect, int* clicks, bool interactable = true) {
     engine::Image* image = MakeImage(name, parent, rect);
-    auto* button = image->gameObject().AddComponent<engine::Button>(engine::ButtonDesc{.interactable = interactable});
+    auto* button =
+        image->gameObject().AddComponent<engine::Button>(engine::ButtonDesc{.interactable = interactable});
     if (clicks) button->onClick.Add([clicks] { ++*clicks; });
     return button;
   }
