@@ -148,7 +148,9 @@ const std::string& Animator::currentStateName() const {
   return controller_ && current_ >= 0 ? controller_->states()[current_].name : kNoState;
 }
 
-int Animator::currentStateHash() const { return controller_ && current_ >= 0 ? controller_->states()[current_].hash : 0; }
+int Animator::currentStateHash() const {
+  return controller_ && current_ >= 0 ? controller_->states()[current_].hash : 0;
+}
 
 float Animator::normalizedTime() const {
   if (!controller_ || current_ < 0) return 0.0f;
@@ -204,12 +206,24 @@ bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
     const bool isInt = s.type == AnimatorParameterType::Int;
     bool holds = false;
     switch (c.mode) {
-      case AnimatorConditionMode::If: holds = s.b; break;
-      case AnimatorConditionMode::IfNot: holds = !s.b; break;
-      case AnimatorConditionMode::Equals: holds = s.i == static_cast<int>(std::lround(c.threshold)); break;
-      case AnimatorConditionMode::NotEqual: holds = s.i != static_cast<int>(std::lround(c.threshold)); break;
-      case AnimatorConditionMode::Greater: holds = isInt ? s.i > c.threshold : s.f > c.threshold; break;
-      case AnimatorConditionMode::Less: holds = isInt ? s.i < c.threshold : s.f < c.threshold; break;
+      case AnimatorConditionMode::If:
+        holds = s.b;
+        break;
+      case AnimatorConditionMode::IfNot:
+        holds = !s.b;
+        break;
+      case AnimatorConditionMode::Equals:
+        holds = s.i == static_cast<int>(std::lround(c.threshold));
+        break;
+      case AnimatorConditionMode::NotEqual:
+        holds = s.i != static_cast<int>(std::lround(c.threshold));
+        break;
+      case AnimatorConditionMode::Greater:
+        holds = isInt ? s.i > c.threshold : s.f > c.threshold;
+        break;
+      case AnimatorConditionMode::Less:
+        holds = isInt ? s.i < c.threshold : s.f < c.threshold;
+        break;
     }
     if (!holds) return false;
   }
@@ -231,8 +245,8 @@ void Animator::Enter(int state, float normalizedTime) {
   const AnimatorControllerPtr keep = controller_;
   for (int chained = 0; state >= 0; ++chained) {
     if (chained == kMaxChainedEntries) {
-      log::Warning("Animator on '" + gameObject().name() + "': state hooks keep switching states; stopped in '" +
-                   currentStateName() + "'");
+      log::Warning("Animator on '" + gameObject().name() +
+                   "': state hooks keep switching states; stopped in '" + currentStateName() + "'");
       pendingPlay_ = -1;
       break;
     }

@@ -78,7 +78,9 @@ class Animator : public Component {
   // The current state; empty / 0 before the first state is entered.
   const std::string& currentStateName() const;
   int currentStateHash() const;
-  bool IsInState(std::string_view name) const { return current_ >= 0 && currentStateHash() == StringToHash(name); }
+  bool IsInState(std::string_view name) const {
+    return current_ >= 0 && currentStateHash() == StringToHash(name);
+  }
   // Seconds in the current state (scaled by speed), and the same over the state's length: the
   // integer part counts loops; a non-looping state stops at 1.
   float stateTime() const { return stateTime_; }
@@ -130,8 +132,8 @@ class Animator : public Component {
   int current_ = -1;
   float stateTime_ = 0.0f;
   int entries_ = 0;
-  int entering_ = 0;       // depth of hook dispatch
-  int pendingPlay_ = -1;   // a Play made from inside a hook
+  int entering_ = 0;      // depth of hook dispatch
+  int pendingPlay_ = -1;  // a Play made from inside a hook
   float pendingTime_ = 0.0f;
   bool warnedNoController_ = false;
 };

@@ -9,10 +9,14 @@ namespace engine {
 
 const char* AnimatorParameterTypeName(AnimatorParameterType type) {
   switch (type) {
-    case AnimatorParameterType::Float: return "float";
-    case AnimatorParameterType::Int: return "int";
-    case AnimatorParameterType::Bool: return "bool";
-    case AnimatorParameterType::Trigger: return "trigger";
+    case AnimatorParameterType::Float:
+      return "float";
+    case AnimatorParameterType::Int:
+      return "int";
+    case AnimatorParameterType::Bool:
+      return "bool";
+    case AnimatorParameterType::Trigger:
+      return "trigger";
   }
   return "?";
 }
@@ -36,30 +40,41 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   using M = AnimatorConditionMode;
   using T = AnimatorParameterType;
   switch (mode) {
-    case M::If: return type == T::Trigger || type == T::Bool;
-    case M::IfNot: return type == T::Bool;
+    case M::If:
+      return type == T::Trigger || type == T::Bool;
+    case M::IfNot:
+      return type == T::Bool;
     case M::Equals:
-    case M::NotEqual: return type == T::Int;
+    case M::NotEqual:
+      return type == T::Int;
     case M::Greater:
-    case M::Less: return type == T::Int || type == T::Float;
+    case M::Less:
+      return type == T::Int || type == T::Float;
   }
   return false;
 }
 
 const char* ModeName(AnimatorConditionMode mode) {
   switch (mode) {
-    case AnimatorConditionMode::If: return "If";
-    case AnimatorConditionMode::IfNot: return "IfNot";
-    case AnimatorConditionMode::Equals: return "Equals";
-    case AnimatorConditionMode::NotEqual: return "NotEqual";
-    case AnimatorConditionMode::Greater: return "Greater";
-    case AnimatorConditionMode::Less: return "Less";
+    case AnimatorConditionMode::If:
+      return "If";
+    case AnimatorConditionMode::IfNot:
+      return "IfNot";
+    case AnimatorConditionMode::Equals:
+      return "Equals";
+    case AnimatorConditionMode::NotEqual:
+      return "NotEqual";
+    case AnimatorConditionMode::Greater:
+      return "Greater";
+    case AnimatorConditionMode::Less:
+      return "Less";
   }
   return "?";
 }
 
 std::string Describe(const AnimatorTransition& t) {
-  return "transition " + (t.from.empty() ? std::string("(any state)") : "'" + t.from + "'") + " -> '" + t.to + "'";
+  return "transition " + (t.from.empty() ? std::string("(any state)") : "'" + t.from + "'") + " -> '" + t.to +
+         "'";
 }
 
 }  // namespace
@@ -114,13 +129,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(AnimatorCon
     for (const auto& cond : t.conditions) {
       const int p = c->FindParameter(AnimatorHash(cond.parameter));
       if (p < 0) {
-        log::Warning(where + Describe(t) + " tests unknown parameter '" + cond.parameter + "'; it is left out");
+        log::Warning(where + Describe(t) + " tests unknown parameter '" + cond.parameter +
+                     "'; it is left out");
         ok = false;
         break;
       }
       if (!ModeFits(cond.mode, c->parameters_[p].type)) {
-        log::Warning(where + Describe(t) + " tests " + AnimatorParameterTypeName(c->parameters_[p].type) + " '" +
-                     cond.parameter + "' with " + ModeName(cond.mode) + "; it is left out");
+        log::Warning(where + Describe(t) + " tests " + AnimatorParameterTypeName(c->parameters_[p].type) +
+                     " '" + cond.parameter + "' with " + ModeName(cond.mode) + "; it is left out");
         ok = false;
         break;
       }

@@ -61,7 +61,9 @@ struct AnimatorCondition {
   AnimatorConditionMode mode = AnimatorConditionMode::If;
   float threshold = 0.0f;  // ints compare against the rounded threshold
 
-  static AnimatorCondition If(std::string parameter) { return {std::move(parameter), AnimatorConditionMode::If, 0.0f}; }
+  static AnimatorCondition If(std::string parameter) {
+    return {std::move(parameter), AnimatorConditionMode::If, 0.0f};
+  }
   static AnimatorCondition IfNot(std::string parameter) {
     return {std::move(parameter), AnimatorConditionMode::IfNot, 0.0f};
   }
@@ -105,7 +107,7 @@ struct AnimatorStateDesc {
   std::string name{};
   float length = 1.0f;  // seconds at speed 1; 0 means the state is complete at once
   bool loop = true;
-  float speed = 1.0f;   // multiplies the animator's speed
+  float speed = 1.0f;                                       // multiplies the animator's speed
   std::vector<std::shared_ptr<AnimatorStateHook>> hooks{};  // entry/exit hooks, run in this order
 };
 
@@ -113,7 +115,7 @@ struct AnimatorTransition {
   std::string from{};  // empty: from any state
   std::string to{};
   std::vector<AnimatorCondition> conditions{};  // all must hold
-  std::optional<float> exitTime{};            // normalised time of the source state to wait for
+  std::optional<float> exitTime{};              // normalised time of the source state to wait for
   // Any-state transitions only: whether one may re-enter the state that is already current.
   bool canTransitionToSelf = false;
 };
@@ -123,7 +125,7 @@ struct AnimatorControllerDesc {
   std::vector<AnimatorParameter> parameters{};
   std::vector<AnimatorStateDesc> states{};
   std::vector<AnimatorTransition> transitions{};  // any-state ones are tried first, then in order
-  std::string defaultState{};                   // empty: the first state
+  std::string defaultState{};                     // empty: the first state
 };
 
 class AnimatorController {

@@ -4,7 +4,8 @@
 
 namespace engine {
 
-VoiceId RecordingAudio::Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime, bool oneShot) {
+VoiceId RecordingAudio::Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime,
+                             bool oneShot) {
   if (!clip) return kNoVoice;
   if (played_.size() == kHistory) played_.pop_front();
   played_.push_back({clip->name(), params.volume, params.loop, params.mute, oneShot, startTime});
@@ -42,14 +43,16 @@ void RecordingAudio::Resume(VoiceId voice) {
 }
 
 void RecordingAudio::Stop(VoiceId voice) {
-  const auto it = std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
+  const auto it =
+      std::find_if(voices_.begin(), voices_.end(), [voice](const Voice& v) { return v.id == voice; });
   if (it == voices_.end()) return;
   voices_.erase(it);
   ++stops_;
 }
 
 int RecordingAudio::PlayCount(std::string_view clip) const {
-  return static_cast<int>(std::count_if(played_.begin(), played_.end(), [clip](const Played& p) { return p.clip == clip; }));
+  return static_cast<int>(
+      std::count_if(played_.begin(), played_.end(), [clip](const Played& p) { return p.clip == clip; }));
 }
 
 void RecordingAudio::Clear() {

@@ -40,7 +40,8 @@ class AudioBackend {
   virtual ~AudioBackend() = default;
   virtual bool deviceAvailable() const { return true; }
   // Starts clip at startTime seconds into it. oneShot marks fire-and-forget effects.
-  virtual VoiceId Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime, bool oneShot) = 0;
+  virtual VoiceId Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime,
+                       bool oneShot) = 0;
   virtual void Update(VoiceId voice, const VoiceParams& params) = 0;
   virtual void Pause(VoiceId voice) = 0;
   virtual void Resume(VoiceId voice) = 0;

@@ -36,7 +36,8 @@ AudioClipPtr AudioClip::Create(AudioClipDesc desc) {
   const std::size_t count = int16 ? desc.int16Samples.size() : desc.samples.size();
   const std::size_t whole = count - count % static_cast<std::size_t>(desc.channels);
   if (whole != count)
-    log::Warning(where + std::to_string(count - whole) + " trailing samples do not fill a frame; they are dropped");
+    log::Warning(where + std::to_string(count - whole) +
+                 " trailing samples do not fill a frame; they are dropped");
   clip->frames_ = whole / static_cast<std::size_t>(desc.channels);
   if (int16) {
     clip->format_ = SampleFormat::Int16;
@@ -58,17 +59,20 @@ AudioClipPtr AudioClip::Tone(std::string name, float frequency, float seconds, f
   std::vector<std::int16_t> pcm(frames);
   for (std::size_t i = 0; i < frames; ++i) {
     float envelope = 1.0f;
-    if (fade > 0) envelope = std::min({1.0f, static_cast<float>(i) / fade, static_cast<float>(frames - 1 - i) / fade});
+    if (fade > 0)
+      envelope = std::min({1.0f, static_cast<float>(i) / fade, static_cast<float>(frames - 1 - i) / fade});
     const double phase = 2.0 * std::numbers::pi * frequency * static_cast<double>(i) / kRate;
     pcm[i] = static_cast<std::int16_t>(std::lround(32767.0 * a * envelope * std::sin(phase)));
   }
-  return Create({.name = std::move(name), .int16Samples = std::move(pcm), .sampleRate = kRate, .channels = 1});
+  return Create(
+      {.name = std::move(name), .int16Samples = std::move(pcm), .sampleRate = kRate, .channels = 1});
 }
 
 AudioClipPtr AudioClip::Silence(std::string name, float seconds) {
   constexpr int kRate = 22050;
   const auto frames = static_cast<std::size_t>(std::max(0.0f, seconds) * kRate);
-  return Create({.name = std::move(name), .int16Samples = std::vector<std::int16_t>(frames, 0), .sampleRate = kRate});
+  return Create(
+      {.name = std::move(name), .int16Samples = std::vector<std::int16_t>(frames, 0), .sampleRate = kRate});
 }
 
 std::vector<std::int16_t> AudioClip::ToInt16() const {

@@ -20,7 +20,7 @@ enum class SampleFormat : std::uint8_t { Float32, Int16 };
 
 struct AudioClipDesc {
   std::string name = "Clip";
-  std::vector<float> samples{};         // -1..1; used unless int16Samples is given
+  std::vector<float> samples{};  // -1..1; used unless int16Samples is given
   std::vector<std::int16_t> int16Samples{};
   int sampleRate = 44100;  // frames per second
   int channels = 1;        // 1 or 2

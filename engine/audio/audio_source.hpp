@@ -25,11 +25,11 @@ class AudioSource : public Component {
   explicit AudioSource(AudioClipPtr clip) : clip(std::move(clip)) {}
   ~AudioSource() override;
 
-  AudioClipPtr clip;          // the main clip; assigning another one stops the playing one
+  AudioClipPtr clip;  // the main clip; assigning another one stops the playing one
   bool loop = false;
-  bool mute = false;          // keeps playing, silently
-  float volume = 1.0f;        // 0..1 (sent clamped)
-  bool playOnAwake = false;   // plays clip the first time the source is enabled
+  bool mute = false;         // keeps playing, silently
+  float volume = 1.0f;       // 0..1 (sent clamped)
+  bool playOnAwake = false;  // plays clip the first time the source is enabled
 
   // Plays clip from its start (restarting it when it already plays).
   void Play();

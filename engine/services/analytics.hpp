@@ -30,7 +30,9 @@ struct AnalyticsParameter {
   std::string name;
   std::variant<std::string, double, std::int64_t> value;
 
-  static AnalyticsParameter String(std::string name, std::string value) { return {std::move(name), std::move(value)}; }
+  static AnalyticsParameter String(std::string name, std::string value) {
+    return {std::move(name), std::move(value)};
+  }
   static AnalyticsParameter Double(std::string name, double value) { return {std::move(name), value}; }
   static AnalyticsParameter Int(std::string name, std::int64_t value) { return {std::move(name), value}; }
 };

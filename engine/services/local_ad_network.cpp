@@ -9,10 +9,14 @@ namespace engine {
 
 const char* AdFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Interstitial: return "INTER";
-    case AdFormat::Rewarded: return "REWARDED";
-    case AdFormat::Banner: return "BANNER";
-    case AdFormat::MRec: return "MREC";
+    case AdFormat::Interstitial:
+      return "INTER";
+    case AdFormat::Rewarded:
+      return "REWARDED";
+    case AdFormat::Banner:
+      return "BANNER";
+    case AdFormat::MRec:
+      return "MREC";
   }
   return "?";
 }
@@ -38,7 +42,8 @@ bool LocalAdNetwork::CheckUnit(std::string_view adUnitId, const char* call, cons
   if (ServiceSettings::IsValidAdUnitId(adUnitId)) return true;
   if (std::find(warned_.begin(), warned_.end(), call) == warned_.end()) {
     warned_.emplace_back(call);
-    log::Warning(std::string("Ads: ") + call + " with an ad-unit id that is not 16 lowercase hex digits is ignored");
+    log::Warning(std::string("Ads: ") + call +
+                 " with an ad-unit id that is not 16 lowercase hex digits is ignored");
   }
   return false;
 }
@@ -60,7 +65,8 @@ const LocalAdNetwork::BannerState* LocalAdNetwork::FindBanner(std::string_view a
   return const_cast<LocalAdNetwork*>(this)->BannerFor(adUnitId);
 }
 
-AdInfo LocalAdNetwork::InfoFor(const std::string& adUnitId, AdFormat format, std::string_view placement) const {
+AdInfo LocalAdNetwork::InfoFor(const std::string& adUnitId, AdFormat format,
+                               std::string_view placement) const {
   return {adUnitId, AdFormatName(format), kNetworkName, std::string(placement), revenue_};
 }
 
@@ -208,8 +214,11 @@ void LocalAdNetwork::ShowInterstitial(std::string_view adUnitId, std::string_vie
     const bool wasReady = unit.state == InterstitialState::Ready;
     if (failNextDisplay_ && wasReady) unit.state = InterstitialState::Idle;  // the ad is spent
     failNextDisplay_ = false;
-    Later([this, id, info] { onInterstitialDisplayFailed.Raise(id, AdError{kNotReadyCode, "Ad not ready"}, info); },
-          1);
+    Later(
+        [this, id, info] {
+          onInterstitialDisplayFailed.Raise(id, AdError{kNotReadyCode, "Ad not ready"}, info);
+        },
+        1);
     return;
   }
   unit.state = InterstitialState::Showing;
@@ -230,14 +239,16 @@ void LocalAdNetwork::CloseInterstitial() {
   for (auto& u : interstitials_) {
     if (u.state != InterstitialState::Showing) continue;
     u.state = InterstitialState::Idle;
-    Later([this, id = u.adUnitId] { onInterstitialHidden.Raise(id, InfoFor(id, AdFormat::Interstitial)); }, 1);
+    Later([this, id = u.adUnitId] { onInterstitialHidden.Raise(id, InfoFor(id, AdFormat::Interstitial)); },
+          1);
   }
 }
 
 void LocalAdNetwork::ClickInterstitial() {
   for (const auto& u : interstitials_)
     if (u.state == InterstitialState::Showing)
-      Later([this, id = u.adUnitId] { onInterstitialClicked.Raise(id, InfoFor(id, AdFormat::Interstitial)); }, 1);
+      Later([this, id = u.adUnitId] { onInterstitialClicked.Raise(id, InfoFor(id, AdFormat::Interstitial)); },
+            1);
 }
 
 LocalAdNetwork::InterstitialState LocalAdNetwork::interstitialState(std::string_view adUnitId) const {
@@ -252,10 +263,18 @@ void LocalAdNetwork::PayRevenue(AdFormat format, std::string_view adUnitId, doub
   Later(
       [this, format, info] {
         switch (format) {
-          case AdFormat::Interstitial: onInterstitialRevenuePaid.Raise(info.adUnitId, info); break;
-          case AdFormat::Rewarded: onRewardedRevenuePaid.Raise(info.adUnitId, info); break;
-          case AdFormat::Banner: onBannerRevenuePaid.Raise(info.adUnitId, info); break;
-          case AdFormat::MRec: onMRecRevenuePaid.Raise(info.adUnitId, info); break;
+          case AdFormat::Interstitial:
+            onInterstitialRevenuePaid.Raise(info.adUnitId, info);
+            break;
+          case AdFormat::Rewarded:
+            onRewardedRevenuePaid.Raise(info.adUnitId, info);
+            break;
+          case AdFormat::Banner:
+            onBannerRevenuePaid.Raise(info.adUnitId, info);
+            break;
+          case AdFormat::MRec:
+            onMRecRevenuePaid.Raise(info.adUnitId, info);
+            break;
         }
       },
       1);

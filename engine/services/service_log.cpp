@@ -25,7 +25,7 @@ bool Matches(const ServiceCall& c, std::string_view service, std::string_view ca
 std::string ServiceCall::ToString() const { return service + "." + call + " " + args.dump(); }
 
 void ServiceLog::AddSecret(std::string_view value, std::string label) {
-  if (value.size() < 4) return;
+  if (value.size() < 8) return;
   for (auto& s : secrets_)
     if (s.value == value) {
       s.label = std::move(label);
@@ -39,7 +39,8 @@ void ServiceLog::AddSecret(std::string_view value, std::string label) {
 
 std::string ServiceLog::Mask(std::string text) const {
   for (const auto& s : secrets_) {
-    for (std::size_t at = text.find(s.value); at != std::string::npos; at = text.find(s.value, at + s.label.size()))
+    for (std::size_t at = text.find(s.value); at != std::string::npos;
+         at = text.find(s.value, at + s.label.size()))
       text.replace(at, s.value.size(), s.label);
   }
   return text;
@@ -94,11 +95,12 @@ std::vector<std::string> ServiceLog::Lines(std::string_view service) const {
 }
 
 int ServiceLog::Count(std::string_view service, std::string_view call, std::string_view name) const {
-  return static_cast<int>(
-      std::count_if(calls_.begin(), calls_.end(), [&](const ServiceCall& c) { return Matches(c, service, call, name); }));
+  return static_cast<int>(std::count_if(
+      calls_.begin(), calls_.end(), [&](const ServiceCall& c) { return Matches(c, service, call, name); }));
 }
 
-const ServiceCall* ServiceLog::Find(std::string_view service, std::string_view call, std::string_view name) const {
+const ServiceCall* ServiceLog::Find(std::string_view service, std::string_view call,
+                                    std::string_view name) const {
   for (const auto& c : calls_)
     if (Matches(c, service, call, name)) return &c;
   return nullptr;

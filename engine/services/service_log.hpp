@@ -11,11 +11,10 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 
@@ -43,7 +42,7 @@ class ServiceLog {
   void Record(std::string_view service, std::string_view call, ServiceArgs args = ServiceArgs::object());
 
   // From now on value is written as label (e.g. "<sdk key>") wherever it appears in a string.
-  // Values shorter than four characters are not treated as secrets.
+  // Values shorter than eight characters are not treated as secrets (they would mask ordinary text).
   void AddSecret(std::string_view value, std::string label);
   std::string Mask(std::string text) const;
 

@@ -4,9 +4,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/log.hpp"
 
@@ -19,7 +18,8 @@ constexpr std::size_t kAdUnitIdLength = 16;
 
 bool ParseFlag(std::string_view text, bool& out) {
   std::string t(text);
-  std::transform(t.begin(), t.end(), t.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(t.begin(), t.end(), t.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   if (t == "1" || t == "true" || t == "yes" || t == "on") return out = true, true;
   if (t == "0" || t == "false" || t == "no" || t == "off" || t.empty()) return out = false, true;
   return false;
@@ -30,15 +30,15 @@ const char* ProcessEnv(const char* name) { return std::getenv(name); }
 }  // namespace
 
 bool ServiceSettings::IsValidSdkKey(std::string_view key) {
-  return key.size() == kSdkKeyLength &&
-         std::all_of(key.begin(), key.end(), [](char c) {
+  return key.size() == kSdkKeyLength && std::all_of(key.begin(), key.end(), [](char c) {
            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
          });
 }
 
 bool ServiceSettings::IsValidAdUnitId(std::string_view id) {
-  return id.size() == kAdUnitIdLength &&
-         std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+  return id.size() == kAdUnitIdLength && std::all_of(id.begin(), id.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
 }
 
 ServiceSettings ServiceSettings::Load(const std::filesystem::path& path, ServiceSettings base) {
@@ -71,15 +71,17 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& path, Service
       log::Warning(where + "\"mediation_debugger\" is not true or false; it is ignored");
   }
   for (const auto& [key, value] : j.items()) {
-    static const char* const kKnown[] = {"ad_sdk_key", "banner_ad_unit_id", "interstitial_ad_unit_id",
-                                         "ad_platform", "call_log", "mediation_debugger"};
+    static const char* const kKnown[] = {"ad_sdk_key",  "banner_ad_unit_id", "interstitial_ad_unit_id",
+                                         "ad_platform", "call_log",          "mediation_debugger"};
     if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }))
       log::Warning(where + "unknown key \"" + key + "\" is ignored");
   }
   return base;
 }
 
-ServiceSettings ServiceSettings::Load(const std::filesystem::path& path) { return Load(path, ServiceSettings{}); }
+ServiceSettings ServiceSettings::Load(const std::filesystem::path& path) {
+  return Load(path, ServiceSettings{});
+}
 
 ServiceSettings ServiceSettings::FromEnvironment() { return FromEnvironment(ServiceSettings{}); }
 
@@ -106,7 +108,8 @@ ServiceSettings ServiceSettings::Resolve(const std::filesystem::path& defaultPat
   if (const char* named = read("HOLDLINE_SERVICES_CONFIG"); named && *named) {
     file = named;
     if (!std::filesystem::exists(file))
-      log::Warning("Services: the settings file named by HOLDLINE_SERVICES_CONFIG does not exist; it is ignored");
+      log::Warning(
+          "Services: the settings file named by HOLDLINE_SERVICES_CONFIG does not exist; it is ignored");
   }
   ServiceSettings s = file.empty() ? ServiceSettings{} : Load(file);
   return FromEnvironment(std::move(s), read);
@@ -124,7 +127,8 @@ ServiceSettings ServiceSettings::Validated() const {
     if (id.empty()) {
       log::Info(std::string("Services: no ") + what + " is set; " + feature + " off");
     } else if (!IsValidAdUnitId(id)) {
-      log::Warning(std::string("Services: the ") + what + " is not 16 lowercase hex digits; " + feature + " off");
+      log::Warning(std::string("Services: the ") + what + " is not 16 lowercase hex digits; " + feature +
+                   " off");
       id.clear();
     }
   };

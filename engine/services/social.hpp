@@ -15,7 +15,8 @@ class Social {
   virtual bool IsInitialized() = 0;
   // onInitComplete runs once on the main thread when initialisation ends (check IsInitialized
   // for the outcome); onHideGame(isGameShown) runs whenever the SDK covers or uncovers the game.
-  virtual void Init(std::function<void()> onInitComplete, std::function<void(bool isGameShown)> onHideGame) = 0;
+  virtual void Init(std::function<void()> onInitComplete,
+                    std::function<void(bool isGameShown)> onHideGame) = 0;
   virtual void ActivateApp() = 0;
 };
 

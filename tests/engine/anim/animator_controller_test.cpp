@@ -15,7 +15,9 @@ TEST(AnimatorControllerTest, ValidDescriptionIsKeptWhole) {
   auto c = AnimatorController::Create({
       .parameters = {AnimatorParameter::Trigger("Main"), AnimatorParameter::Float("Value", 0.5f)},
       .states = {{.name = "Main"}, {.name = "Top", .length = 2.0f, .loop = false}},
-      .transitions = {{.from = "Main", .to = "Top", .conditions = {AnimatorCondition::Greater("Value", 1.0f)}},
+      .transitions = {{.from = "Main",
+                       .to = "Top",
+                       .conditions = {AnimatorCondition::Greater("Value", 1.0f)}},
                       {.to = "Main", .conditions = {AnimatorCondition::If("Main")}}},
       .defaultState = "Top",
   });
@@ -47,17 +49,24 @@ TEST(AnimatorControllerTest, BadEntriesAreLoggedAndLeftOut) {
                       {.from = "B", .to = "A", .conditions = {AnimatorCondition::Equals("index", 1)}}},
       .defaultState = "Nope",
   });
-  EXPECT_TRUE(log.Has("Animator controller 'Rig': parameter 'index' is declared twice; the first one is kept"));
-  EXPECT_TRUE(log.Has("Animator controller 'Rig': state 'A' is declared twice; the first one is kept"));
-  EXPECT_TRUE(log.Has("Animator controller 'Rig': state 'B' has an invalid length; it uses 0 (complete at once)"));
-  EXPECT_TRUE(log.Has("Animator controller 'Rig': transition 'A' -> 'C' names an unknown state; it is left out"));
-  EXPECT_TRUE(log.Has("Animator controller 'Rig': transition 'Z' -> 'A' names an unknown state; it is left out"));
   EXPECT_TRUE(
-      log.Has("Animator controller 'Rig': transition 'A' -> 'B' tests unknown parameter 'Missing'; it is left out"));
-  EXPECT_TRUE(log.Has("Animator controller 'Rig': transition 'A' -> 'B' tests bool 'Jump' with Greater; it is left out"));
-  EXPECT_TRUE(log.Has("Animator controller 'Rig': transition 'A' -> 'B' tests int 'index' with If; it is left out"));
+      log.Has("Animator controller 'Rig': parameter 'index' is declared twice; the first one is kept"));
+  EXPECT_TRUE(log.Has("Animator controller 'Rig': state 'A' is declared twice; the first one is kept"));
+  EXPECT_TRUE(
+      log.Has("Animator controller 'Rig': state 'B' has an invalid length; it uses 0 (complete at once)"));
+  EXPECT_TRUE(
+      log.Has("Animator controller 'Rig': transition 'A' -> 'C' names an unknown state; it is left out"));
+  EXPECT_TRUE(
+      log.Has("Animator controller 'Rig': transition 'Z' -> 'A' names an unknown state; it is left out"));
   EXPECT_TRUE(log.Has(
-      "Animator controller 'Rig': transition 'A' -> 'B' has neither conditions nor an exit time; it is left out"));
+      "Animator controller 'Rig': transition 'A' -> 'B' tests unknown parameter 'Missing'; it is left out"));
+  EXPECT_TRUE(log.Has(
+      "Animator controller 'Rig': transition 'A' -> 'B' tests bool 'Jump' with Greater; it is left out"));
+  EXPECT_TRUE(
+      log.Has("Animator controller 'Rig': transition 'A' -> 'B' tests int 'index' with If; it is left out"));
+  EXPECT_TRUE(
+      log.Has("Animator controller 'Rig': transition 'A' -> 'B' has neither conditions nor an exit time; it "
+              "is left out"));
   EXPECT_TRUE(log.Has("Animator controller 'Rig': default state 'Nope' is unknown; 'A' is used instead"));
   EXPECT_EQ(log.Lines().size(), 10u);
 

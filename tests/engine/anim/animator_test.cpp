@@ -146,44 +146,47 @@ TEST_P(AnimatorConditionTest, TransitionFollowsItsCondition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Conditions, AnimatorConditionTest,
-    ::testing::Values(
-        ConditionCase{"trigger set", AnimatorCondition::If("Walk"), [](Animator& a) { a.SetTrigger("Walk"); }, true},
-        ConditionCase{"trigger reset", AnimatorCondition::If("Walk"),
-                      [](Animator& a) {
-                        a.SetTrigger("Walk");
-                        a.ResetTrigger("Walk");
-                      },
-                      false},
-        ConditionCase{"bool true", AnimatorCondition::BoolIs("Jump", true), [](Animator& a) { a.SetBool("Jump", true); },
-                      true},
-        ConditionCase{"bool false wanted true", AnimatorCondition::BoolIs("Jump", true), [](Animator&) {}, false},
-        ConditionCase{"bool false", AnimatorCondition::BoolIs("Jump", false), [](Animator&) {}, true},
-        ConditionCase{"int equals", AnimatorCondition::Equals("index", 2), [](Animator& a) { a.SetInteger("index", 2); },
-                      true},
-        ConditionCase{"int differs", AnimatorCondition::Equals("index", 2), [](Animator& a) { a.SetInteger("index", 1); },
-                      false},
-        ConditionCase{"int not equal", AnimatorCondition::NotEqual("index", 0),
-                      [](Animator& a) { a.SetInteger("index", 1); }, true},
-        ConditionCase{"int greater", AnimatorCondition::Greater("index", 1), [](Animator& a) { a.SetInteger("index", 2); },
-                      true},
-        ConditionCase{"int greater is strict", AnimatorCondition::Greater("index", 1),
-                      [](Animator& a) { a.SetInteger("index", 1); }, false},
-        ConditionCase{"int less", AnimatorCondition::Less("index", 1), [](Animator& a) { a.SetInteger("index", -3); },
-                      true},
-        ConditionCase{"float greater", AnimatorCondition::Greater("Value", 0.1f),
-                      [](Animator& a) { a.SetFloat("Value", 0.2f); }, true},
-        ConditionCase{"float not greater", AnimatorCondition::Greater("Value", 0.1f),
-                      [](Animator& a) { a.SetFloat("Value", 0.1f); }, false},
-        ConditionCase{"float less", AnimatorCondition::Less("Value", 0.1f),
-                      [](Animator& a) { a.SetFloat("Value", 0.05f); }, true},
-        ConditionCase{"float not less", AnimatorCondition::Less("Value", 0.1f),
-                      [](Animator& a) { a.SetFloat("Value", 0.5f); }, false}));
+    ::testing::Values(ConditionCase{"trigger set", AnimatorCondition::If("Walk"),
+                                    [](Animator& a) { a.SetTrigger("Walk"); }, true},
+                      ConditionCase{"trigger reset", AnimatorCondition::If("Walk"),
+                                    [](Animator& a) {
+                                      a.SetTrigger("Walk");
+                                      a.ResetTrigger("Walk");
+                                    },
+                                    false},
+                      ConditionCase{"bool true", AnimatorCondition::BoolIs("Jump", true),
+                                    [](Animator& a) { a.SetBool("Jump", true); }, true},
+                      ConditionCase{"bool false wanted true", AnimatorCondition::BoolIs("Jump", true),
+                                    [](Animator&) {}, false},
+                      ConditionCase{"bool false", AnimatorCondition::BoolIs("Jump", false), [](Animator&) {},
+                                    true},
+                      ConditionCase{"int equals", AnimatorCondition::Equals("index", 2),
+                                    [](Animator& a) { a.SetInteger("index", 2); }, true},
+                      ConditionCase{"int differs", AnimatorCondition::Equals("index", 2),
+                                    [](Animator& a) { a.SetInteger("index", 1); }, false},
+                      ConditionCase{"int not equal", AnimatorCondition::NotEqual("index", 0),
+                                    [](Animator& a) { a.SetInteger("index", 1); }, true},
+                      ConditionCase{"int greater", AnimatorCondition::Greater("index", 1),
+                                    [](Animator& a) { a.SetInteger("index", 2); }, true},
+                      ConditionCase{"int greater is strict", AnimatorCondition::Greater("index", 1),
+                                    [](Animator& a) { a.SetInteger("index", 1); }, false},
+                      ConditionCase{"int less", AnimatorCondition::Less("index", 1),
+                                    [](Animator& a) { a.SetInteger("index", -3); }, true},
+                      ConditionCase{"float greater", AnimatorCondition::Greater("Value", 0.1f),
+                                    [](Animator& a) { a.SetFloat("Value", 0.2f); }, true},
+                      ConditionCase{"float not greater", AnimatorCondition::Greater("Value", 0.1f),
+                                    [](Animator& a) { a.SetFloat("Value", 0.1f); }, false},
+                      ConditionCase{"float less", AnimatorCondition::Less("Value", 0.1f),
+                                    [](Animator& a) { a.SetFloat("Value", 0.05f); }, true},
+                      ConditionCase{"float not less", AnimatorCondition::Less("Value", 0.1f),
+                                    [](Animator& a) { a.SetFloat("Value", 0.5f); }, false}));
 
 TEST_F(AnimatorTest, EveryConditionOfATransitionMustHold) {
   AnimatorControllerDesc desc = PassengerLike();
-  desc.transitions = {{.from = "Idle",
-                       .to = "Walk",
-                       .conditions = {AnimatorCondition::If("Walk"), AnimatorCondition::Greater("Value", 0.5f)}}};
+  desc.transitions = {
+      {.from = "Idle",
+       .to = "Walk",
+       .conditions = {AnimatorCondition::If("Walk"), AnimatorCondition::Greater("Value", 0.5f)}}};
   Animator* a = MakeAnimator(desc);
   driver.Step();
   a->SetTrigger("Walk");
@@ -212,7 +215,8 @@ TEST_F(AnimatorTest, AnyStateTransitionLeavesEveryStateButNotItselfUnlessAllowed
   EXPECT_TRUE(a->IsTriggerSet("Sit"));
 
   AnimatorControllerDesc desc = PassengerLike();
-  desc.transitions = {{.to = "Sit", .conditions = {AnimatorCondition::If("Sit")}, .canTransitionToSelf = true}};
+  desc.transitions = {
+      {.to = "Sit", .conditions = {AnimatorCondition::If("Sit")}, .canTransitionToSelf = true}};
   Animator* b = MakeAnimator(desc);
   b->Play("Sit");
   b->SetTrigger("Sit");
@@ -225,8 +229,12 @@ TEST_F(AnimatorTest, AnyStateTransitionLeavesEveryStateButNotItselfUnlessAllowed
 class RecordingHook : public engine::AnimatorStateHook {
  public:
   RecordingHook(holdline::testing::Journal& j, std::string id) : journal_(j), id_(std::move(id)) {}
-  void OnStateEnter(Animator&, const engine::AnimatorStateInfo& s) override { journal_.Add(id_ + " enter " + s.name); }
-  void OnStateExit(Animator&, const engine::AnimatorStateInfo& s) override { journal_.Add(id_ + " exit " + s.name); }
+  void OnStateEnter(Animator&, const engine::AnimatorStateInfo& s) override {
+    journal_.Add(id_ + " enter " + s.name);
+  }
+  void OnStateExit(Animator&, const engine::AnimatorStateInfo& s) override {
+    journal_.Add(id_ + " exit " + s.name);
+  }
 
  private:
   holdline::testing::Journal& journal_;
@@ -358,7 +366,8 @@ TEST_F(AnimatorTest, ExitTimeWaitsForTheStateAndANonLoopingStateStopsAtItsEnd) {
 TEST_F(AnimatorTest, ExitTimeAndConditionsTogether) {
   AnimatorControllerDesc desc = PassengerLike();
   desc.states[0].length = 1.0f;
-  desc.transitions = {{.from = "Idle", .to = "Walk", .conditions = {AnimatorCondition::If("Walk")}, .exitTime = 0.75f}};
+  desc.transitions = {
+      {.from = "Idle", .to = "Walk", .conditions = {AnimatorCondition::If("Walk")}, .exitTime = 0.75f}};
   Animator* a = MakeAnimator(desc);
   driver.Step();
   a->SetTrigger("Walk");
@@ -397,8 +406,8 @@ TEST_F(AnimatorTest, UnknownOrMistypedParameterLogsOncePerNameAndDoesNothing) {
   EXPECT_FALSE(a->HasParameter("Win"));
   EXPECT_EQ(log.Count("Animator on 'Figure': no parameter 'Win'; the call is ignored"), 1);
   EXPECT_EQ(log.Count("Animator on 'Figure': no parameter 'Speed'; the call is ignored"), 1);
-  EXPECT_EQ(log.Count("Animator on 'Figure': no parameter #" + std::to_string(Animator::StringToHash("Missing")) +
-                      "; the call is ignored"),
+  EXPECT_EQ(log.Count("Animator on 'Figure': no parameter #" +
+                      std::to_string(Animator::StringToHash("Missing")) + "; the call is ignored"),
             1);
   EXPECT_EQ(log.Count("Animator on 'Figure': not a float parameter: 'index'; the call is ignored"), 1);
   EXPECT_EQ(log.Lines().size(), 4u);

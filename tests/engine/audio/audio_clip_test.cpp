@@ -9,7 +9,8 @@ namespace {
 using engine::AudioClip;
 
 TEST(AudioClipTest, LengthFollowsFramesAndRate) {
-  auto stereo = AudioClip::Create({.name = "st", .samples = std::vector<float>(8000, 0.0f), .sampleRate = 8000, .channels = 2});
+  auto stereo = AudioClip::Create(
+      {.name = "st", .samples = std::vector<float>(8000, 0.0f), .sampleRate = 8000, .channels = 2});
   EXPECT_EQ(stereo->frames(), 4000u);
   EXPECT_FLOAT_EQ(stereo->length(), 0.5f);
   EXPECT_EQ(stereo->format(), engine::SampleFormat::Float32);

@@ -56,7 +56,8 @@ TEST_F(ServiceSettingsTest, InvalidValuesAreLoggedWithoutThemAndSwitchTheirFeatu
   s.interstitialAdUnitId = kInterstitialUnit;
   const ServiceSettings v = s.Validated();
   EXPECT_TRUE(log.Has("Services: the ad SDK key is not 86 letters and digits; ads stay off"));
-  EXPECT_TRUE(log.Has("Services: the banner ad-unit id is not 16 lowercase hex digits; the banner stays off"));
+  EXPECT_TRUE(
+      log.Has("Services: the banner ad-unit id is not 16 lowercase hex digits; the banner stays off"));
   EXPECT_EQ(v.adSdkKey, "");
   EXPECT_EQ(v.bannerAdUnitId, "");
   EXPECT_EQ(v.interstitialAdUnitId, kInterstitialUnit);
@@ -89,8 +90,9 @@ TEST_F(ServiceSettingsTest, WellFormedSettingsPassUntouchedAndEmptyOnesAreOff) {
 }
 
 TEST_F(ServiceSettingsTest, FileThenEnvironment) {
-  Write("services.json", R"({"ad_sdk_key": ")" + FakeSdkKey() + R"(", "banner_ad_unit_id": ")" + kBannerUnit +
-                             R"(", "mediation_debugger": true, "ad_platform": "Mediator", "call_log": "c.jsonl"})");
+  Write("services.json",
+        R"({"ad_sdk_key": ")" + FakeSdkKey() + R"(", "banner_ad_unit_id": ")" + kBannerUnit +
+            R"(", "mediation_debugger": true, "ad_platform": "Mediator", "call_log": "c.jsonl"})");
   const ServiceSettings file = ServiceSettings::Load(folder / "services.json");
   EXPECT_EQ(file.adSdkKey, FakeSdkKey());
   EXPECT_EQ(file.bannerAdUnitId, kBannerUnit);
@@ -132,8 +134,8 @@ TEST_F(ServiceSettingsTest, BadFilesAreLoggedByKeyAndSkipped) {
   Write("odd.json", R"({"ad_sdk_key": 12, "mediation_debugger": "SECRETVALUE", "colour": "SECRETVALUE"})");
   ServiceSettings::Load(folder / "odd.json");
   EXPECT_TRUE(log.Has("Services: settings file odd.json: \"ad_sdk_key\" is not a string; it is ignored"));
-  EXPECT_TRUE(
-      log.Has("Services: settings file odd.json: \"mediation_debugger\" is not true or false; it is ignored"));
+  EXPECT_TRUE(log.Has(
+      "Services: settings file odd.json: \"mediation_debugger\" is not true or false; it is ignored"));
   EXPECT_TRUE(log.Has("Services: settings file odd.json: unknown key \"colour\" is ignored"));
   ExpectNoSecretsLogged({"SECRETVALUE"});
 }

@@ -27,8 +27,8 @@ class ServicesTest : public EngineTest {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        "holdline_services_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
+    std::string name = "holdline_services_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
+                       "_" + info->name();
     std::replace(name.begin(), name.end(), '/', '_');
     folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(folder);

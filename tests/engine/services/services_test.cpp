@@ -27,31 +27,33 @@ TEST_F(ServicesCallsTest, EveryCallIsRecordedInOrderWithItsArguments) {
                                             {"config_test_float", 1.0},
                                             {"config_test_bool", false}},
                                            [] {});
-  services.attribution().SendEvent("af_tutorial_completion",
-                                   {{"af_success", "True"}, {"af_tutorial_id", "1"}, {"af_content", "GettingStarted"}});
+  services.attribution().SendEvent(
+      "af_tutorial_completion",
+      {{"af_success", "True"}, {"af_tutorial_id", "1"}, {"af_content", "GettingStarted"}});
   services.analytics().LogEvent("Level-Complete", "Level no", 0);
-  services.analytics().LogEvent(
-      "ad_impression", {AnalyticsParameter::String("ad_platform", "Local"), AnalyticsParameter::Double("value", 0.25)});
+  services.analytics().LogEvent("ad_impression", {AnalyticsParameter::String("ad_platform", "Local"),
+                                                  AnalyticsParameter::Double("value", 0.25)});
   services.analytics().LogEvent(engine::Analytics::kEventLevelEnd);
   services.ads().SetUserId("USER_ID");
   services.ads().ShowMediationDebugger();
 
-  EXPECT_EQ(services.log().Lines(),
-            (std::vector<std::string>{
-                R"(social.IsInitialized {"result":false})",
-                R"(social.Init {})",
-                R"(analytics.CheckAndFixDependencies {})",
-                R"(remoteConfig.SetDefaultsAsync {"defaults":{"config_test_string":"default local string",)"
-                R"("config_test_int":1,"config_test_float":1.0,"config_test_bool":false}})",
-                R"(attribution.SendEvent {"name":"af_tutorial_completion","values":{"af_success":"True",)"
-                R"("af_tutorial_id":"1","af_content":"GettingStarted"}})",
-                R"(analytics.LogEvent {"name":"Level-Complete","parameter":"Level no","value":0})",
-                R"(analytics.LogEvent {"name":"ad_impression","parameters":[{"name":"ad_platform","value":"Local"},)"
-                R"({"name":"value","value":0.25}]})",
-                R"(analytics.LogEvent {"name":"level_end"})",
-                R"(ads.SetUserId {"userId":"USER_ID"})",
-                R"(ads.ShowMediationDebugger {})",
-            }));
+  EXPECT_EQ(
+      services.log().Lines(),
+      (std::vector<std::string>{
+          R"(social.IsInitialized {"result":false})",
+          R"(social.Init {})",
+          R"(analytics.CheckAndFixDependencies {})",
+          R"(remoteConfig.SetDefaultsAsync {"defaults":{"config_test_string":"default local string",)"
+          R"("config_test_int":1,"config_test_float":1.0,"config_test_bool":false}})",
+          R"(attribution.SendEvent {"name":"af_tutorial_completion","values":{"af_success":"True",)"
+          R"("af_tutorial_id":"1","af_content":"GettingStarted"}})",
+          R"(analytics.LogEvent {"name":"Level-Complete","parameter":"Level no","value":0})",
+          R"(analytics.LogEvent {"name":"ad_impression","parameters":[{"name":"ad_platform","value":"Local"},)"
+          R"({"name":"value","value":0.25}]})",
+          R"(analytics.LogEvent {"name":"level_end"})",
+          R"(ads.SetUserId {"userId":"USER_ID"})",
+          R"(ads.ShowMediationDebugger {})",
+      }));
   EXPECT_EQ(services.log().Count("analytics", "LogEvent"), 3);
   EXPECT_EQ(services.log().Count("analytics", "LogEvent", "Level-Complete"), 1);
   ASSERT_NE(services.log().Find("attribution", "SendEvent", "af_tutorial_completion"), nullptr);
@@ -119,7 +121,8 @@ TEST_F(ServicesCallsTest, DependencyCheckReportsTheConfiguredStatus) {
 TEST_F(ServicesCallsTest, RemoteConfigKeepsItsDefaults) {
   auto& config = engine::RemoteConfig::DefaultInstance();
   EXPECT_EQ(&config, &services.remoteConfig());
-  config.SetDefaultsAsync({{"config_test_int", std::int64_t{1}}, {"config_test_int", std::int64_t{2}}}, nullptr);
+  config.SetDefaultsAsync({{"config_test_int", std::int64_t{1}}, {"config_test_int", std::int64_t{2}}},
+                          nullptr);
   config.SetDefaultsAsync({{"config_test_string", "text"}}, nullptr);
   EXPECT_EQ(config.GetValue("config_test_int"), engine::ConfigValue(std::int64_t{2}));
   EXPECT_EQ(config.GetValue("config_test_string"), engine::ConfigValue(std::string("text")));
@@ -145,7 +148,8 @@ TEST_F(ServicesCallsTest, SocialInitialisesAFrameLaterAndCanHideTheGame) {
   services.SetSocial(nullptr);  // a fresh local one
   services.localSocial()->SetInitSucceeds(false);
   seen.clear();
-  services.social().Init([&] { seen.push_back(services.social().IsInitialized() ? "ready" : "failed"); }, nullptr);
+  services.social().Init([&] { seen.push_back(services.social().IsInitialized() ? "ready" : "failed"); },
+                         nullptr);
   driver.Step(2);
   EXPECT_EQ(seen, (std::vector<std::string>{"failed"}));
 }
@@ -156,7 +160,8 @@ struct InterstitialWatch {
     ads.onInterstitialLoaded.Add([this](const std::string&, const AdInfo&) { seen.push_back("loaded"); });
     ads.onInterstitialLoadFailed.Add(
         [this](const std::string&, const AdError& e) { seen.push_back("failed " + std::to_string(e.code)); });
-    ads.onInterstitialDisplayed.Add([this](const std::string&, const AdInfo&) { seen.push_back("displayed"); });
+    ads.onInterstitialDisplayed.Add(
+        [this](const std::string&, const AdInfo&) { seen.push_back("displayed"); });
     ads.onInterstitialDisplayFailed.Add(
         [this](const std::string&, const AdError&, const AdInfo&) { seen.push_back("display failed"); });
     ads.onInterstitialClicked.Add([this](const std::string&, const AdInfo&) { seen.push_back("clicked"); });
@@ -205,8 +210,8 @@ TEST_F(AdNetworkTest, FailingThenSucceedingInterstitialLoad) {
   network().CloseInterstitial();
   EXPECT_FALSE(network().IsInterstitialShowing());
   driver.Step();
-  EXPECT_EQ(watch.seen, (std::vector<std::string>{"failed 204", "loaded", "displayed", "revenue INTER", "clicked",
-                                                  "hidden"}));
+  EXPECT_EQ(watch.seen, (std::vector<std::string>{"failed 204", "loaded", "displayed", "revenue INTER",
+                                                  "clicked", "hidden"}));
   EXPECT_EQ(network().interstitialState(kInterstitialUnit), LocalAdNetwork::InterstitialState::Idle);
 }
 
@@ -267,7 +272,8 @@ TEST_F(AdNetworkTest, MalformedKeyKeepsTheSdkOffWithOneLineWithoutTheValue) {
 
 TEST_F(AdNetworkTest, BannerKeepsItsStateAndPaysOnce) {
   int paid = 0;
-  services.ads().onBannerRevenuePaid.Add([&](const std::string&, const AdInfo& i) { paid += i.adFormat == "BANNER"; });
+  services.ads().onBannerRevenuePaid.Add(
+      [&](const std::string&, const AdInfo& i) { paid += i.adFormat == "BANNER"; });
   Start();
   driver.Step();
   services.ads().CreateBanner(kBannerUnit, engine::BannerPosition::BottomCenter);
@@ -291,7 +297,9 @@ TEST_F(AdNetworkTest, BannerKeepsItsStateAndPaysOnce) {
 TEST_F(AdNetworkTest, RevenueOfEveryFormatReachesItsEvent) {
   std::vector<std::string> seen;
   auto note = [&](const char* what) {
-    return [&seen, what](const std::string&, const AdInfo& i) { seen.push_back(std::string(what) + " " + i.adFormat); };
+    return [&seen, what](const std::string&, const AdInfo& i) {
+      seen.push_back(std::string(what) + " " + i.adFormat);
+    };
   };
   services.ads().onInterstitialRevenuePaid.Add(note("inter"));
   services.ads().onRewardedRevenuePaid.Add(note("rewarded"));
@@ -302,7 +310,8 @@ TEST_F(AdNetworkTest, RevenueOfEveryFormatReachesItsEvent) {
   network().PayRevenue(engine::AdFormat::Banner, kBannerUnit, 0.1);
   network().PayRevenue(engine::AdFormat::MRec, kBannerUnit, 0.1);
   driver.Step();
-  EXPECT_EQ(seen, (std::vector<std::string>{"inter INTER", "rewarded REWARDED", "banner BANNER", "mrec MREC"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"inter INTER", "rewarded REWARDED", "banner BANNER", "mrec MREC"}));
 }
 
 TEST_F(AdNetworkTest, SecretsNeverReachTheCallLogTheFileOrTheEngineLog) {
@@ -315,8 +324,10 @@ TEST_F(AdNetworkTest, SecretsNeverReachTheCallLogTheFileOrTheEngineLog) {
   services.ads().CreateBanner(kBannerUnit, engine::BannerPosition::BottomCenter);
   services.ads().LoadInterstitial(kInterstitialUnit);
   // What the game forwards from a revenue callback: the ad info's unit id.
-  services.analytics().LogEvent("ad_impression", {AnalyticsParameter::String("ad_unit_name", kInterstitialUnit)});
-  services.attribution().SendEvent("note", {{"key", "prefix " + holdline::testing::FakeSdkKey() + " suffix"}});
+  services.analytics().LogEvent("ad_impression",
+                                {AnalyticsParameter::String("ad_unit_name", kInterstitialUnit)});
+  services.attribution().SendEvent("note",
+                                   {{"key", "prefix " + holdline::testing::FakeSdkKey() + " suffix"}});
   services.ads().CreateBanner("0123", engine::BannerPosition::TopLeft);  // malformed: logged
 
   const std::string text = ReadAll(file);
