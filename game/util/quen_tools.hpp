@@ -1,10 +1,11 @@
 // The general toolkit in one include: scene objects and transforms, geometry, colliders, numbers and
-// curves, random draws, collections and the network speed check.
+// curves, random draws, collections, walkable ground and the network speed check.
 #pragma once
 
 #include "game/util/location_transform.hpp"
 #include "game/util/quen_tools_collections.hpp"
 #include "game/util/quen_tools_geometry.hpp"
+#include "game/util/quen_tools_nav.hpp"
 #include "game/util/quen_tools_network.hpp"
 #include "game/util/quen_tools_numbers.hpp"
 #include "game/util/quen_tools_physics.hpp"
