@@ -67,7 +67,8 @@ void PessengerData::PlayEmoji(PopupType popupType, float offsetY) {
   if (!ReferenceManager::instance || !ReferenceManager::instance->busController) return;
   engine::Transform* anchor = ReferenceManager::instance->busController->transform().GetChild(0);
   if (!anchor || !Olvesta::PopupManager::Instance) return;
-  Olvesta::PopupManager::Instance->PopMessageAt(popupType, anchor->position() + engine::Vec3{0.0f, offsetY, 0.0f});
+  Olvesta::PopupManager::Instance->PopMessageAt(popupType,
+                                                anchor->position() + engine::Vec3{0.0f, offsetY, 0.0f});
 }
 
 engine::Routine PessengerData::DelayedFail() {

@@ -19,10 +19,10 @@ class PessengerData : public engine::Component {
   // The rider figures in the cars; the first currentPessenger entries are aboard. A rider taken
   // off leaves the list.
   std::vector<engine::Ref<engine::GameObject>> Pessenger;
-  int TotalPessenger = 0;    // riders at the start of the level
-  int currentPessenger = 0;  // riders still aboard
-  engine::Ref<engine::Text> totalPes;    // may be absent
-  engine::Ref<engine::Text> currentPes;  // may be absent
+  int TotalPessenger = 0;                             // riders at the start of the level
+  int currentPessenger = 0;                           // riders still aboard
+  engine::Ref<engine::Text> totalPes;                 // may be absent
+  engine::Ref<engine::Text> currentPes;               // may be absent
   engine::Ref<engine::TweenAnimation> capacityBoard;  // the HUD board; required
   int temp = 0;  // list index of the rider the last drop chose; a hurdle drop sets it first
 

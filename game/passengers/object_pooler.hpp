@@ -61,10 +61,12 @@ class ObjectPooler {
 };
 
 template <class T>
-void ObjectPooler<T>::Initialize(int count, const engine::Template& templ, engine::Transform* optionalParent) {
+void ObjectPooler<T>::Initialize(int count, const engine::Template& templ,
+                                 engine::Transform* optionalParent) {
   Detach();
   if (count < 0) {
-    engine::log::Warning("ObjectPooler: pool size " + std::to_string(count) + " is below zero; the pool stays empty");
+    engine::log::Warning("ObjectPooler: pool size " + std::to_string(count) +
+                         " is below zero; the pool stays empty");
     count = 0;
   }
   instances.clear();
@@ -81,8 +83,8 @@ void ObjectPooler<T>::Initialize(int count, const engine::Template& templ, engin
     if (!clone) break;  // an empty template; Instantiate has logged it
     T* pooled = clone->GetComponent<T>();
     if (!pooled) {
-      engine::log::Error("ObjectPooler: template " + templ.name() + " has no pooled component; the pool stops at " +
-                         std::to_string(i) + " objects");
+      engine::log::Error("ObjectPooler: template " + templ.name() +
+                         " has no pooled component; the pool stops at " + std::to_string(i) + " objects");
       engine::Destroy(clone);
       break;
     }
@@ -114,11 +116,13 @@ void ObjectPooler<T>::Free(T* obj) {
   if (!obj) return;
   const int i = obj->poolID;
   if (obj->pool != this || i < 0 || i >= Count() || instances[static_cast<std::size_t>(i)].Get() != obj) {
-    engine::log::Warning("ObjectPooler: " + obj->gameObject().name() + " is not from this pool; left as it is");
+    engine::log::Warning("ObjectPooler: " + obj->gameObject().name() +
+                         " is not from this pool; left as it is");
     return;
   }
   if (isFree_[static_cast<std::size_t>(i)]) {
-    engine::log::Warning("ObjectPooler: " + obj->gameObject().name() + " was freed twice; the second time is ignored");
+    engine::log::Warning("ObjectPooler: " + obj->gameObject().name() +
+                         " was freed twice; the second time is ignored");
     return;
   }
   m_FreeIdx.push_back(i);

@@ -41,7 +41,8 @@ PopUp* PopupManager::GetMessage(PopupType popType) {
   return it->second->pool->GetNew();
 }
 
-void PopupManager::PopMessage(PopupType poptype, float /*value*/, engine::Transform* location, bool worldPosition) {
+void PopupManager::PopMessage(PopupType poptype, float /*value*/, engine::Transform* location,
+                              bool worldPosition) {
   if (!worldPosition) return PopMessage(poptype, 0.0f, location);
   if (!location) return;
   PopMessageAt(poptype, location->position());

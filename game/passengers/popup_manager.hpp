@@ -30,7 +30,7 @@ class PopupManager : public engine::Component {
   std::vector<std::shared_ptr<PopUpDataHolder>> popupPoolers;  // one per popup type
   // The scene's manager: the first one created; written only by the manager itself.
   inline static const engine::Ref<PopupManager>& Instance = instance_;
-  engine::Ref<engine::GameObject> container;    // inside the canvas; parent of every popup
+  engine::Ref<engine::GameObject> container;      // inside the canvas; parent of every popup
   engine::Ref<engine::RectTransform> canvasRect;  // its size in canvas units scales the placement
   std::map<PopupType, std::shared_ptr<PopUpDataHolder>> poolerDictionary;
 

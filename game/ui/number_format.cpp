@@ -17,7 +17,8 @@ std::string FixedMagnitude(double magnitude, int decimals) {
   std::array<char, 64> buffer{};
   const int n = std::snprintf(buffer.data(), buffer.size(), "%.*f", decimals, magnitude);
   if (n < 0) return "0";
-  if (static_cast<std::size_t>(n) < buffer.size()) return std::string(buffer.data(), static_cast<std::size_t>(n));
+  if (static_cast<std::size_t>(n) < buffer.size())
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
   std::string big(static_cast<std::size_t>(n) + 1, '\0');  // only for huge magnitudes
   std::snprintf(big.data(), big.size(), "%.*f", decimals, magnitude);
   big.resize(static_cast<std::size_t>(n));

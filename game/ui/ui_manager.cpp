@@ -44,7 +44,8 @@ void UIManager::Home() { ActivePanel(false, true, false, false); }
 
 void UIManager::Gameplay() {
   const int stored = engine::Prefs::GetInt(Dovrane::StoredKeys::LevelNumber, 0);
-  if (levelNoText) levelNoText->SetText("Level " + holdline::text::Padded(static_cast<long long>(stored) + 1, 2));
+  if (levelNoText)
+    levelNoText->SetText("Level " + holdline::text::Padded(static_cast<long long>(stored) + 1, 2));
   ActivePanel(true, false, false, false);
 }
 

@@ -1,3 +1,5 @@
+#include "game/flow/pessenger_data.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -8,7 +10,6 @@
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/game_controller.hpp"
-#include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 #include "tests/game/passengers/popup_fixture.hpp"
@@ -167,7 +168,8 @@ TEST_F(PessengerDataTest, ARandomDropPicksAmongTheRidersLeftAboard) {
     tally->DropPessenger(false);
     picked.insert(tally->temp);
     // Put the figure back where it was for the next draw.
-    tally->Pessenger.insert(tally->Pessenger.begin() + tally->temp, riders[static_cast<std::size_t>(tally->temp)]);
+    tally->Pessenger.insert(tally->Pessenger.begin() + tally->temp,
+                            riders[static_cast<std::size_t>(tally->temp)]);
   }
   EXPECT_THAT(picked, ::testing::ElementsAre(0, 1, 2, 3));
 }

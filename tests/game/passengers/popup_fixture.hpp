@@ -21,7 +21,9 @@ inline engine::Template PopupTemplate(const std::string& name, bool withText = t
   return engine::Template(name, [withText](engine::GameObject& root) {
     root.AddComponent<engine::RectTransform>();
     auto* popup = root.AddComponent<Olvesta::PopUp>();
-    if (withText) popup->revenueText = engine::GameObject::Create("Revenue", &root.transform())->AddComponent<engine::Text>();
+    if (withText)
+      popup->revenueText =
+          engine::GameObject::Create("Revenue", &root.transform())->AddComponent<engine::Text>();
   });
 }
 

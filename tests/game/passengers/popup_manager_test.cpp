@@ -8,8 +8,8 @@
 using namespace engine;
 using holdline::testing::Holder;
 using holdline::testing::PopupScene;
-using Olvesta::PopupManager;
 using Olvesta::PopUp;
+using Olvesta::PopupManager;
 
 namespace {
 
@@ -250,8 +250,8 @@ TEST_P(RevenueText, ShowsAPlusAndTheNumber) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, RevenueText,
-                         ::testing::Values(TextCase{5.0f, "+5"}, TextCase{2.5f, "+2.5"}, TextCase{12.0f, "+12"},
-                                           TextCase{0.25f, "+0.25"}));
+                         ::testing::Values(TextCase{5.0f, "+5"}, TextCase{2.5f, "+2.5"},
+                                           TextCase{12.0f, "+12"}, TextCase{0.25f, "+0.25"}));
 
 TEST_F(PopupManagerTest, SettextWithoutALabelDoesNothing) {
   manager->PopMessage(PopupType::Smile, 0.0f, nullptr);

@@ -1,8 +1,8 @@
+#include "game/ui/number_format.hpp"
+
 #include <gtest/gtest.h>
 
 #include <climits>
-
-#include "game/ui/number_format.hpp"
 
 namespace text = holdline::text;
 
@@ -23,13 +23,13 @@ TEST_P(FloatFormats, MatchTheLabelShapes) {
   EXPECT_EQ(text::Padded(GetParam().value, 2, 2), GetParam().padded);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FloatFormats,
-                         ::testing::Values(FloatCase{5.0f, "5", "5.0", "05.00"}, FloatCase{2.5f, "2.5", "2.5", "02.50"},
-                                           FloatCase{3.0f, "3", "3.0", "03.00"}, FloatCase{0.1f, "0.1", "0.1", "00.10"},
-                                           FloatCase{0.0f, "0", "0.0", "00.00"},
-                                           FloatCase{123.456f, "123.456", "123.5", "123.46"},
-                                           FloatCase{-3.0f, "-3", "-3.0", "-03.00"},
-                                           FloatCase{-0.001f, "-0.001", "0.0", "00.00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Values, FloatFormats,
+    ::testing::Values(FloatCase{5.0f, "5", "5.0", "05.00"}, FloatCase{2.5f, "2.5", "2.5", "02.50"},
+                      FloatCase{3.0f, "3", "3.0", "03.00"}, FloatCase{0.1f, "0.1", "0.1", "00.10"},
+                      FloatCase{0.0f, "0", "0.0", "00.00"}, FloatCase{123.456f, "123.456", "123.5", "123.46"},
+                      FloatCase{-3.0f, "-3", "-3.0", "-03.00"},
+                      FloatCase{-0.001f, "-0.001", "0.0", "00.00"}));
 
 TEST(IntFormat, PadsToTheDigitsWithTheSignInFront) {
   EXPECT_EQ(text::Padded(1LL, 2), "01");

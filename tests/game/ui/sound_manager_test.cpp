@@ -1,8 +1,9 @@
+#include "game/ui/sound_manager.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_system.hpp"
-#include "game/ui/sound_manager.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;

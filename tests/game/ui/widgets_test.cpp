@@ -63,10 +63,11 @@ TEST_P(NeedleSweep, FollowsTheValueLinearlyAndStopsAtTheMaximum) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Holds, NeedleSweep,
-                         ::testing::Values(SweepCase{{2.0f}, 1.0f, 45.0f},          // a quarter of the way
-                                           SweepCase{{4.0f, 4.0f}, 4.0f, -90.0f},   // exactly full
-                                           SweepCase{{100.0f}, 4.0f, -90.0f},       // pinned at the maximum
-                                           SweepCase{{4.0f, 0.0f}, 2.0f, 0.0f}));   // a zero hold keeps the value
+                         ::testing::Values(SweepCase{{2.0f}, 1.0f, 45.0f},         // a quarter of the way
+                                           SweepCase{{4.0f, 4.0f}, 4.0f, -90.0f},  // exactly full
+                                           SweepCase{{100.0f}, 4.0f, -90.0f},      // pinned at the maximum
+                                           SweepCase{
+                                               {4.0f, 0.0f}, 2.0f, 0.0f}));  // a zero hold keeps the value
 
 TEST_F(JumpUITest, AZeroHoldStillPointsTheNeedleAtTheValue) {
   gauge->speed = 2.0f;  // set without moving the needle
