@@ -7,7 +7,8 @@ namespace TarnwickUtils::MVVM {
 void BaseState::SetTransitions(const std::vector<TransitionPtr>& transitions) {
   IStateMachine* machine = stateMachine();
   if (!machine && !transitions.empty())
-    engine::log::Warning("BaseState '" + stateName_ + "': transitions set before Init; their targets are not preloaded");
+    engine::log::Warning("BaseState '" + stateName_ +
+                         "': transitions set before Init; their targets are not preloaded");
   for (const TransitionPtr& t : transitions)
     if (t && machine) machine->LoadState(t->toState(), {});
   cachedTransitions = transitions;

@@ -30,7 +30,8 @@ void CameraController::OnCreate() {
     if (!cameraStates.empty() && cameraStates.front()) {
       currentStateName = cameraStates.front()->m_StateName;
     } else {
-      engine::log::Error("CameraController on '" + name() + "' has no first camera state; the camera holds still");
+      engine::log::Error("CameraController on '" + name() +
+                         "' has no first camera state; the camera holds still");
       return;
     }
   }

@@ -28,7 +28,9 @@ class CameraState : public MVVM::IState {
   void Init(MVVM::IStateMachine* stateMachine) override { stateMachine_.Set(stateMachine); }
   // Camera states take only camera transitions: this form does nothing.
   void SetTransitions(const std::vector<MVVM::TransitionPtr>&) override {}
-  void SetTransitions(std::vector<CameraTransitionPtr> newTransitions) { transitions = std::move(newTransitions); }
+  void SetTransitions(std::vector<CameraTransitionPtr> newTransitions) {
+    transitions = std::move(newTransitions);
+  }
   // The state's own transition objects.
   std::vector<MVVM::TransitionPtr> GetTransitions() const override;
   // Sets the condition of every transition to stateName.

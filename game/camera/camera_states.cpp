@@ -9,7 +9,8 @@ void FollowAxis::UpdateCamera(engine::Transform* camera, engine::Transform* pivo
   if (!Require({{"camera", camera}, {"pivot", pivot}, {"target", target}})) return;
   const engine::Vec3 from = camera->position();
   const engine::Vec3 to = target->position();
-  const engine::Vec3 goal{HasFlag(axis, AxisMask::X) ? to.x : from.x, HasFlag(axis, AxisMask::Y) ? to.y : from.y,
+  const engine::Vec3 goal{HasFlag(axis, AxisMask::X) ? to.x : from.x,
+                          HasFlag(axis, AxisMask::Y) ? to.y : from.y,
                           HasFlag(axis, AxisMask::Z) ? to.z : from.z};
   const float follow = StepFactor(followSpeed, deltaTime);
   pivot->SetLocalPosition(engine::Lerp(pivot->localPosition(), posOffset, follow));
@@ -23,8 +24,8 @@ void LookAtCamera::UpdateCamera(engine::Transform* camera, engine::Transform*, e
   camera->SetRotation(engine::Slerp(camera->rotation(), engine::Euler(lookOffset), lookSpeed * deltaTime));
 }
 
-void SimpleFollow::UpdateCamera(engine::Transform* camera, engine::Transform* pivot, engine::Transform* target,
-                                float deltaTime) {
+void SimpleFollow::UpdateCamera(engine::Transform* camera, engine::Transform* pivot,
+                                engine::Transform* target, float deltaTime) {
   if (!Require({{"camera", camera}, {"pivot", pivot}, {"target", target}})) return;
   const float follow = StepFactor(followSpeed, deltaTime);
   pivot->SetLocalPosition(engine::Lerp(pivot->localPosition(), posOffset, follow));

@@ -24,7 +24,7 @@ class ITransition {
   virtual const std::string& toState() const = 0;  // id of the target state
   virtual bool condition() const = 0;              // switched on by other code to fire it
   virtual void SetCondition(bool value) = 0;
-  virtual float exitTime() const = 0;               // real seconds the old state is frozen for
+  virtual float exitTime() const = 0;  // real seconds the old state is frozen for
 };
 
 class IStateMachine {

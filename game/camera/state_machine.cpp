@@ -98,7 +98,8 @@ void StateMachine::StatesExecution() {
   }
   if (!currentState) {
     if (!reportedNoState_)
-      engine::log::Error("StateMachine on '" + name() + "' has no state to execute; it idles until one is entered");
+      engine::log::Error("StateMachine on '" + name() +
+                         "' has no state to execute; it idles until one is entered");
     reportedNoState_ = true;
     return;
   }

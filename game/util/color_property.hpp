@@ -15,7 +15,7 @@
 
 class ColorProperty : public engine::Component {
  public:
-  std::string baseColorId = "_Color";         // the shader colour property overridden
+  std::string baseColorId = "_Color";           // the shader colour property overridden
   engine::Color color{0.0f, 0.0f, 0.0f, 0.0f};  // the tint
   engine::Ref<engine::MeshRenderer> renderer;   // found on this object when unset
   int materialIndex = 0;                        // the material that gives the starting colour

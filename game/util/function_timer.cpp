@@ -6,11 +6,12 @@
 
 namespace Dovrane::Timers {
 
-FunctionTimer::FunctionTimer(std::function<void()> action, float timer, Name timerName, engine::GameObject* obj)
+FunctionTimer::FunctionTimer(std::function<void()> action, float timer, Name timerName,
+                             engine::GameObject* obj)
     : action(std::move(action)), timer(timer), timerName(std::move(timerName)), obj(obj) {}
 
-FunctionTimer::FunctionTimer(std::function<void()> action, holdline::FillImage image, float timer, Name timerName,
-                             engine::GameObject* obj)
+FunctionTimer::FunctionTimer(std::function<void()> action, holdline::FillImage image, float timer,
+                             Name timerName, engine::GameObject* obj)
     : action(std::move(action)),
       image(std::move(image)),
       timer(timer),
@@ -27,7 +28,8 @@ void FunctionTimer::InitObjNeeded() {
 }
 
 engine::GameObject* FunctionTimer::MakeHost(bool underRoot) {
-  engine::GameObject* host = engine::GameObject::Create("TimerObject", underRoot ? &initObject->transform() : nullptr);
+  engine::GameObject* host =
+      engine::GameObject::Create("TimerObject", underRoot ? &initObject->transform() : nullptr);
   host->AddComponent<UpdateHook>();
   return host;
 }
@@ -41,16 +43,19 @@ std::function<void()> FunctionTimer::Checked(std::function<void()> action) {
 FunctionTimer::TimerPtr FunctionTimer::Create(std::function<void()> action, float timer, Name timerName) {
   InitObjNeeded();
   engine::GameObject* host = MakeHost(true);
-  auto created = std::make_shared<FunctionTimer>(Checked(std::move(action)), timer, std::move(timerName), host);
+  auto created =
+      std::make_shared<FunctionTimer>(Checked(std::move(action)), timer, std::move(timerName), host);
   host->GetComponent<UpdateHook>()->onUpdate = [created] { created->Update(); };
   activeTimerList.push_back(created);
   return created;
 }
 
-FunctionTimer::TimerPtr FunctionTimer::CreateWithImage(std::function<void()> action, holdline::FillImage image,
-                                                       float timer, Name timerName) {
+FunctionTimer::TimerPtr FunctionTimer::CreateWithImage(std::function<void()> action,
+                                                       holdline::FillImage image, float timer,
+                                                       Name timerName) {
   InitObjNeeded();
-  if (!image.alive()) engine::log::Error("FunctionTimer: created without a progress image; it counts down without one");
+  if (!image.alive())
+    engine::log::Error("FunctionTimer: created without a progress image; it counts down without one");
   engine::GameObject* host = MakeHost(false);
   auto created = std::make_shared<FunctionTimer>(Checked(std::move(action)), std::move(image), timer,
                                                  std::move(timerName), host);

@@ -49,7 +49,8 @@ class FunctionTimer {
   // As Create, and fills image (any pointer FillImage::Of accepts) from 0 to 1 over the delay.
   // The host object stays at the scene root.
   template <class Image>
-  static TimerPtr Create(std::function<void()> action, Image* image, float timer, Name timerName = std::nullopt) {
+  static TimerPtr Create(std::function<void()> action, Image* image, float timer,
+                         Name timerName = std::nullopt) {
     return CreateWithImage(std::move(action), holdline::FillImage::Of(image), timer, std::move(timerName));
   }
   // Stops every running timer with this name (nullopt stops the unnamed ones); their actions never run.
@@ -64,7 +65,8 @@ class FunctionTimer {
   static engine::GameObject* InitObject() { return initObject.Get(); }
 
  private:
-  static TimerPtr CreateWithImage(std::function<void()> action, holdline::FillImage image, float timer, Name timerName);
+  static TimerPtr CreateWithImage(std::function<void()> action, holdline::FillImage image, float timer,
+                                  Name timerName);
   static engine::GameObject* MakeHost(bool underRoot);
   static void InitObjNeeded();
   static void RemoveTmer(const FunctionTimer* function);

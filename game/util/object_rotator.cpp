@@ -3,10 +3,17 @@
 void ObjectRotator::Update() {
   engine::Vec3 axis;
   switch (_axis) {
-    case Axis::X: axis = engine::vec3::right; break;
-    case Axis::Y: axis = engine::vec3::up; break;
-    case Axis::Z: axis = engine::vec3::forward; break;
-    default: return;
+    case Axis::X:
+      axis = engine::vec3::right;
+      break;
+    case Axis::Y:
+      axis = engine::vec3::up;
+      break;
+    case Axis::Z:
+      axis = engine::vec3::forward;
+      break;
+    default:
+      return;
   }
   transform().Rotate(axis * (engine::Time::deltaTime() * Speed));
 }

@@ -24,7 +24,10 @@ class ArgumentError : public std::invalid_argument {
 };
 
 template <class Map>
-concept Dictionary = requires { typename Map::key_type; typename Map::mapped_type; };
+concept Dictionary = requires {
+  typename Map::key_type;
+  typename Map::mapped_type;
+};
 
 // arrayInitial followed by arrayToAppend, as a new array; a null arrayToAppend is refused.
 template <class T>
@@ -40,8 +43,7 @@ std::vector<T> Append(const std::vector<T>& arrayInitial, const std::vector<T>* 
 }
 
 template <class List>
-  requires(!Dictionary<List>)
-auto ToArray(const List& list) {
+requires(!Dictionary<List>) auto ToArray(const List& list) {
   return std::vector<typename List::value_type>(list.begin(), list.end());
 }
 template <class Array>

@@ -30,7 +30,9 @@ float Distance(const engine::Transform& trans, const engine::Transform& target) 
 float Distance(const engine::Transform& trans, engine::Vec3 targetPosition) {
   return engine::Distance(trans.position(), targetPosition);
 }
-float Distance(engine::Vec3 pos, engine::Vec3 targetPosition) { return engine::Distance(pos, targetPosition); }
+float Distance(engine::Vec3 pos, engine::Vec3 targetPosition) {
+  return engine::Distance(pos, targetPosition);
+}
 
 int NearestTransformIndex(const engine::Transform& trans, std::span<engine::Transform* const> givenPoints) {
   engine::Transform* point = nullptr;
@@ -61,9 +63,10 @@ int NearestTransformIndex(const engine::Transform& trans, std::span<engine::Tran
 std::vector<engine::Transform*>& SortByDistance(const engine::Transform& trans,
                                                 std::vector<engine::Transform*>& givenPoints) {
   const engine::Vec3 from = trans.position();
-  std::sort(givenPoints.begin(), givenPoints.end(), [&](const engine::Transform* a, const engine::Transform* b) {
-    return engine::SqrMagnitude(a->position() - from) < engine::SqrMagnitude(b->position() - from);
-  });
+  std::sort(givenPoints.begin(), givenPoints.end(),
+            [&](const engine::Transform* a, const engine::Transform* b) {
+              return engine::SqrMagnitude(a->position() - from) < engine::SqrMagnitude(b->position() - from);
+            });
   return givenPoints;
 }
 
@@ -84,9 +87,15 @@ engine::Vec3 Right(engine::Vec3 from, engine::Vec3 at) { return glm::cross(from,
 
 engine::Vec3 SetVector3Axis(engine::Vec3 pos, float value, Axis axis) {
   switch (axis) {
-    case Axis::x: pos.x = value; break;
-    case Axis::y: pos.y = value; break;
-    default: pos.z = value; break;
+    case Axis::x:
+      pos.x = value;
+      break;
+    case Axis::y:
+      pos.y = value;
+      break;
+    default:
+      pos.z = value;
+      break;
   }
   return pos;
 }
@@ -99,9 +108,12 @@ engine::Vec3 DirFromAngle(float angleInDegrees) {
 engine::Vec3 DirFromAngle(float angleInDegrees, Axis axis) {
   const float a = angleInDegrees * engine::kDeg2Rad;
   switch (axis) {
-    case Axis::x: return {std::sin(a), 0.0f, 0.0f};
-    case Axis::y: return {0.0f, std::tan(a), 0.0f};
-    default: return {0.0f, 0.0f, std::cos(a)};
+    case Axis::x:
+      return {std::sin(a), 0.0f, 0.0f};
+    case Axis::y:
+      return {0.0f, std::tan(a), 0.0f};
+    default:
+      return {0.0f, 0.0f, std::cos(a)};
   }
 }
 
@@ -124,17 +136,22 @@ engine::Vec3 RandomPointInCircle(engine::Vec3 orign, float radius, Axis aroundAx
   const float first = random.Range(-radius, radius);
   const float second = random.Range(-radius, radius);
   switch (aroundAxis) {
-    case Axis::x: return {orign.x, orign.y + first, orign.z + second};
-    case Axis::y: return {orign.x + first, orign.y, orign.z + second};
-    default: return {orign.x + first, orign.y + second, orign.z};
+    case Axis::x:
+      return {orign.x, orign.y + first, orign.z + second};
+    case Axis::y:
+      return {orign.x + first, orign.y, orign.z + second};
+    default:
+      return {orign.x + first, orign.y + second, orign.z};
   }
 }
 
-engine::Vec3 Clamp(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin, float zMax) {
+engine::Vec3 Clamp(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin,
+                   float zMax) {
   return {ClampOne(value.x, xMin, xMax), ClampOne(value.y, yMin, yMax), ClampOne(value.z, zMin, zMax)};
 }
 
-engine::Vec3 ClampAngle(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin, float zMax) {
+engine::Vec3 ClampAngle(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin,
+                        float zMax) {
   return Clamp({Fold360(value.x), Fold360(value.y), Fold360(value.z)}, xMin, xMax, yMin, yMax, zMin, zMax);
 }
 

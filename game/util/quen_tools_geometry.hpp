@@ -43,9 +43,11 @@ engine::Vec3 LinePoint(engine::Vec2 first, engine::Vec2 second, float y, float z
 bool IsExistInBoundary(engine::Vec3 center, float width, float height, engine::Vec3 target);
 // orign offset on the two coordinates other than aroundAxis, each by a uniform [-radius, radius].
 engine::Vec3 RandomPointInCircle(engine::Vec3 orign, float radius, Axis aroundAxis);
-engine::Vec3 Clamp(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin, float zMax);
+engine::Vec3 Clamp(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin,
+                   float zMax);
 // Each coordinate folded into [-360, 360] first, then clamped.
-engine::Vec3 ClampAngle(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin, float zMax);
+engine::Vec3 ClampAngle(engine::Vec3 value, float xMin, float xMax, float yMin, float yMax, float zMin,
+                        float zMax);
 
 // The box an orthographic camera sees, centred on it: (aspect x 2 x size, 2 x size, 0).
 engine::Bounds OrthographicBounds(const engine::Camera& camera);

@@ -25,8 +25,8 @@ engine::Vec3 GetPointOnNavMesh(engine::Vec3 from, float distance) {
     if (engine::NavMesh::SamplePosition(from, distance, hit)) return hit.position;
     distance += 100.0f;
   }
-  engine::log::Warning("GetPointOnNavMesh: no walkable ground within " + std::to_string(static_cast<int>(distance - 100.0f)) +
-                       "; the point itself is used");
+  engine::log::Warning("GetPointOnNavMesh: no walkable ground within " +
+                       std::to_string(static_cast<int>(distance - 100.0f)) + "; the point itself is used");
   return from;
 }
 

@@ -12,7 +12,7 @@
 namespace TarnwickUtils::QuenTools {
 
 struct NetworkSettings {
-  std::string pingHost;                             // an IPv4 address in dotted form; set by content
+  std::string pingHost;                                // an IPv4 address in dotted form; set by content
   std::shared_ptr<holdline::PingService> pingService;  // null: the system's ping tool
 };
 

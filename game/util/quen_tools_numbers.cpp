@@ -60,14 +60,20 @@ float ClampAngle360(float angle, float min, float max) {
   return std::min(m, angle);
 }
 
-float LinearLerp(float x0, float y0, float x1, float y1, float x) { return (y1 - y0) * (x - x0) / (x1 - x0) + y0; }
-float LinearLerp(engine::Vec2 from, engine::Vec2 to, float t) { return LinearLerp(from.x, from.y, to.x, to.y, t); }
+float LinearLerp(float x0, float y0, float x1, float y1, float x) {
+  return (y1 - y0) * (x - x0) / (x1 - x0) + y0;
+}
+float LinearLerp(engine::Vec2 from, engine::Vec2 to, float t) {
+  return LinearLerp(from.x, from.y, to.x, to.y, t);
+}
 
 float CubicLerp(float x0, float y0, float x1, float y1, float x) {
   const float s = (x - x0) / (x1 - x0);
   return H01(s) * y1 + H00(s) * y0;
 }
-float CubicLerp(engine::Vec2 from, engine::Vec2 to, float t) { return CubicLerp(from.x, from.y, to.x, to.y, t); }
+float CubicLerp(engine::Vec2 from, engine::Vec2 to, float t) {
+  return CubicLerp(from.x, from.y, to.x, to.y, t);
+}
 
 float TangentLerp(float x0, float y0, float x1, float y1, float a, float b, float x) {
   const float s = (x - x0) / (x1 - x0);
@@ -80,7 +86,8 @@ float TangentLerp(engine::Vec2 from, engine::Vec2 to, float a, float b, float t)
 
 float HermiteLerp(float x0, float y0, float x1, float y1, float outTangent, float inTangent, float x) {
   const float s = (x - x0) / (x1 - x0);
-  return (s * s * s - s * s) * inTangent + (s * s * s - 2 * s * s + s) * outTangent + H01(s) * y1 + H00(s) * y0;
+  return (s * s * s - s * s) * inTangent + (s * s * s - 2 * s * s + s) * outTangent + H01(s) * y1 +
+         H00(s) * y0;
 }
 
 float BiasRaw(float x, float bias) {
@@ -110,7 +117,8 @@ float BiasedLerp(float x, float bias) {
 
 float BiasedLerp(float x, float bias, BiasLerpContext& context) {
   const float a = std::fabs(x);
-  const float r = bias <= 0.5f ? BiasWithContext(a, bias, context) : 1.0f - BiasWithContext(1.0f - a, 1.0f - bias, context);
+  const float r = bias <= 0.5f ? BiasWithContext(a, bias, context)
+                               : 1.0f - BiasWithContext(1.0f - a, 1.0f - bias, context);
   return x < 0.0f ? -r : r;
 }
 

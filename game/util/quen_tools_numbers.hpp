@@ -33,7 +33,8 @@ bool Contains(Keys keys, Flag flag) {
     throw std::invalid_argument("Type Mismatch");
   } else {
     using U = std::underlying_type_t<Keys>;
-    return (static_cast<std::uint64_t>(static_cast<U>(keys)) & static_cast<std::uint64_t>(static_cast<U>(flag))) != 0;
+    return (static_cast<std::uint64_t>(static_cast<U>(keys)) &
+            static_cast<std::uint64_t>(static_cast<U>(flag))) != 0;
   }
 }
 

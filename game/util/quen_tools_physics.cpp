@@ -10,7 +10,8 @@ namespace {
 
 engine::Vec3 ScreenCentre(const engine::Camera& camera) {
   const engine::Vec2 screen = camera.ScreenSize();
-  return {static_cast<float>(static_cast<int>(screen.x) / 2), static_cast<float>(static_cast<int>(screen.y) / 2), 0.0f};
+  return {static_cast<float>(static_cast<int>(screen.x) / 2),
+          static_cast<float>(static_cast<int>(screen.y) / 2), 0.0f};
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ engine::Color RandomColor();
 // Fisher-Yates, with a fresh generator seeded from the clock.
 template <class List>
 void Shuffle(List& list) {
-  engine::Random generator(static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine::Random generator(
+      static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   int n = static_cast<int>(list.size());
   while (n > 1) {
     const int k = generator.Range(0, n);

@@ -6,18 +6,27 @@ namespace {
 
 engine::Vec3 WithAxis(engine::Vec3 v, float value, Axis axis) {
   switch (axis) {
-    case Axis::x: v.x = value; break;
-    case Axis::y: v.y = value; break;
-    default: v.z = value; break;
+    case Axis::x:
+      v.x = value;
+      break;
+    case Axis::y:
+      v.y = value;
+      break;
+    default:
+      v.z = value;
+      break;
   }
   return v;
 }
 
 float AxisOf(const engine::Vec3& v, Axis axis) {
   switch (axis) {
-    case Axis::x: return v.x;
-    case Axis::y: return v.y;
-    default: return v.z;
+    case Axis::x:
+      return v.x;
+    case Axis::y:
+      return v.y;
+    default:
+      return v.z;
   }
 }
 
@@ -78,7 +87,9 @@ void SetPosition(engine::Transform& trans, engine::Vec3 position, Axis ignoreAxi
   trans.SetPosition(WithAxis(position, AxisOf(trans.position(), ignoreAxis), ignoreAxis));
 }
 
-void SetPosition(engine::Transform& from, const engine::Transform& target) { from.SetPosition(target.position()); }
+void SetPosition(engine::Transform& from, const engine::Transform& target) {
+  from.SetPosition(target.position());
+}
 
 void SetTransform(engine::Transform& from, const engine::Transform& target) {
   from.SetPositionAndRotation(target.position(), target.rotation());

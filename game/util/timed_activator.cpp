@@ -52,12 +52,13 @@ engine::Routine TimedActivator::Call(Entry entry) {
   engine::GameObject* target = TargetOf(entry, "call");
   if (!target) co_return;
   if (holdline::Messages::Send(*target, entry.functionName) == 0)
-    engine::log::Warning("TimedActivator on '" + name() + "': no component of '" + target->name() + "' answers '" +
-                         entry.functionName + "'; nothing was called");
+    engine::log::Warning("TimedActivator on '" + name() + "': no component of '" + target->name() +
+                         "' answers '" + entry.functionName + "'; nothing was called");
 }
 
 engine::GameObject* TimedActivator::TargetOf(const Entry& entry, const char* what) {
   if (engine::GameObject* target = entry.target.Get()) return target;
-  engine::log::Error("TimedActivator on '" + name() + "': an entry to " + what + " has no target; it is skipped");
+  engine::log::Error("TimedActivator on '" + name() + "': an entry to " + what +
+                     " has no target; it is skipped");
   return nullptr;
 }

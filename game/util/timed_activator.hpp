@@ -31,11 +31,13 @@ class TimedActivator : public engine::Component {
   // Schedules every entry present now, in list order.
   void Start() override;
 
- private:
+  // The waiting routines Start runs on this component for an entry.
   engine::Routine Activate(Entry entry);
   engine::Routine Deactivate(Entry entry);
   engine::Routine ReloadLevel(Entry entry);
   engine::Routine Call(Entry entry);
+
+ private:
   // The entry's target, or null with one log line saying what was skipped.
   engine::GameObject* TargetOf(const Entry& entry, const char* what);
 };

@@ -62,8 +62,8 @@ Vec3 CalculateCubicCurve(float t, Vec3 start, Vec3 mid1, Vec3 mid2, Vec3 end) {
   return (u * u * u) * start + (3.0f * u * u * t) * mid1 + (3.0f * u * t * t) * mid2 + (t * t * t) * end;
 }
 
-std::vector<Vec3> CalculateBeziarCurve(Vec3 StartPosition, const engine::Transform& EndPosition, int smoothPoints,
-                                       float bazierCurveHeight) {
+std::vector<Vec3> CalculateBeziarCurve(Vec3 StartPosition, const engine::Transform& EndPosition,
+                                       int smoothPoints, float bazierCurveHeight) {
   return Sample(smoothPoints, [&](float t) {
     const Vec3 end = EndPosition.position();
     const Vec3 control{0.0f, end.y + bazierCurveHeight, (StartPosition.z + end.z) / 2.0f};
@@ -81,8 +81,10 @@ std::vector<Vec3> CalculateCubicBeziarCurve(Vec3 StartPosition, const engine::Tr
   });
 }
 
-std::vector<Vec3> CalculateLinearCurve(Vec3 StartPosition, const engine::Transform& EndPosition, int smoothPoints) {
-  return Sample(smoothPoints, [&](float t) { return CalculateLinearCurve(t, StartPosition, EndPosition.position()); });
+std::vector<Vec3> CalculateLinearCurve(Vec3 StartPosition, const engine::Transform& EndPosition,
+                                       int smoothPoints) {
+  return Sample(smoothPoints,
+                [&](float t) { return CalculateLinearCurve(t, StartPosition, EndPosition.position()); });
 }
 
 std::vector<Vec3> CalculateLinearCurve(Vec3 StartPosition, Vec3 EndPosition, int smoothPoints) {

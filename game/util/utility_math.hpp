@@ -28,18 +28,22 @@ float ConvertAngle(float angle);
 
 engine::Vec3 CalculateLinearCurve(float t, engine::Vec3 start, engine::Vec3 end);  // t not clamped
 engine::Vec3 CalculateBazierCurve(float t, engine::Vec3 start, engine::Vec3 mid, engine::Vec3 end);
-engine::Vec3 CalculateCubicCurve(float t, engine::Vec3 start, engine::Vec3 mid1, engine::Vec3 mid2, engine::Vec3 end);
+engine::Vec3 CalculateCubicCurve(float t, engine::Vec3 start, engine::Vec3 mid1, engine::Vec3 mid2,
+                                 engine::Vec3 end);
 
 // Point lists: smoothPoints + 1 points at t = i / smoothPoints, both ends included (empty for a
 // negative count). The end transform is read afresh for every point. The Bezier control points
 // sit at world x 0, bazierCurveHeight above the end point.
-std::vector<engine::Vec3> CalculateBeziarCurve(engine::Vec3 StartPosition, const engine::Transform& EndPosition,
-                                               int smoothPoints, float bazierCurveHeight);
-std::vector<engine::Vec3> CalculateCubicBeziarCurve(engine::Vec3 StartPosition, const engine::Transform& EndPosition,
-                                                    int smoothPoints, float bazierCurveHeight);
-std::vector<engine::Vec3> CalculateLinearCurve(engine::Vec3 StartPosition, const engine::Transform& EndPosition,
+std::vector<engine::Vec3> CalculateBeziarCurve(engine::Vec3 StartPosition,
+                                               const engine::Transform& EndPosition, int smoothPoints,
+                                               float bazierCurveHeight);
+std::vector<engine::Vec3> CalculateCubicBeziarCurve(engine::Vec3 StartPosition,
+                                                    const engine::Transform& EndPosition, int smoothPoints,
+                                                    float bazierCurveHeight);
+std::vector<engine::Vec3> CalculateLinearCurve(engine::Vec3 StartPosition,
+                                               const engine::Transform& EndPosition, int smoothPoints);
+std::vector<engine::Vec3> CalculateLinearCurve(engine::Vec3 StartPosition, engine::Vec3 EndPosition,
                                                int smoothPoints);
-std::vector<engine::Vec3> CalculateLinearCurve(engine::Vec3 StartPosition, engine::Vec3 EndPosition, int smoothPoints);
 
 // number over the largest key it reaches in magnitude, with that key's suffix: 1500 -> "1.5K",
 // -2500 -> "-2.5K", 999 -> "999". Numbers are written in their shortest exact text.

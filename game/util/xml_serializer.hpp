@@ -4,7 +4,8 @@
 //     int level = 0;
 //     std::string name;
 //     std::vector<float> speeds;
-//     template <class Fields> void XmlFields(Fields& f) { f("level", level); f("name", name); f("speeds", speeds); }
+//     template <class Fields> void XmlFields(Fields& f) { f("level", level); f("name", name); f("speeds",
+//     speeds); }
 //   };
 //
 // Fields may be bools, numbers, enumerations (as their numbers), strings, vectors of fields and

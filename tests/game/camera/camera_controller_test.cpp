@@ -1,11 +1,12 @@
 // The camera rig: start-up, the three update types, overlays pushed by camera switches and the
 // state's own transitions.
+#include "game/camera/camera_controller.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
-#include "game/camera/camera_controller.hpp"
 #include "game/camera/camera_states.hpp"
 #include "game/camera/camera_switch.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -13,8 +14,8 @@
 namespace {
 
 using namespace TarnwickUtils::CameraController;
-using TarnwickUtils::MVVM::CameraTransition;
 using engine::Vec3;
+using TarnwickUtils::MVVM::CameraTransition;
 
 // Records every update it is given and every Enter.
 class ProbeState : public CameraState {
@@ -26,7 +27,8 @@ class ProbeState : public CameraState {
   void Enter() override { ++enters; }
 
  protected:
-  void UpdateCamera(engine::Transform*, engine::Transform*, engine::Transform* target, float deltaTime) override {
+  void UpdateCamera(engine::Transform*, engine::Transform*, engine::Transform* target,
+                    float deltaTime) override {
     steps.push_back(deltaTime);
     lastTarget = target;
   }
@@ -112,7 +114,8 @@ TEST_F(CameraRigTest, EachUpdateTypeDrivesTheRigFromItsOwnHookWithItsOwnStep) {
     rig->updateType = c.type;
     local.EndBuild();
     localDriver.Step(3);
-    ASSERT_EQ(state->steps.size(), static_cast<std::size_t>(3 * c.updatesPerFrame)) << static_cast<int>(c.type);
+    ASSERT_EQ(state->steps.size(), static_cast<std::size_t>(3 * c.updatesPerFrame))
+        << static_cast<int>(c.type);
     for (float s : state->steps) EXPECT_FLOAT_EQ(s, c.step);
   }
 }
@@ -256,7 +259,9 @@ void ExpectNear(const Vec3& a, const Vec3& b) {
   EXPECT_NEAR(a.z, b.z, 1e-4f);
 }
 
-void ExpectSameRotation(const engine::Quat& a, const engine::Quat& b) { EXPECT_LT(engine::Angle(a, b), 0.05f); }
+void ExpectSameRotation(const engine::Quat& a, const engine::Quat& b) {
+  EXPECT_LT(engine::Angle(a, b), 0.05f);
+}
 
 TEST_F(CameraStatesTest, FollowAxisFollowsOnlyTheFlaggedAxes) {
   struct Case {
@@ -264,8 +269,9 @@ TEST_F(CameraStatesTest, FollowAxisFollowsOnlyTheFlaggedAxes) {
     Vec3 expected;
   };
   using TarnwickUtils::AxisMask;
-  for (const Case& c : {Case{AxisMask::X | AxisMask::Z, {10, 2, 30}}, Case{AxisMask::Y, {0, 20, 0}},
-                        Case{AxisMask{}, {0, 2, 0}}, Case{AxisMask::X | AxisMask::Y | AxisMask::Z, {10, 20, 30}}}) {
+  for (const Case& c :
+       {Case{AxisMask::X | AxisMask::Z, {10, 2, 30}}, Case{AxisMask::Y, {0, 20, 0}},
+        Case{AxisMask{}, {0, 2, 0}}, Case{AxisMask::X | AxisMask::Y | AxisMask::Z, {10, 20, 30}}}) {
     camera->SetPosition({0, 2, 0});
     target->SetPosition({10, 20, 30});
     FollowAxis state;
@@ -339,7 +345,7 @@ TEST_F(CameraStatesTest, SimpleFollowTurnsWithTheTargetByTheEngineStep) {
   state.canUseRotation = true;
   state.lookOffset = {20, 0, 0};
   state.lookSpeed = 1000.0f;
-  driver.Step();  // gives the engine a frame step
+  driver.Step();     // gives the engine a frame step
   Run(state, 0.0f);  // the rotation uses the engine's step, not the given one
   ExpectSameRotation(camera->rotation(), engine::Euler(0, 90, 0) * engine::Euler(20, 0, 0));
 }

@@ -1,4 +1,6 @@
 // The generic state machine: deferred, timed transitions, overlays and the configuration errors.
+#include "game/camera/state_machine.hpp"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "game/camera/base_state.hpp"
-#include "game/camera/state_machine.hpp"
 #include "game/camera/state_utils.hpp"
 #include "game/camera/transition.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -101,7 +102,7 @@ TEST_F(StateMachineTest, TheOldStateIsFrozenForTheExitTimeInRealSeconds) {
   Take();
 
   machine->Transition(std::make_shared<Transition>("C", 0.0f));  // dropped: one is under way
-  driver.Step(4);  // 0.4 s of the 0.5
+  driver.Step(4);                                                // 0.4 s of the 0.5
   EXPECT_TRUE(Take().empty()) << "nothing executes while transiting";
   EXPECT_EQ(machine->currentState, State("A"));
 
@@ -127,7 +128,8 @@ TEST_F(StateMachineTest, ExecuteFiresTheFirstTransitionWhoseConditionHolds) {
 }
 
 TEST_F(StateMachineTest, SetTransitionsPreloadsTargetsAndCopiesTheList) {
-  std::vector<TransitionPtr> list{std::make_shared<Transition>("B", 0.0f), std::make_shared<Transition>("C", 1.0f)};
+  std::vector<TransitionPtr> list{std::make_shared<Transition>("B", 0.0f),
+                                  std::make_shared<Transition>("C", 1.0f)};
   State("A")->SetTransitions(list);
   EXPECT_EQ(machine->loads, (std::vector<std::string>{"B", "C"}));
   list.clear();

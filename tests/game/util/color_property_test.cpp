@@ -1,7 +1,8 @@
 // ColorProperty: a per-renderer tint; opaque black means "take the material's colour".
+#include "game/util/color_property.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/util/color_property.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {
@@ -15,7 +16,8 @@ class ColorPropertyTest : public holdline::testing::EngineTest {
   ColorProperty* Tinted(Color tint) {
     engine.BeginBuild();
     auto* object = Make("Seat");
-    renderer = object->AddComponent<engine::MeshRenderer>(engine::MeshRendererDesc{.mesh = "cube", .color = materialBlue});
+    renderer = object->AddComponent<engine::MeshRenderer>(
+        engine::MeshRendererDesc{.mesh = "cube", .color = materialBlue});
     auto* property = object->AddComponent<ColorProperty>();
     property->color = tint;
     engine.EndBuild();

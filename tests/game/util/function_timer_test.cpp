@@ -1,10 +1,11 @@
 // Function timers: the strict below-zero rule, stopping by name, the progress image and scene loads.
+#include "game/util/function_timer.hpp"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "engine/ui/image.hpp"
-#include "game/util/function_timer.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {
@@ -152,10 +153,12 @@ TEST_F(FunctionTimerTest, AnActionThatCreatesATimerGetsAnIndependentOne) {
 
 TEST_F(FunctionTimerTest, AnActionThatThrowsStillEndsItsTimer) {
   int runs = 0;
-  FunctionTimer::Create([&] {
-    ++runs;
-    throw std::runtime_error("boom");
-  }, 0.0f);
+  FunctionTimer::Create(
+      [&] {
+        ++runs;
+        throw std::runtime_error("boom");
+      },
+      0.0f);
   driver.Step(3);
   EXPECT_EQ(runs, 1);
   EXPECT_TRUE(FunctionTimer::ActiveTimers().empty());

@@ -1,11 +1,11 @@
 // The toolkit's collection helpers and the deep copy through XML.
+#include "game/util/quen_tools_collections.hpp"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
-
-#include "game/util/quen_tools_collections.hpp"
 
 namespace {
 
@@ -133,7 +133,8 @@ TEST(XmlSerializer, ReadsWhatItWritesAndRefusesBrokenDocuments) {
   EXPECT_FALSE(holdline::xml::Deserialize<Seat>(""));
   EXPECT_FALSE(holdline::xml::Deserialize<Seat>("<Object>&bogus;</Object>"));
 
-  const auto sparse = holdline::xml::Deserialize<Layout>("<?xml version=\"1.0\"?><!-- hi --><Object><speed>2.5</speed><seats/></Object>");
+  const auto sparse = holdline::xml::Deserialize<Layout>(
+      "<?xml version=\"1.0\"?><!-- hi --><Object><speed>2.5</speed><seats/></Object>");
   ASSERT_TRUE(sparse);
   EXPECT_EQ(sparse->speed, 2.5f);
   EXPECT_EQ(sparse->name, "") << "absent fields keep their defaults";

@@ -11,8 +11,8 @@
 namespace {
 
 namespace QT = TarnwickUtils::QuenTools;
-using TarnwickUtils::Axis;
 using engine::Vec3;
+using TarnwickUtils::Axis;
 
 void ExpectNear(const Vec3& a, const Vec3& b, float tolerance = 1e-5f) {
   EXPECT_NEAR(a.x, b.x, tolerance);
@@ -35,10 +35,11 @@ TEST(QuenToolsAngles, RangesThatMayCross360) {
   struct Case {
     float angle, min, max, out;
   };
-  for (const Case& c : {Case{30, 300, 420, 30}, Case{100, 300, 420, 60}, Case{-10, 300, 420, 0},
-                        Case{350, 300, 420, 350}, Case{500, 300, 420, 420}, Case{10, 20, 90, 20},
-                        Case{100, 20, 90, 90}})
-    EXPECT_FLOAT_EQ(QT::ClampAngle360(c.angle, c.min, c.max), c.out) << c.angle << " in " << c.min << ".." << c.max;
+  for (const Case& c :
+       {Case{30, 300, 420, 30}, Case{100, 300, 420, 60}, Case{-10, 300, 420, 0}, Case{350, 300, 420, 350},
+        Case{500, 300, 420, 420}, Case{10, 20, 90, 20}, Case{100, 20, 90, 90}})
+    EXPECT_FLOAT_EQ(QT::ClampAngle360(c.angle, c.min, c.max), c.out)
+        << c.angle << " in " << c.min << ".." << c.max;
   EXPECT_FLOAT_EQ(QT::ClampAngle(400, 0, 30), 30);
   EXPECT_FLOAT_EQ(QT::ClampAngle(-500, -90, 90), -90);
   EXPECT_FLOAT_EQ(QT::ClampAngle(-400, -90, 90), -40);
@@ -139,7 +140,7 @@ TEST(QuenToolsGeometry, VectorHelpers) {
 }
 
 TEST(QuenToolsGeometry, LinePointWithItsSlopeFixes) {
-  ExpectNear(QT::LinePoint({0, 0}, {2, 4}, 7, 6), {3, 7, 6});   // slope 2
+  ExpectNear(QT::LinePoint({0, 0}, {2, 4}, 7, 6), {3, 7, 6});    // slope 2
   ExpectNear(QT::LinePoint({1, 0}, {1, 5}, 0, 10), {2, 0, 10});  // vertical: run taken as 1, slope 5
   ExpectNear(QT::LinePoint({0, 2}, {4, 2}, 0, 3), {5, 0, 3});    // flat: slope taken as 1
 }
@@ -198,7 +199,8 @@ TEST_F(QuenToolsSceneGeometryTest, OrthographicBoundsFollowTheScreenAspect) {
   engine.BeginBuild();
   auto* object = Make("Camera");
   object->transform().SetPosition({1, 2, -10});
-  auto* camera = object->AddComponent<engine::Camera>(engine::CameraDesc{.orthographic = true, .orthographicSize = 5});
+  auto* camera =
+      object->AddComponent<engine::Camera>(engine::CameraDesc{.orthographic = true, .orthographicSize = 5});
   engine.EndBuild();
   const engine::Bounds bounds = QT::OrthographicBounds(*camera);
   ExpectNear(bounds.center, {1, 2, -10});

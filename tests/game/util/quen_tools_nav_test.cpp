@@ -1,8 +1,9 @@
 // The toolkit's walkable-ground queries.
+#include "game/util/quen_tools_nav.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/nav/nav_area.hpp"
-#include "game/util/quen_tools_nav.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {

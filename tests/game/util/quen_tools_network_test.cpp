@@ -1,7 +1,8 @@
 // The network speed check: a ping polled once a frame through a fake service.
+#include "game/util/quen_tools_network.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/util/quen_tools_network.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {

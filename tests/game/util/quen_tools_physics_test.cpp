@@ -1,7 +1,8 @@
 // The toolkit's collider, body and camera-ray helpers.
+#include "game/util/quen_tools_physics.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/util/quen_tools_physics.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {

@@ -1,4 +1,6 @@
 // The toolkit's random draws, run with the engine's seeded generator.
+#include "game/util/quen_tools_random.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "game/util/quen_tools_geometry.hpp"
-#include "game/util/quen_tools_random.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {
@@ -30,8 +31,8 @@ TEST_F(QuenToolsRandomTest, ProbabilityIsOneInTheIntegerQuotient) {
     int percent;
     int oneIn;  // 1: always
   };
-  for (const Case& c : {Case{60, 1}, Case{100, 1}, Case{51, 1}, Case{250, 1}, Case{0, 1}, Case{50, 2}, Case{40, 2},
-                        Case{30, 3}, Case{25, 4}, Case{10, 10}}) {
+  for (const Case& c : {Case{60, 1}, Case{100, 1}, Case{51, 1}, Case{250, 1}, Case{0, 1}, Case{50, 2},
+                        Case{40, 2}, Case{30, 3}, Case{25, 4}, Case{10, 10}}) {
     const int draws = 6000;
     const int hits = Count(draws, [&] { return QT::Probability(c.percent); });
     if (c.oneIn == 1) {
@@ -112,8 +113,10 @@ TEST_F(QuenToolsRandomTest, RandomPointInCircleIsASquareAroundTheAxis) {
     for (int i = 0; i < 100; ++i) {
       const engine::Vec3 p = QT::RandomPointInCircle(origin, 2.0f, c.axis);
       for (int k = 0; k < 3; ++k) {
-        if (k == c.fixed) EXPECT_EQ(p[k], origin[k]);
-        else EXPECT_LE(std::abs(p[k] - origin[k]), 2.0f);
+        if (k == c.fixed)
+          EXPECT_EQ(p[k], origin[k]);
+        else
+          EXPECT_LE(std::abs(p[k] - origin[k]), 2.0f);
       }
     }
   }

@@ -1,14 +1,15 @@
 // The toolkit's operations on objects, the hierarchy, transforms and components.
+#include "game/util/quen_tools_scene.hpp"
+
 #include <gtest/gtest.h>
 
-#include "game/util/quen_tools_scene.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {
 
 namespace QT = TarnwickUtils::QuenTools;
-using TarnwickUtils::Axis;
 using engine::Vec3;
+using TarnwickUtils::Axis;
 
 void ExpectNear(const Vec3& a, const Vec3& b) {
   EXPECT_NEAR(a.x, b.x, 1e-4f);
@@ -98,8 +99,9 @@ TEST_F(QuenToolsSceneTest, PositionsWithOneAxisReplacedOrKept) {
     Axis axis;
     Vec3 replaced, kept;
   };
-  for (const Case& c : {Case{Axis::x, {9, 2, 3}, {1, 20, 30}}, Case{Axis::y, {1, 9, 3}, {10, 2, 30}},
-                        Case{Axis::z, {1, 2, 9}, {10, 20, 3}}, Case{static_cast<Axis>(7), {1, 2, 9}, {10, 20, 3}}}) {
+  for (const Case& c :
+       {Case{Axis::x, {9, 2, 3}, {1, 20, 30}}, Case{Axis::y, {1, 9, 3}, {10, 2, 30}},
+        Case{Axis::z, {1, 2, 9}, {10, 20, 3}}, Case{static_cast<Axis>(7), {1, 2, 9}, {10, 20, 3}}}) {
     auto& t = b->transform();
     t.SetPosition({1, 2, 3});
     QT::SetPosition(t, 9.0f, c.axis);

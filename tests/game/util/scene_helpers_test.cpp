@@ -71,8 +71,9 @@ TEST_F(ObjectRotatorTest, TurnsAQuarterPerSecondAboutItsOwnAxis) {
     ObjectRotator::Axis axis;
     engine::Vec3 local;
   };
-  for (const Case& c : {Case{ObjectRotator::Axis::X, engine::vec3::right}, Case{ObjectRotator::Axis::Y, engine::vec3::up},
-                        Case{ObjectRotator::Axis::Z, engine::vec3::forward}}) {
+  for (const Case& c :
+       {Case{ObjectRotator::Axis::X, engine::vec3::right}, Case{ObjectRotator::Axis::Y, engine::vec3::up},
+        Case{ObjectRotator::Axis::Z, engine::vec3::forward}}) {
     auto* object = Make("Spinner");
     const engine::Quat tilted = engine::Euler(0, 30, 40);
     object->transform().SetRotation(tilted);

@@ -1,8 +1,9 @@
 // The timed activator: each entry fires once at its delay after the first frame.
+#include "game/util/timed_activator.hpp"
+
 #include <gtest/gtest.h>
 
 #include "game/util/message_dispatch.hpp"
-#include "game/util/timed_activator.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {

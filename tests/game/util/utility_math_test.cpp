@@ -1,11 +1,12 @@
 // The numeric utilities: remapping, colours, angle folding, curve sampling and number text.
+#include "game/util/utility_math.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
 #include "game/util/float_text.hpp"
-#include "game/util/utility_math.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {
@@ -50,7 +51,8 @@ TEST(UtilityMath, ConvertAngleFoldsOnlyAbove180) {
   struct Case {
     float in, out;
   };
-  for (const Case& c : {Case{180, 180}, Case{270, -90}, Case{181, -179}, Case{-270, -270}, Case{720, 360}, Case{0, 0}})
+  for (const Case& c :
+       {Case{180, 180}, Case{270, -90}, Case{181, -179}, Case{-270, -270}, Case{720, 360}, Case{0, 0}})
     EXPECT_FLOAT_EQ(Utility::ConvertAngle(c.in), c.out) << c.in;
 }
 
@@ -123,9 +125,10 @@ TEST(FloatText, ShortestTextReadsBackExactly) {
     float value;
     const char* text;
   };
-  for (const Case& c : {Case{1.5f, "1.5"}, Case{100, "100"}, Case{0.1f, "0.1"}, Case{1e9f, "1e+09"},
-                        Case{123456, "123456"}, Case{1e-4f, "1e-04"}, Case{0.001f, "0.001"}, Case{-0.0f, "-0"},
-                        Case{16777216.0f, "16777216"}, Case{3.4028235e38f, "3.4028235e+38"}})
+  for (const Case& c :
+       {Case{1.5f, "1.5"}, Case{100, "100"}, Case{0.1f, "0.1"}, Case{1e9f, "1e+09"}, Case{123456, "123456"},
+        Case{1e-4f, "1e-04"}, Case{0.001f, "0.001"}, Case{-0.0f, "-0"}, Case{16777216.0f, "16777216"},
+        Case{3.4028235e38f, "3.4028235e+38"}})
     EXPECT_EQ(holdline::ShortestText(c.value), c.text) << c.value;
   for (float v : {0.3f, 1.0f / 3.0f, 2.7182817f, 12345.678f, 7e-20f})
     EXPECT_EQ(std::strtof(holdline::ShortestText(v).c_str(), nullptr), v);
