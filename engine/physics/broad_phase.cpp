@@ -1,95 +1,104 @@
 #include "engine/physics/broad_phase.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
-int SweepAndPrune::ChooseAxis(std::span<const BroadBox> boxes) const {
-  Vec3 sum{0.0f}, sumSq{0.0f};
-  float n = 0.0f;
+namespace {
+
+constexpr std::int64_t kCellLimit = (std::int64_t{1} << 20) - 1;  // 21 bits per axis in a key
+constexpr std::int64_t kMaxCellsPerBox = 64;
+
+bool Overlaps(const BroadBox& a, const BroadBox& b) {
+  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
+         a.min.z <= b.max.z && b.min.z <= a.max.z;
+}
+
+bool Finite(const BroadBox& b) {
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+}
+
+struct CellCoord {
+  std::int64_t x, y, z;
+};
+
+CellCoord CellOf(const Vec3& p, double inverse) {
+  auto q = [inverse](float v) {
+    return std::clamp(static_cast<std::int64_t>(std::floor(static_cast<double>(v) * inverse)), -kCellLimit, kCellLimit);
+  };
+  return {q(p.x), q(p.y), q(p.z)};
+}
+
+std::uint64_t Key(std::int64_t x, std::int64_t y, std::int64_t z) {
+  const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v + kCellLimit + 1); };
+  return (u(x) << 42) | (u(y) << 21) | u(z);
+}
+
+}  // namespace
+
+float GridBroadPhase::ChooseCellSize(std::span<const BroadBox> boxes) {
+  sizes_.clear();
   for (const BroadBox& b : boxes) {
     if (!b.live) continue;
-    const Vec3 c = (b.min + b.max) * 0.5f;
-    sum += c;
-    sumSq += c * c;
-    n += 1.0f;
+    const Vec3 e = b.max - b.min;
+    sizes_.push_back(std::max({e.x, e.y, e.z}));
   }
-  if (n < 2.0f) return axis_ < 0 ? 0 : axis_;
-  const Vec3 variance = sumSq / n - (sum / n) * (sum / n);
-  int best = variance.y > variance.x ? 1 : 0;
-  if (variance.z > variance[best]) best = 2;
-  // Keep the current axis unless another is clearly better: a switch costs a full sort.
-  if (axis_ >= 0 && variance[axis_] * 1.5f >= variance[best]) return axis_;
-  return best;
+  if (sizes_.empty()) return cell_;
+  auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
+  std::nth_element(sizes_.begin(), middle, sizes_.end());
+  return std::clamp(2.0f * *middle, 1e-3f, 1e5f);
 }
 
-void SweepAndPrune::Sort() {
-  // Insertion sort is near linear on last step's order; give up on it when the order changed a lot.
-  const std::size_t n = entries_.size();
-  std::size_t budget = 8 * n + 64;
-  for (std::size_t i = 1; i < n; ++i) {
-    const Entry e = entries_[i];
-    std::size_t j = i;
-    while (j > 0 && entries_[j - 1].min > e.min) {
-      entries_[j] = entries_[j - 1];
-      --j;
-      if (--budget == 0) {
-        entries_[j] = e;
-        std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.min < b.min; });
-        return;
+void GridBroadPhase::FindPairs(std::span<const BroadBox> boxes, std::vector<IndexPair>& out) {
+  out.clear();
+  entries_.clear();
+  large_.clear();
+  isLarge_.assign(boxes.size(), 0);
+  cell_ = ChooseCellSize(boxes);
+  const double inverse = 1.0 / static_cast<double>(cell_);
+
+  for (std::uint32_t i = 0; i < boxes.size(); ++i) {
+    const BroadBox& b = boxes[i];
+    if (!b.live || !Finite(b)) continue;
+    const CellCoord lo = CellOf(b.min, inverse), hi = CellOf(b.max, inverse);
+    const std::int64_t cells = (hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
+    if (cells > kMaxCellsPerBox) {
+      large_.push_back(i);
+      isLarge_[i] = 1;
+      continue;
+    }
+    for (std::int64_t x = lo.x; x <= hi.x; ++x)
+      for (std::int64_t y = lo.y; y <= hi.y; ++y)
+        for (std::int64_t z = lo.z; z <= hi.z; ++z) entries_.push_back({Key(x, y, z), i});
+  }
+  std::sort(entries_.begin(), entries_.end(),
+            [](const Entry& a, const Entry& b) { return a.cell != b.cell ? a.cell < b.cell : a.index < b.index; });
+
+  for (std::size_t start = 0; start < entries_.size();) {
+    std::size_t end = start + 1;
+    while (end < entries_.size() && entries_[end].cell == entries_[start].cell) ++end;
+    const std::uint64_t cell = entries_[start].cell;
+    for (std::size_t p = start; p < end; ++p) {
+      const std::uint32_t i = entries_[p].index;
+      const BroadBox& a = boxes[i];
+      for (std::size_t q = p + 1; q < end; ++q) {
+        const std::uint32_t j = entries_[q].index;
+        const BroadBox& b = boxes[j];
+        if (!Overlaps(a, b)) continue;
+        const CellCoord lowest = CellOf(glm::max(a.min, b.min), inverse);
+        if (Key(lowest.x, lowest.y, lowest.z) == cell) out.push_back({i, j});  // i < j: entries sort by index
       }
     }
-    entries_[j] = e;
+    start = end;
   }
-}
 
-void SweepAndPrune::FindPairs(std::span<const BroadBox> boxes, std::vector<IndexPair>& out) {
-  out.clear();
-  const int axis = ChooseAxis(boxes);
-  if (axis != axis_) {
-    axis_ = axis;
-    entries_.clear();
-  }
-  const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
-  auto fill = [&](Entry& e, const BroadBox& b) {
-    e.min = b.min[axis];
-    e.max = b.max[axis];
-    e.min1 = b.min[a1];
-    e.max1 = b.max[a1];
-    e.min2 = b.min[a2];
-    e.max2 = b.max[a2];
-  };
-
-  // Refresh last call's entries in their order, drop the dead, then add the new.
-  present_.assign(boxes.size(), 0);
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    const std::uint32_t index = entries_[i].index;
-    if (index >= boxes.size() || !boxes[index].live || present_[index]) continue;
-    present_[index] = 1;
-    Entry e = entries_[i];
-    fill(e, boxes[index]);
-    entries_[kept++] = e;
-  }
-  entries_.resize(kept);
-  for (std::uint32_t i = 0; i < boxes.size(); ++i) {
-    if (!boxes[i].live || present_[i]) continue;
-    Entry e;
-    e.index = i;
-    fill(e, boxes[i]);
-    entries_.push_back(e);
-  }
-  Sort();
-
-  const std::size_t n = entries_.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const Entry& e = entries_[i];
-    for (std::size_t j = i + 1; j < n && entries_[j].min <= e.max; ++j) {
-      const Entry& f = entries_[j];
-      if (f.min1 > e.max1 || f.max1 < e.min1 || f.min2 > e.max2 || f.max2 < e.min2) continue;
-      out.push_back(e.index < f.index ? IndexPair{e.index, f.index} : IndexPair{f.index, e.index});
+  for (std::uint32_t big : large_)
+    for (std::uint32_t k = 0; k < boxes.size(); ++k) {
+      if (k == big || !boxes[k].live || (isLarge_[k] && k < big)) continue;
+      if (Overlaps(boxes[big], boxes[k])) out.push_back(big < k ? IndexPair{big, k} : IndexPair{k, big});
     }
-  }
 }
 
 }  // namespace engine

@@ -1,6 +1,8 @@
-// Sort and sweep: finds the pairs of boxes that overlap. Boxes are sorted along the axis on
-// which they spread the most and swept once; the order of the last call is kept, so that the
-// next one, with boxes that moved a little, sorts in near linear time.
+// The broad phase: finds the pairs of boxes that overlap, near O(n log n). Boxes go into the
+// cells of a uniform grid (cell edge twice the median box size); the (cell, box) entries are
+// sorted and each cell's boxes tested against each other. A pair is reported only from the
+// lowest cell both share, so never twice. Boxes covering too many cells (the ground, a long
+// zone) are kept aside and tested against every box.
 #pragma once
 
 #include <cstdint>
@@ -22,23 +24,26 @@ struct IndexPair {
   std::uint32_t b;
 };
 
-class SweepAndPrune {
+class GridBroadPhase {
  public:
-  // Replaces out with every pair of live boxes that overlap on all three axes (touching counts).
+  // Replaces out with every pair of live boxes that overlap on all three axes (touching
+  // counts), in a fixed order for the same boxes.
   void FindPairs(std::span<const BroadBox> boxes, std::vector<IndexPair>& out);
+  float cellSize() const { return cell_; }
+  std::size_t largeCount() const { return large_.size(); }
 
  private:
   struct Entry {
-    float min, max;              // on the sweep axis
-    float min1, max1, min2, max2;  // on the other two
+    std::uint64_t cell;
     std::uint32_t index;
   };
-  int ChooseAxis(std::span<const BroadBox> boxes) const;
-  void Sort();
+  float ChooseCellSize(std::span<const BroadBox> boxes);
 
   std::vector<Entry> entries_;
-  std::vector<std::uint8_t> present_;
-  int axis_ = -1;
+  std::vector<std::uint32_t> large_;
+  std::vector<std::uint8_t> isLarge_;
+  std::vector<float> sizes_;
+  float cell_ = 1.0f;
 };
 
 }  // namespace engine

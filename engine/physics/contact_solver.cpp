@@ -30,8 +30,34 @@ float EffectiveMass(const Side& a, const Side& b, const Vec3& ra, const Vec3& rb
 
 }  // namespace
 
-void SolveContacts(std::span<BodyState> bodies, std::span<SolverContact> contacts, const SolverSettings& s,
-                   float dt) {
+void ImpulseCache::WarmStart(std::span<SolverContact> contacts) const {
+  constexpr float kMatch2 = 0.05f * 0.05f;
+  for (SolverContact& c : contacts) {
+    c.normalImpulse = 0.0f;
+    c.tangentImpulse = Vec3(0.0f);
+    auto it = std::lower_bound(entries_.begin(), entries_.end(), c.pair,
+                               [](const Entry& e, std::uint64_t key) { return e.pair < key; });
+    float best = kMatch2;
+    for (; it != entries_.end() && it->pair == c.pair; ++it) {
+      const Vec3 d = it->point - c.point;
+      const float d2 = glm::dot(d, d);
+      if (d2 >= best) continue;
+      best = d2;
+      c.normalImpulse = it->normal;
+      // Keep only the part of the friction that still lies in the contact plane.
+      c.tangentImpulse = it->tangent - c.normal * glm::dot(it->tangent, c.normal);
+    }
+  }
+}
+
+void ImpulseCache::Store(std::span<const SolverContact> contacts) {
+  entries_.clear();
+  for (const SolverContact& c : contacts) entries_.push_back({c.pair, c.point, c.normalImpulse, c.tangentImpulse});
+  std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.pair < b.pair; });
+}
+
+void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> contacts, const SolverSettings& s,
+                     float dt) {
   auto side = [&](int index) { return Side{index >= 0 ? &bodies[static_cast<std::size_t>(index)] : nullptr}; };
 
   for (SolverContact& c : contacts) {
@@ -39,16 +65,23 @@ void SolveContacts(std::span<BodyState> bodies, std::span<SolverContact> contact
     c.ra = a.body ? c.point - a.body->position : Vec3(0.0f);
     c.rb = b.body ? c.point - b.body->position : Vec3(0.0f);
     c.normalMass = EffectiveMass(a, b, c.ra, c.rb, c.normal);
-    c.normalImpulse = 0.0f;
-    c.tangentImpulse = Vec3(0.0f);
     // A gap may close this step, no more; an overlap may not grow.
     c.targetSpeed = c.depth < 0.0f ? c.depth / dt : 0.0f;
     const float approach = glm::dot(a.VelocityAt(c.ra) - b.VelocityAt(c.rb), c.normal);
     if (s.bounciness > 0.0f && approach < -1.0f) c.targetSpeed = std::max(c.targetSpeed, -s.bounciness * approach);
   }
+  // Start from last step's impulses (zero for new contacts), once the approach speeds are known.
+  for (SolverContact& c : contacts) {
+    const Side a = side(c.a), b = side(c.b);
+    const Vec3 warm = c.normal * c.normalImpulse + c.tangentImpulse;
+    a.Apply(warm, c.ra);
+    b.Apply(-warm, c.rb);
+  }
 
+  const std::size_t n = contacts.size();
   for (int iteration = 0; iteration < s.iterations; ++iteration) {
-    for (SolverContact& c : contacts) {
+    for (std::size_t k = 0; k < n; ++k) {
+      SolverContact& c = contacts[iteration % 2 == 0 ? k : n - 1 - k];
       if (c.normalMass <= 0.0f) continue;
       const Side a = side(c.a), b = side(c.b);
       Vec3 relative = a.VelocityAt(c.ra) - b.VelocityAt(c.rb);
@@ -75,7 +108,10 @@ void SolveContacts(std::span<BodyState> bodies, std::span<SolverContact> contact
       b.Apply(-delta, c.rb);
     }
   }
+}
 
+void PushApart(std::span<BodyState> bodies, std::span<const SolverContact> contacts, const SolverSettings& s) {
+  auto side = [&](int index) { return Side{index >= 0 ? &bodies[static_cast<std::size_t>(index)] : nullptr}; };
   for (const SolverContact& c : contacts) {
     const float push = (c.pushOut - s.slop) * s.correction;
     if (push <= 0.0f) continue;

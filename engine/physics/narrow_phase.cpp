@@ -209,8 +209,7 @@ void SupportEdge(const WorldShape& box, int axis, const Vec3& dir, Vec3& from, V
   to = mid + box.axes[axis] * box.halfExtents[axis];
 }
 
-// Separating axes: the three faces of each box and the nine edge pairs. Face axes are
-// preferred over nearly equal edge axes so that resting boxes keep a steady normal.
+// Separating axes: the three faces of each box and the nine edge pairs.
 bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact* out) {
   const Vec3 d = a.center - b.center;
   float bestScore = std::numeric_limits<float>::max();
@@ -231,7 +230,9 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact* out
     const float dist = glm::dot(d, axis);
     const float overlap = ra + rb - std::abs(dist);
     if (overlap < -margin) return false;
-    const float score = edge ? overlap * 1.05f + 1e-4f : overlap;
+    // Ties go to a's faces, then b's, then edges, so that nearly parallel faces keep one
+    // reference face from step to step.
+    const float score = kind < 3 ? overlap : kind < 6 ? overlap * 1.02f + 5e-4f : overlap * 1.05f + 1e-3f;
     if (score < bestScore) {
       bestScore = score;
       bestOverlap = overlap;

@@ -133,23 +133,27 @@ void PhysicsWorld::ReleasePendingSlots() {
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0.0f) return;
   ReleasePendingSlots();
-  MoveBodies(dt);
+  PrepareBodies(dt);
   ReadShapes(dt);
   broadPhase_.FindPairs(boxes_, candidates_);
-  FindContacts(dt);
+  FindContacts();
   SolverSettings solver;
   solver.iterations = settings_.solverIterations;
   solver.friction = settings_.friction;
   solver.bounciness = settings_.bounciness;
   solver.slop = settings_.penetrationSlop;
   solver.correction = settings_.positionCorrection;
-  SolveContacts(bodyStates_, contacts_, solver, dt);
+  impulses_.WarmStart(contacts_);
+  SolveVelocities(bodyStates_, contacts_, solver, dt);
+  impulses_.Store(contacts_);
+  IntegrateBodies(dt);
+  PushApart(bodyStates_, contacts_, solver);
   WriteBodies(dt);
   pairs_.FinishStep(events_);
   Deliver();
 }
 
-void PhysicsWorld::MoveBodies(float dt) {
+void PhysicsWorld::PrepareBodies(float dt) {
   const std::size_t n = bodies_.size();
   bodySteps_.resize(n);
   bodyStates_.resize(n);
@@ -170,6 +174,7 @@ void PhysicsWorld::MoveBodies(float dt) {
     if (rb->moveToRotation_) state.rotation = rb->targetRotation_;
     step.moved = rb->moveToPosition_ || rb->moveToRotation_;
     const bool asked = step.moved;
+    step.placed = asked;
     rb->moveToPosition_ = rb->moveToRotation_ = false;
 
     if (rb->isKinematic) {
@@ -193,8 +198,6 @@ void PhysicsWorld::MoveBodies(float dt) {
         const float spin = glm::length(w);
         if (spin > settings_.maxAngularSpeed) w *= settings_.maxAngularSpeed / spin;
         if (rb->freezeRotation) w = Vec3(0.0f);
-        state.position += v * dt;
-        if (!IsZero(w)) state.rotation = Integrate(state.rotation, w, dt);
         state.velocity = v;
         state.angularVelocity = w;
         state.inverseMass = inverseMass;
@@ -215,10 +218,19 @@ void PhysicsWorld::MoveBodies(float dt) {
     return bodySteps_[a].depth != bodySteps_[b].depth ? bodySteps_[a].depth < bodySteps_[b].depth : a < b;
   });
   for (std::uint32_t slot : writeOrder_)
-    bodies_[slot]->transform().SetPositionAndRotation(bodyStates_[slot].position, bodyStates_[slot].rotation);
+    if (bodySteps_[slot].placed) bodies_[slot]->transform().SetPositionAndRotation(bodyStates_[slot].position, bodyStates_[slot].rotation);
 }
 
-void PhysicsWorld::ReadShapes(float /*dt*/) {
+void PhysicsWorld::IntegrateBodies(float dt) {
+  for (std::uint32_t slot : writeOrder_) {
+    if (!bodySteps_[slot].awake) continue;
+    BodyState& state = bodyStates_[slot];
+    state.position += state.velocity * dt;
+    if (!IsZero(state.angularVelocity)) state.rotation = Integrate(state.rotation, state.angularVelocity, dt);
+  }
+}
+
+void PhysicsWorld::ReadShapes(float dt) {
   const std::size_t n = proxies_.size();
   steps_.resize(n);
   boxes_.resize(n);
@@ -254,6 +266,15 @@ void PhysicsWorld::ReadShapes(float /*dt*/) {
     if (!step.trigger) {
       lo -= Vec3(pad);
       hi += Vec3(pad);
+    }
+    // A dynamic body reaches as far as its velocity takes it this step: contacts ahead of it
+    // are found before it gets there.
+    step.reach = 0.0f;
+    if (step.body >= 0 && bodySteps_[static_cast<std::size_t>(step.body)].awake) {
+      const Vec3 ahead = bodyStates_[static_cast<std::size_t>(step.body)].velocity * dt;
+      lo = glm::min(lo, lo + ahead);
+      hi = glm::max(hi, hi + ahead);
+      step.reach = glm::length(ahead);
     }
     box = BroadBox{lo, hi, true};
 
@@ -292,7 +313,7 @@ bool PhysicsWorld::SweptOverlap(const ProxyStep& a, const ProxyStep& b) const {
   return false;
 }
 
-void PhysicsWorld::FindContacts(float /*dt*/) {
+void PhysicsWorld::FindContacts() {
   pairs_.BeginStep();
   contacts_.clear();
   for (const IndexPair& pair : candidates_) {
@@ -309,30 +330,32 @@ void PhysicsWorld::FindContacts(float /*dt*/) {
       continue;
     }
     Contact contact;
-    if (!Collide(a.shape, b.shape, settings_.contactOffset, contact)) continue;
-    pairs_.Add(idA, pair.a, idB, pair.b, false);
-    AddSolidContact(pair.a, pair.b, contact);
+    if (!Collide(a.shape, b.shape, settings_.contactOffset + a.reach + b.reach, contact)) continue;
+    const bool touching = contact.depth >= -settings_.contactOffset;
+    if (touching) pairs_.Add(idA, pair.a, idB, pair.b, false);
+    AddSolidContact(pair.a, pair.b, contact, touching);
   }
 }
 
-void PhysicsWorld::AddSolidContact(std::uint32_t i, std::uint32_t j, const Contact& contact) {
+void PhysicsWorld::AddSolidContact(std::uint32_t i, std::uint32_t j, const Contact& contact, bool touching) {
   const int ba = steps_[i].body, bb = steps_[j].body;
   auto dynamic = [&](int b) { return b >= 0 && bodySteps_[static_cast<std::size_t>(b)].dynamic; };
   auto awake = [&](int b) { return dynamic(b) && bodySteps_[static_cast<std::size_t>(b)].awake; };
-  auto moving = [&](int b) {
-    if (b < 0) return false;
-    if (awake(b)) return true;
-    const Vec3& v = bodyStates_[static_cast<std::size_t>(b)].velocity;
-    return !dynamic(b) && glm::dot(v, v) > settings_.sleepSpeed * settings_.sleepSpeed;
+  auto moving = [&](int b) {  // fast enough to wake a sleeping body it touches
+    if (b < 0 || (dynamic(b) && !awake(b))) return false;
+    const BodyState& state = bodyStates_[static_cast<std::size_t>(b)];
+    const float limit = settings_.sleepSpeed * settings_.sleepSpeed;
+    return glm::dot(state.velocity, state.velocity) > limit || glm::dot(state.angularVelocity, state.angularVelocity) > limit;
   };
   if (!dynamic(ba) && !dynamic(bb)) return;  // nothing here is pushed
   for (int b : {ba, bb}) {
-    if (!dynamic(b)) continue;
+    if (!dynamic(b) || !touching) continue;
     BodyStep& step = bodySteps_[static_cast<std::size_t>(b)];
     ++step.contacts;
     if (!step.awake && moving(b == ba ? bb : ba)) step.woken = true;
   }
   if (!awake(ba) && !awake(bb)) return;
+  const std::uint64_t pairKey = (std::uint64_t{proxies_[i].id} << 32) | proxies_[j].id;
   for (int k = 0; k < contact.pointCount; ++k) {
     SolverContact c;
     c.a = ba;
@@ -341,6 +364,7 @@ void PhysicsWorld::AddSolidContact(std::uint32_t i, std::uint32_t j, const Conta
     c.depth = contact.depths[k];
     c.point = contact.points[k];
     c.pushOut = k == 0 ? contact.depth : 0.0f;
+    c.pair = pairKey;
     contacts_.push_back(c);
   }
 }

@@ -1,11 +1,12 @@
 // The physics system: the colliders and bodies that take part, the fixed step and the queries.
 //
 // Each fixed step:
-//   1. bodies move: dynamic ones under gravity, forces and their velocity; kinematic ones to
-//      where MovePosition asked (or where their Transform was put);
+//   1. bodies move: kinematic ones to where MovePosition asked (or where their Transform was
+//      put); dynamic ones gain the step's gravity and forces;
 //   2. every registered collider's world shape is read afresh;
-//   3. sort and sweep over the shapes' bounds (swept over the step's motion) finds candidates;
-//   4. exact tests decide which pairs touch; solid contacts of dynamic bodies are resolved;
+//   3. a grid over the shapes' bounds (swept over the step's motion) finds candidate pairs;
+//   4. exact tests decide which pairs touch; dynamic bodies' velocities are limited so that no
+//      solid contact closes more than its gap, then they move and are pushed out of overlaps;
 //   5. the touching pairs are diffed against the last step's and the messages delivered.
 //
 // Message rules: a pair is only looked at when at least one collider has an attached body (and
@@ -101,6 +102,7 @@ class PhysicsWorld final : public EngineSystem {
   struct ProxyStep {
     WorldShape shape;
     Vec3 motion{0.0f};  // how far the shape moved since the last step (zero for teleports)
+    float reach = 0.0f; // how far its dynamic body moves this step
     int body = -1;      // body slot, -1 when static
     bool trigger = false;
     bool live = false;
@@ -110,6 +112,7 @@ class PhysicsWorld final : public EngineSystem {
     bool dynamic = false;
     bool awake = false;
     bool moved = false;      // its Transform needs writing
+    bool placed = false;     // MovePosition or MoveRotation put it somewhere at the start
     bool woken = false;      // something touched it: wake it after the step
     int contacts = 0;
     int depth = 0;           // number of ancestors, to write parents first
@@ -121,11 +124,12 @@ class PhysicsWorld final : public EngineSystem {
   void ForEachCandidate(LayerMask mask, bool queryTriggers, Fn&& fn) const;
   bool ValidProxy(std::uint32_t slot, std::uint32_t id) const;
   void ReleasePendingSlots();
-  void MoveBodies(float dt);
+  void PrepareBodies(float dt);
+  void IntegrateBodies(float dt);
   void ReadShapes(float dt);
-  void FindContacts(float dt);
+  void FindContacts();
   bool SweptOverlap(const ProxyStep& a, const ProxyStep& b) const;
-  void AddSolidContact(std::uint32_t i, std::uint32_t j, const Contact& contact);
+  void AddSolidContact(std::uint32_t i, std::uint32_t j, const Contact& contact, bool touching);
   void WriteBodies(float dt);
   void Deliver();
   void Send(std::uint32_t slot, std::uint32_t id, std::uint32_t otherSlot, std::uint32_t otherId, ContactKind kind);
@@ -146,8 +150,9 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<BodyState> bodyStates_;
   std::vector<std::uint32_t> writeOrder_;
   std::vector<SolverContact> contacts_;
+  ImpulseCache impulses_;
   std::vector<PairEvent> events_;
-  SweepAndPrune broadPhase_;
+  GridBroadPhase broadPhase_;
   PairTracker pairs_;
 };
 
