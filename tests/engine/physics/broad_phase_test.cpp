@@ -1,4 +1,4 @@
-// Sort and sweep finds exactly the pairs an all-pairs test finds, step after step.
+// The grid finds exactly the pairs an all-pairs test finds, step after step.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -24,7 +24,7 @@ std::set<std::pair<std::uint32_t, std::uint32_t>> AllPairs(const std::vector<Bro
   return out;
 }
 
-TEST(SweepAndPrune, MatchesAllPairsWhileBoxesMoveAppearAndVanish) {
+TEST(GridBroadPhase, MatchesAllPairsWhileBoxesMoveGrowAppearAndVanish) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> pos(-20.0f, 20.0f), size(0.2f, 3.0f), step(-0.5f, 0.5f);
   std::vector<BroadBox> boxes(400);
@@ -33,10 +33,11 @@ TEST(SweepAndPrune, MatchesAllPairsWhileBoxesMoveAppearAndVanish) {
     b.max = b.min + Vec3(size(rng), size(rng), size(rng));
     b.live = true;
   }
-  SweepAndPrune sap;
+  for (int i = 0; i < 5; ++i) boxes[i].max = boxes[i].min + Vec3(30, 2, 30);  // ground-like slabs
+  GridBroadPhase grid;
   std::vector<IndexPair> found;
   for (int round = 0; round < 30; ++round) {
-    sap.FindPairs(boxes, found);
+    grid.FindPairs(boxes, found);
     std::set<std::pair<std::uint32_t, std::uint32_t>> got;
     for (const IndexPair& p : found) {
       EXPECT_LT(p.a, p.b);
@@ -49,24 +50,32 @@ TEST(SweepAndPrune, MatchesAllPairsWhileBoxesMoveAppearAndVanish) {
       boxes[i].max += d;
       if ((i + static_cast<std::size_t>(round)) % 37 == 0) boxes[i].live = !boxes[i].live;
     }
-    if (round == 15)  // everything lines up along z: the sweep axis changes
-      for (auto& b : boxes) {
-        const float z = b.min.z * 5.0f;
-        b.max.z += z - b.min.z;
-        b.min.z = z;
-      }
+    if (round == 15)  // everything grows: the cells grow with them
+      for (auto& b : boxes) b.max = b.min + (b.max - b.min) * 3.0f;
     if (round % 10 == 9) boxes.resize(boxes.size() + 20, BroadBox{{0, 0, 0}, {1, 1, 1}, true});
   }
 }
 
-TEST(SweepAndPrune, TouchingBoxesPairAndDeadOnesDoNot) {
+TEST(GridBroadPhase, TouchingBoxesPairAndDeadOnesDoNot) {
   std::vector<BroadBox> boxes = {{{0, 0, 0}, {1, 1, 1}, true}, {{1, 0, 0}, {2, 1, 1}, true}, {{0, 0, 0}, {5, 5, 5}, false}};
-  SweepAndPrune sap;
+  GridBroadPhase grid;
   std::vector<IndexPair> found;
-  sap.FindPairs(boxes, found);
+  grid.FindPairs(boxes, found);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].a, 0u);
   EXPECT_EQ(found[0].b, 1u);
+}
+
+TEST(GridBroadPhase, BoxesFarOutAndManyInOneCellArePairedOnce) {
+  std::vector<BroadBox> boxes;
+  for (int i = 0; i < 20; ++i) boxes.push_back({{1e9f, 0, 0}, {1e9f + 1, 1, 1}, true});  // past the grid's range
+  for (int i = 0; i < 20; ++i) boxes.push_back({{0, 0, 0}, {1, 1, 1}, true});
+  GridBroadPhase grid;
+  std::vector<IndexPair> found;
+  grid.FindPairs(boxes, found);
+  std::set<std::pair<std::uint32_t, std::uint32_t>> got;
+  for (const IndexPair& p : found) EXPECT_TRUE(got.insert({p.a, p.b}).second);
+  EXPECT_EQ(got, AllPairs(boxes));
 }
 
 }  // namespace

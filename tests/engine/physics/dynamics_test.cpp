@@ -86,15 +86,19 @@ TEST_F(DynamicsTest, SpheresAndLyingCapsulesRestOnTheGround) {
   EXPECT_LT(std::abs((log->transform().rotation() * vec3::right).y), 0.05f);  // still lying
 }
 
-TEST_F(DynamicsTest, BoxesStackAndStay) {
+TEST_F(DynamicsTest, BoxesStackStayPutAndFallAsleep) {
   GameObject* low = Box("Low", {0, 0.6f, 0});
-  GameObject* high = Box("High", {0.1f, 1.8f, 0});
-  AddBody(low, BodyKind::Dynamic);
-  AddBody(high, BodyKind::Dynamic);
+  GameObject* high = Box("High", {0.3f, 1.8f, 0});  // overhanging by almost a third
+  Rigidbody* lowBody = AddBody(low, BodyKind::Dynamic);
+  Rigidbody* highBody = AddBody(high, BodyKind::Dynamic);
   driver.Step(200);
-  EXPECT_NEAR(low->transform().position().y, 0.5f, 0.03f);
-  EXPECT_NEAR(high->transform().position().y, 1.5f, 0.05f);
-  EXPECT_NEAR(high->transform().position().x, 0.1f, 0.05f);
+  EXPECT_NEAR(low->transform().position().y, 0.5f, 0.01f);
+  EXPECT_NEAR(high->transform().position().y, 1.5f, 0.015f);
+  EXPECT_NEAR(low->transform().position().x, 0.0f, 0.01f);
+  EXPECT_NEAR(high->transform().position().x, 0.3f, 0.01f);
+  EXPECT_LT(Angle(high->transform().rotation(), Identity()), 1.0f);
+  EXPECT_TRUE(lowBody->IsSleeping());
+  EXPECT_TRUE(highBody->IsSleeping());
 }
 
 TEST_F(DynamicsTest, AKinematicBodyPushesADynamicOneAside) {
