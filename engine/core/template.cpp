@@ -19,7 +19,7 @@ Template::Template(std::string name, Recipe recipe)
 
 const std::string& Template::name() const { return data_ ? data_->name : kEmpty; }
 
-GameObject* Template::Instantiate(const Vec3& position, const Quat& rotation, Transform* parent) const {
+GameObject* Template::Build(Transform* parent, const Vec3* position, const Quat* rotation) const {
   if (!data_) {
     log::Error("Instantiate: empty template");
     return nullptr;
@@ -28,23 +28,16 @@ GameObject* Template::Instantiate(const Vec3& position, const Quat& rotation, Tr
   e.BeginBuild();
   GameObject* root = GameObject::Create(data_->name, parent);
   if (data_->recipe) data_->recipe(*root);
-  root->transform().SetPositionAndRotation(position, rotation);
+  if (position) root->transform().SetPositionAndRotation(*position, *rotation);
   e.EndBuild();
   return root;
 }
 
-GameObject* Template::Instantiate(Transform* parent) const {
-  if (!data_) {
-    log::Error("Instantiate: empty template");
-    return nullptr;
-  }
-  Engine& e = Engine::Get();
-  e.BeginBuild();
-  GameObject* root = GameObject::Create(data_->name, parent);
-  if (data_->recipe) data_->recipe(*root);
-  e.EndBuild();
-  return root;
+GameObject* Template::Instantiate(const Vec3& position, const Quat& rotation, Transform* parent) const {
+  return Build(parent, &position, &rotation);
 }
+
+GameObject* Template::Instantiate(Transform* parent) const { return Build(parent, nullptr, nullptr); }
 
 void Template::Register(const Template& t) { Registry()[t.name()] = t; }
 

@@ -39,7 +39,8 @@ class Template {
     std::string name;
     Recipe recipe;
   };
-  GameObject* Build(Transform* parent) const;
+  // Runs the recipe inside one build; a position given means a world pose for the root.
+  GameObject* Build(Transform* parent, const Vec3* position, const Quat* rotation) const;
   std::shared_ptr<const Data> data_;
 };
 
