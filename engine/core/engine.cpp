@@ -176,11 +176,12 @@ void Engine::OnComponentAttached(Component& c) {
 void Engine::EndBuild() {
   assert(building_ > 0);
   if (--building_ > 0) return;
-  for (std::size_t i = 0; i < createQueue_.size(); ++i) {
-    Component* c = createQueue_[i];
+  // Take the queue: a hook below may open a build of its own (instantiating a template), which
+  // must create only its own tree and leave the rest of ours for this loop.
+  std::vector<Component*> queue;
+  queue.swap(createQueue_);
+  for (Component* c : queue)
     if (!c->created_ && !c->destroying_ && c->owner_->activeInHierarchy_) Create(*c);
-  }
-  createQueue_.clear();
 }
 
 void Engine::Create(Component& c) {

@@ -35,6 +35,29 @@ TEST_F(LifecycleTest, BuildDefersCreationUntilTheWholeTreeExists) {
   EXPECT_THAT(journal.lines, ElementsAre("root.OnCreate", "root.OnEnable", "child.OnCreate", "child.OnEnable"));
 }
 
+// Instantiates a template from its own OnCreate, as a pool filling itself does.
+struct PoolFiller : Component {
+  Journal* journal;
+  Template item;
+  void OnCreate() override {
+    journal->Add("pool.begin");
+    item.Instantiate();
+    journal->Add("pool.end");
+  }
+};
+
+TEST_F(LifecycleTest, ABuildOpenedDuringCreationMakesOnlyItsOwnTree) {
+  Template item("Item", [this](GameObject& root) { root.AddComponent<Recorder>(journal, "item"); });
+  engine.BeginBuild();
+  auto* pool = Make("pool")->AddComponent<PoolFiller>();
+  pool->journal = &journal;
+  pool->item = item;
+  Make("later")->AddComponent<Recorder>(journal, "later");
+  engine.EndBuild();
+  EXPECT_THAT(journal.lines, ElementsAre("pool.begin", "item.OnCreate", "item.OnEnable", "pool.end",
+                                         "later.OnCreate", "later.OnEnable"));
+}
+
 TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivated) {
   GameObject* go = Make("a");
   go->SetActive(false);
