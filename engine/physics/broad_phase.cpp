@@ -1,6 +1,7 @@
 #include "engine/physics/broad_phase.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace engine {
@@ -36,7 +37,25 @@ std::uint64_t Key(std::int64_t x, std::int64_t y, std::int64_t z) {
   return (u(x) << 42) | (u(y) << 21) | u(z);
 }
 
+std::uint32_t HashBits(std::uint64_t cell, int bits) {
+  return static_cast<std::uint32_t>((cell * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+}
+
 }  // namespace
+
+void GridBroadPhase::Bucket() {
+  const std::size_t n = entries_.size();
+  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(16, 2 * n));
+  const int bits = std::countr_zero(buckets);
+  bucketStart_.assign(buckets + 1, 0);
+  for (Entry& e : entries_) {
+    e.bucket = HashBits(e.cell, bits);
+    ++bucketStart_[e.bucket + 1];
+  }
+  for (std::size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+  bucketed_.resize(n);
+  for (const Entry& e : entries_) bucketed_[bucketStart_[e.bucket]++] = e;  // stable: by index within a bucket
+}
 
 float GridBroadPhase::ChooseCellSize(std::span<const BroadBox> boxes) {
   sizes_.clear();
@@ -71,24 +90,24 @@ void GridBroadPhase::FindPairs(std::span<const BroadBox> boxes, std::vector<Inde
     }
     for (std::int64_t x = lo.x; x <= hi.x; ++x)
       for (std::int64_t y = lo.y; y <= hi.y; ++y)
-        for (std::int64_t z = lo.z; z <= hi.z; ++z) entries_.push_back({Key(x, y, z), i});
+        for (std::int64_t z = lo.z; z <= hi.z; ++z) entries_.push_back({Key(x, y, z), i, 0});
   }
-  std::sort(entries_.begin(), entries_.end(),
-            [](const Entry& a, const Entry& b) { return a.cell != b.cell ? a.cell < b.cell : a.index < b.index; });
+  Bucket();
 
-  for (std::size_t start = 0; start < entries_.size();) {
+  for (std::size_t start = 0; start < bucketed_.size();) {
     std::size_t end = start + 1;
-    while (end < entries_.size() && entries_[end].cell == entries_[start].cell) ++end;
-    const std::uint64_t cell = entries_[start].cell;
+    while (end < bucketed_.size() && bucketed_[end].bucket == bucketed_[start].bucket) ++end;
     for (std::size_t p = start; p < end; ++p) {
-      const std::uint32_t i = entries_[p].index;
+      const std::uint64_t cell = bucketed_[p].cell;
+      const std::uint32_t i = bucketed_[p].index;
       const BroadBox& a = boxes[i];
       for (std::size_t q = p + 1; q < end; ++q) {
-        const std::uint32_t j = entries_[q].index;
+        if (bucketed_[q].cell != cell) continue;  // another cell with the same hash
+        const std::uint32_t j = bucketed_[q].index;
         const BroadBox& b = boxes[j];
         if (!Overlaps(a, b)) continue;
         const CellCoord lowest = CellOf(glm::max(a.min, b.min), inverse);
-        if (Key(lowest.x, lowest.y, lowest.z) == cell) out.push_back({i, j});  // i < j: entries sort by index
+        if (Key(lowest.x, lowest.y, lowest.z) == cell) out.push_back({i, j});  // i < j: stable by index
       }
     }
     start = end;

@@ -1,8 +1,9 @@
-// The broad phase: finds the pairs of boxes that overlap, near O(n log n). Boxes go into the
-// cells of a uniform grid (cell edge twice the median box size); the (cell, box) entries are
-// sorted and each cell's boxes tested against each other. A pair is reported only from the
-// lowest cell both share, so never twice. Boxes covering too many cells (the ground, a long
-// zone) are kept aside and tested against every box.
+// The broad phase: finds the pairs of boxes that overlap, in time linear in the boxes and
+// pairs. Boxes go into the cells of a uniform grid (cell edge twice the median box size); the
+// (cell, box) entries are bucketed by a hash of the cell with a counting sort and the boxes of
+// each cell tested against each other. A pair is reported only from the lowest cell both share,
+// so never twice. Boxes covering too many cells (the ground, a long zone) are kept aside and
+// tested against every box.
 #pragma once
 
 #include <cstdint>
@@ -36,10 +37,13 @@ class GridBroadPhase {
   struct Entry {
     std::uint64_t cell;
     std::uint32_t index;
+    std::uint32_t bucket;
   };
   float ChooseCellSize(std::span<const BroadBox> boxes);
+  void Bucket();
 
-  std::vector<Entry> entries_;
+  std::vector<Entry> entries_, bucketed_;
+  std::vector<std::uint32_t> bucketStart_;
   std::vector<std::uint32_t> large_;
   std::vector<std::uint8_t> isLarge_;
   std::vector<float> sizes_;

@@ -113,6 +113,39 @@ void CapsuleBox(const WorldShape& cap, const WorldShape& box, float margin, Cont
   }
 }
 
+// Whether a capsule touches a box, without contact points. Along the segment the distance
+// from the box is convex and changes by at most the distance moved, so the search stops as soon
+// as some point is near enough, or the bracket left is too short to get near enough.
+bool CapsuleTouchesBox(const WorldShape& cap, const WorldShape& box) {
+  const Vec3 p0 = cap.SegmentStart(), p1 = cap.SegmentEnd();
+  const float r = cap.radius;
+  const float length = glm::length(p1 - p0);
+  auto at = [&](float t) { return p0 + (p1 - p0) * t; };
+  float lo = 0.0f, hi = 1.0f;
+  constexpr float g = 0.6180340f;
+  float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
+  float f1 = BoxSignedDistance(box, at(x1)), f2 = BoxSignedDistance(box, at(x2));
+  for (int i = 0; i < 40; ++i) {
+    const float best = std::min(f1, f2);
+    if (best <= r) return true;
+    if (best - r > (hi - lo) * length) return false;
+    if (f1 < f2) {
+      hi = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = hi - g * (hi - lo);
+      f1 = BoxSignedDistance(box, at(x1));
+    } else {
+      lo = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = lo + g * (hi - lo);
+      f2 = BoxSignedDistance(box, at(x2));
+    }
+  }
+  return std::min({f1, f2, BoxSignedDistance(box, p0), BoxSignedDistance(box, p1)}) <= r;
+}
+
 // The face of a box whose outward normal is closest to dir.
 struct Face {
   Vec3 center, normal, u, v;  // u and v: unit axes along the face
@@ -319,6 +352,8 @@ bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& ou
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
   if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) return BoxBox(a, b, 0.0f, nullptr);
+  if (a.kind == ShapeKind::Capsule && b.kind == ShapeKind::Box) return CapsuleTouchesBox(a, b);
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Capsule) return CapsuleTouchesBox(b, a);
   Contact c;
   return Collide(a, b, 0.0f, c);
 }

@@ -246,6 +246,9 @@ void PhysicsWorld::ReadShapes(float dt) {
       continue;
     }
     const Collider& c = *p.collider;
+    if (const int layer = c.gameObject().layer(); layer < 0 || layer > 31)
+      c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(layer) +
+                 " is not in 0..31; it still collides, but no layer mask finds it");
     step.shape = c.worldShape();
     step.trigger = c.isTrigger;
     step.live = true;
