@@ -207,3 +207,29 @@ TEST_F(PhysicsTest, AMassThatIsNotPositiveIsLoggedAndTakenAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PhysicsTest, AFastFallDoesNotTunnelThroughAThinFloor) {
+  Box("Floor", {0, -0.05f, 0}, {10, 0.1f, 10});  // thinner than one step of the fall
+  GameObject* ball = Ball("Ball", {0, 0.5f, 0}, 0.25f);
+  Rigidbody* body = AddBody(ball, BodyKind::Dynamic);
+  body->velocity = {0, -40, 0};  // 0.8 m a step
+  driver.Step(60);
+  EXPECT_NEAR(ball->transform().position().y, 0.25f, 0.02f);
+}
+
+TEST_F(PhysicsTest, BadSettingsAreLoggedAndReplacedByDefaults) {
+  PhysicsSettings s;
+  s.solverIterations = 0;
+  s.friction = -1.0f;
+  s.sleepTime = 2.0f;
+  world().Configure(s);
+  EXPECT_EQ(world().settings().solverIterations, PhysicsSettings{}.solverIterations);
+  EXPECT_EQ(world().settings().friction, PhysicsSettings{}.friction);
+  EXPECT_EQ(world().settings().sleepTime, 2.0f);
+  EXPECT_TRUE(log.HasFragment("PhysicsSettings.solverIterations"));
+  EXPECT_TRUE(log.HasFragment("PhysicsSettings.friction"));
+}
+
+}  // namespace

@@ -157,3 +157,16 @@ TEST_F(QueryTest, ANegativeRadiusIsLoggedAndTreatedAsAPoint) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(QueryTest, ALayerOutsideTheMaskRangeIsFoundByNoMaskAndSaysSo) {
+  ball->SetLayer(40);
+  driver.Step();
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 10, 0}, vec3::down, Physics::kInfinity, hit));
+  EXPECT_EQ(hit.collider->name(), "Zone");
+  EXPECT_EQ(log.Count("Collider on 'Ball': layer 40 is not in 0..31; it still collides, but no layer mask finds it"), 1);
+}
+
+}  // namespace
