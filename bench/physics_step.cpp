@@ -95,7 +95,13 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.SetComplexityN(state.range(0));
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PhysicsStep)->Arg(1000)->Arg(2000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oNLogN);
+BENCHMARK(BM_PhysicsStep)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oNLogN);
 
 // The same moves and shapes, every pair put to the exact test.
 void BM_AllPairsOverlap(benchmark::State& state) {
@@ -107,7 +113,8 @@ void BM_AllPairsOverlap(benchmark::State& state) {
     for (std::size_t i = 0; i < shapes.size(); ++i) shapes[i] = scene.colliders[i]->worldShape();
     touching = 0;
     for (std::size_t i = 0; i < shapes.size(); ++i)
-      for (std::size_t j = i + 1; j < shapes.size(); ++j) touching += engine::Overlap(shapes[i], shapes[j]) ? 1 : 0;
+      for (std::size_t j = i + 1; j < shapes.size(); ++j)
+        touching += engine::Overlap(shapes[i], shapes[j]) ? 1 : 0;
     benchmark::DoNotOptimize(touching);
   }
   state.counters["touching"] = static_cast<double>(touching);

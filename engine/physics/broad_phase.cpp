@@ -17,8 +17,8 @@ bool Overlaps(const BroadBox& a, const BroadBox& b) {
 }
 
 bool Finite(const BroadBox& b) {
-  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
-         std::isfinite(b.max.y) && std::isfinite(b.max.z);
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
+         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
 
 struct CellCoord {
@@ -27,7 +27,8 @@ struct CellCoord {
 
 CellCoord CellOf(const Vec3& p, double inverse) {
   auto q = [inverse](float v) {
-    return std::clamp(static_cast<std::int64_t>(std::floor(static_cast<double>(v) * inverse)), -kCellLimit, kCellLimit);
+    return std::clamp(static_cast<std::int64_t>(std::floor(static_cast<double>(v) * inverse)), -kCellLimit,
+                      kCellLimit);
   };
   return {q(p.x), q(p.y), q(p.z)};
 }
@@ -54,7 +55,8 @@ void GridBroadPhase::Bucket() {
   }
   for (std::size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
   bucketed_.resize(n);
-  for (const Entry& e : entries_) bucketed_[bucketStart_[e.bucket]++] = e;  // stable: by index within a bucket
+  for (const Entry& e : entries_)
+    bucketed_[bucketStart_[e.bucket]++] = e;  // stable: by index within a bucket
 }
 
 float GridBroadPhase::ChooseCellSize(std::span<const BroadBox> boxes) {

@@ -72,11 +72,13 @@ WorldShape SphereCollider::worldShape() const {
   float r = radius;
   if (r < 0.0f) {
     r = -r;
-    WarnOnce("SphereCollider on '" + name() + "': negative radius " + Format(radius) + "; using " + Format(r));
+    WarnOnce("SphereCollider on '" + name() + "': negative radius " + Format(radius) + "; using " +
+             Format(r));
   }
   const Transform& t = transform();
   const Vec3 scale = t.lossyScale();
-  return WorldShape::Sphere(t.TransformPoint(center), r * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z)));
+  return WorldShape::Sphere(t.TransformPoint(center),
+                            r * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z)));
 }
 
 WorldShape CapsuleCollider::worldShape() const {

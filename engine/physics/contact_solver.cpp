@@ -52,13 +52,16 @@ void ImpulseCache::WarmStart(std::span<SolverContact> contacts) const {
 
 void ImpulseCache::Store(std::span<const SolverContact> contacts) {
   entries_.clear();
-  for (const SolverContact& c : contacts) entries_.push_back({c.pair, c.point, c.normalImpulse, c.tangentImpulse});
+  for (const SolverContact& c : contacts)
+    entries_.push_back({c.pair, c.point, c.normalImpulse, c.tangentImpulse});
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.pair < b.pair; });
 }
 
 void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> contacts, const SolverSettings& s,
                      float dt) {
-  auto side = [&](int index) { return Side{index >= 0 ? &bodies[static_cast<std::size_t>(index)] : nullptr}; };
+  auto side = [&](int index) {
+    return Side{index >= 0 ? &bodies[static_cast<std::size_t>(index)] : nullptr};
+  };
 
   for (SolverContact& c : contacts) {
     const Side a = side(c.a), b = side(c.b);
@@ -68,7 +71,8 @@ void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> conta
     // A gap may close this step, no more; an overlap may not grow.
     c.targetSpeed = c.depth < 0.0f ? c.depth / dt : 0.0f;
     const float approach = glm::dot(a.VelocityAt(c.ra) - b.VelocityAt(c.rb), c.normal);
-    if (s.bounciness > 0.0f && approach < -1.0f) c.targetSpeed = std::max(c.targetSpeed, -s.bounciness * approach);
+    if (s.bounciness > 0.0f && approach < -1.0f)
+      c.targetSpeed = std::max(c.targetSpeed, -s.bounciness * approach);
   }
   // Start from last step's impulses (zero for new contacts), once the approach speeds are known.
   for (SolverContact& c : contacts) {
@@ -110,8 +114,11 @@ void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> conta
   }
 }
 
-void PushApart(std::span<BodyState> bodies, std::span<const SolverContact> contacts, const SolverSettings& s) {
-  auto side = [&](int index) { return Side{index >= 0 ? &bodies[static_cast<std::size_t>(index)] : nullptr}; };
+void PushApart(std::span<BodyState> bodies, std::span<const SolverContact> contacts,
+               const SolverSettings& s) {
+  auto side = [&](int index) {
+    return Side{index >= 0 ? &bodies[static_cast<std::size_t>(index)] : nullptr};
+  };
   for (const SolverContact& c : contacts) {
     const float push = (c.pushOut - s.slop) * s.correction;
     if (push <= 0.0f) continue;

@@ -237,7 +237,8 @@ void FaceContact(const WorldShape& reference, const WorldShape& incident, const 
 void SupportEdge(const WorldShape& box, int axis, const Vec3& dir, Vec3& from, Vec3& to) {
   Vec3 mid = box.center;
   for (int k = 0; k < 3; ++k)
-    if (k != axis) mid += box.axes[k] * (box.halfExtents[k] * (glm::dot(box.axes[k], dir) < 0.0f ? -1.0f : 1.0f));
+    if (k != axis)
+      mid += box.axes[k] * (box.halfExtents[k] * (glm::dot(box.axes[k], dir) < 0.0f ? -1.0f : 1.0f));
   from = mid - box.axes[axis] * box.halfExtents[axis];
   to = mid + box.axes[axis] * box.halfExtents[axis];
 }
@@ -310,12 +311,16 @@ bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& ou
   switch (a.kind) {
     case K::Sphere:
       switch (b.kind) {
-        case K::Sphere: SphereSphere(a.center, a.radius, b.center, b.radius, out); break;
+        case K::Sphere:
+          SphereSphere(a.center, a.radius, b.center, b.radius, out);
+          break;
         case K::Capsule:
           SphereSphere(a.center, a.radius, ClosestPointOnSegment(b.SegmentStart(), b.SegmentEnd(), a.center),
                        b.radius, out);
           break;
-        case K::Box: SphereBox(a.center, a.radius, b, out); break;
+        case K::Box:
+          SphereBox(a.center, a.radius, b, out);
+          break;
       }
       break;
     case K::Capsule:
@@ -330,7 +335,9 @@ bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& ou
           SphereSphere(pa, a.radius, pb, b.radius, out);
           break;
         }
-        case K::Box: CapsuleBox(a, b, margin, out); break;
+        case K::Box:
+          CapsuleBox(a, b, margin, out);
+          break;
       }
       break;
     case K::Box:
@@ -343,7 +350,8 @@ bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& ou
           CapsuleBox(b, a, margin, out);
           Flip(out);
           break;
-        case K::Box: return BoxBox(a, b, margin, &out);
+        case K::Box:
+          return BoxBox(a, b, margin, &out);
       }
       break;
   }

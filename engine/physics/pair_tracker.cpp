@@ -29,10 +29,13 @@ void PairTracker::FinishStep(std::vector<PairEvent>& events) {
   events.clear();
   std::sort(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key < b.key; });
   // A pair found twice in one step (cannot happen with distinct slots, but cheap to guard).
-  current_.erase(std::unique(current_.begin(), current_.end(), [](const Pair& a, const Pair& b) { return a.key == b.key; }),
+  current_.erase(std::unique(current_.begin(), current_.end(),
+                             [](const Pair& a, const Pair& b) { return a.key == b.key; }),
                  current_.end());
 
-  auto enterOf = [](bool trigger) { return trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter; };
+  auto enterOf = [](bool trigger) {
+    return trigger ? ContactKind::TriggerEnter : ContactKind::CollisionEnter;
+  };
   auto stayOf = [](bool trigger) { return trigger ? ContactKind::TriggerStay : ContactKind::CollisionStay; };
   auto exitOf = [](bool trigger) { return trigger ? ContactKind::TriggerExit : ContactKind::CollisionExit; };
 

@@ -31,11 +31,12 @@ class Physics {
   static bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                       LayerMask layerMask = kAllLayers, bool queryTriggers = true);
   // Every collider along the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
-                                            LayerMask layerMask = kAllLayers, bool queryTriggers = true);
+  static std::vector<RaycastHit> RaycastAll(const Vec3& origin, const Vec3& direction,
+                                            float maxDistance = kInfinity, LayerMask layerMask = kAllLayers,
+                                            bool queryTriggers = true);
   // Colliders that overlap the sphere (touching counts), in the order they were enabled.
-  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius, LayerMask layerMask = kAllLayers,
-                                              bool queryTriggers = true);
+  static std::vector<Collider*> OverlapSphere(const Vec3& center, float radius,
+                                              LayerMask layerMask = kAllLayers, bool queryTriggers = true);
   // The same into a caller's buffer, without allocating; returns how many were written.
   static int OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<Collider*> results,
                                    LayerMask layerMask = kAllLayers, bool queryTriggers = true);

@@ -41,14 +41,14 @@ void PhysicsWorld::Configure(const PhysicsSettings& wanted) {
   PhysicsSettings s = wanted;
   auto check = [](auto& value, auto fallback, bool ok, const char* name) {
     if (ok) return;
-    log::Warning(std::string("PhysicsSettings.") + name + ": " + std::to_string(value) + " is out of range; using " +
-                 std::to_string(fallback));
+    log::Warning(std::string("PhysicsSettings.") + name + ": " + std::to_string(value) +
+                 " is out of range; using " + std::to_string(fallback));
     value = fallback;
   };
   check(s.contactOffset, defaults.contactOffset, s.contactOffset >= 0.0f, "contactOffset");
   check(s.penetrationSlop, defaults.penetrationSlop, s.penetrationSlop >= 0.0f, "penetrationSlop");
-  check(s.positionCorrection, defaults.positionCorrection, s.positionCorrection >= 0.0f && s.positionCorrection <= 1.0f,
-        "positionCorrection");
+  check(s.positionCorrection, defaults.positionCorrection,
+        s.positionCorrection >= 0.0f && s.positionCorrection <= 1.0f, "positionCorrection");
   check(s.solverIterations, defaults.solverIterations, s.solverIterations >= 1, "solverIterations");
   check(s.friction, defaults.friction, s.friction >= 0.0f, "friction");
   check(s.bounciness, defaults.bounciness, s.bounciness >= 0.0f && s.bounciness <= 1.0f, "bounciness");
@@ -218,7 +218,9 @@ void PhysicsWorld::PrepareBodies(float dt) {
     return bodySteps_[a].depth != bodySteps_[b].depth ? bodySteps_[a].depth < bodySteps_[b].depth : a < b;
   });
   for (std::uint32_t slot : writeOrder_)
-    if (bodySteps_[slot].placed) bodies_[slot]->transform().SetPositionAndRotation(bodyStates_[slot].position, bodyStates_[slot].rotation);
+    if (bodySteps_[slot].placed)
+      bodies_[slot]->transform().SetPositionAndRotation(bodyStates_[slot].position,
+                                                        bodyStates_[slot].rotation);
 }
 
 void PhysicsWorld::IntegrateBodies(float dt) {
@@ -253,7 +255,8 @@ void PhysicsWorld::ReadShapes(float dt) {
     step.trigger = c.isTrigger;
     step.live = true;
     const Rigidbody* rb = c.attachedRigidbody();
-    step.body = rb ? rb->slot_ : -1;
+    step.body =
+        rb && rb->slot_ >= 0 && static_cast<std::size_t>(rb->slot_) < bodySteps_.size() ? rb->slot_ : -1;
 
     step.motion = p.hasLastCenter ? step.shape.center - p.lastCenter : Vec3(0.0f);
     if (glm::dot(step.motion, step.motion) > maxSweep2) step.motion = Vec3(0.0f);
@@ -300,7 +303,8 @@ void PhysicsWorld::ReadShapes(float dt) {
     const float mass = step.body->SafeMass();
     const float inertia = std::max(mass * (2.0f / 9.0f) * glm::dot(e, e), 1e-6f * mass);
     step.body->inverseInertia_ = 1.0f / inertia;
-    if (step.awake && !step.body->freezeRotation) bodyStates_[slot].inverseInertia = step.body->inverseInertia_;
+    if (step.awake && !step.body->freezeRotation)
+      bodyStates_[slot].inverseInertia = step.body->inverseInertia_;
   }
 }
 
@@ -348,7 +352,8 @@ void PhysicsWorld::AddSolidContact(std::uint32_t i, std::uint32_t j, const Conta
     if (b < 0 || (dynamic(b) && !awake(b))) return false;
     const BodyState& state = bodyStates_[static_cast<std::size_t>(b)];
     const float limit = settings_.sleepSpeed * settings_.sleepSpeed;
-    return glm::dot(state.velocity, state.velocity) > limit || glm::dot(state.angularVelocity, state.angularVelocity) > limit;
+    return glm::dot(state.velocity, state.velocity) > limit ||
+           glm::dot(state.angularVelocity, state.angularVelocity) > limit;
   };
   if (!dynamic(ba) && !dynamic(bb)) return;  // nothing here is pushed
   for (int b : {ba, bb}) {
@@ -388,7 +393,8 @@ void PhysicsWorld::WriteBodies(float dt) {
     if (!step.body || !step.dynamic) continue;
     Rigidbody& rb = *step.body;
     if (step.awake) {
-      if (glm::dot(rb.velocity, rb.velocity) < still2 && glm::dot(rb.angularVelocity, rb.angularVelocity) < still2) {
+      if (glm::dot(rb.velocity, rb.velocity) < still2 &&
+          glm::dot(rb.angularVelocity, rb.angularVelocity) < still2) {
         rb.stillTime_ += dt;
         if (rb.stillTime_ >= settings_.sleepTime) {
           rb.Sleep();
@@ -486,8 +492,8 @@ void PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float m
                    [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
 }
 
-void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, LayerMask mask,
-                                 bool queryTriggers) const {
+void PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out,
+                                 LayerMask mask, bool queryTriggers) const {
   out.clear();
   if (radius < 0.0f) {
     log::Warning("Physics.OverlapSphere: negative radius " + std::to_string(radius) + "; using 0");

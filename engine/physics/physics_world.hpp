@@ -47,10 +47,10 @@ struct PhysicsSettings {
   int solverIterations = 8;
   float friction = 0.5f;
   float bounciness = 0.0f;
-  float sleepSpeed = 0.05f;  // a body slower than this (per second, linear and angular)...
-  float sleepTime = 0.5f;    // ...for this long falls asleep
-  float maxAngularSpeed = 50.0f;    // radians per second
-  float maxSweepDistance = 10.0f;   // longer moves in one step are teleports and are not swept
+  float sleepSpeed = 0.05f;        // a body slower than this (per second, linear and angular)...
+  float sleepTime = 0.5f;          // ...for this long falls asleep
+  float maxAngularSpeed = 50.0f;   // radians per second
+  float maxSweepDistance = 10.0f;  // longer moves in one step are teleports and are not swept
   int maxSweepSamples = 64;
 };
 
@@ -101,9 +101,9 @@ class PhysicsWorld final : public EngineSystem {
   };
   struct ProxyStep {
     WorldShape shape;
-    Vec3 motion{0.0f};  // how far the shape moved since the last step (zero for teleports)
-    float reach = 0.0f; // how far its dynamic body moves this step
-    int body = -1;      // body slot, -1 when static
+    Vec3 motion{0.0f};   // how far the shape moved since the last step (zero for teleports)
+    float reach = 0.0f;  // how far its dynamic body moves this step
+    int body = -1;       // body slot, -1 when static
     bool trigger = false;
     bool live = false;
   };
@@ -111,12 +111,12 @@ class PhysicsWorld final : public EngineSystem {
     Rigidbody* body = nullptr;
     bool dynamic = false;
     bool awake = false;
-    bool moved = false;      // its Transform needs writing
-    bool placed = false;     // MovePosition or MoveRotation put it somewhere at the start
-    bool woken = false;      // something touched it: wake it after the step
+    bool moved = false;   // its Transform needs writing
+    bool placed = false;  // MovePosition or MoveRotation put it somewhere at the start
+    bool woken = false;   // something touched it: wake it after the step
     int contacts = 0;
-    int depth = 0;           // number of ancestors, to write parents first
-    Bounds extent;           // of its colliders, for the inertia
+    int depth = 0;  // number of ancestors, to write parents first
+    Bounds extent;  // of its colliders, for the inertia
     bool hasExtent = false;
   };
 
@@ -132,7 +132,8 @@ class PhysicsWorld final : public EngineSystem {
   void AddSolidContact(std::uint32_t i, std::uint32_t j, const Contact& contact, bool touching);
   void WriteBodies(float dt);
   void Deliver();
-  void Send(std::uint32_t slot, std::uint32_t id, std::uint32_t otherSlot, std::uint32_t otherId, ContactKind kind);
+  void Send(std::uint32_t slot, std::uint32_t id, std::uint32_t otherSlot, std::uint32_t otherId,
+            ContactKind kind);
 
   PhysicsSettings settings_;
   std::vector<Proxy> proxies_;

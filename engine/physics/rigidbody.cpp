@@ -21,10 +21,18 @@ float Rigidbody::SafeMass() const {
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic) return;
   switch (mode) {
-    case ForceMode::Force: acceleration_ += force / SafeMass(); break;
-    case ForceMode::Acceleration: acceleration_ += force; break;
-    case ForceMode::Impulse: velocityChange_ += force / SafeMass(); break;
-    case ForceMode::VelocityChange: velocityChange_ += force; break;
+    case ForceMode::Force:
+      acceleration_ += force / SafeMass();
+      break;
+    case ForceMode::Acceleration:
+      acceleration_ += force;
+      break;
+    case ForceMode::Impulse:
+      velocityChange_ += force / SafeMass();
+      break;
+    case ForceMode::VelocityChange:
+      velocityChange_ += force;
+      break;
   }
   WakeUp();
 }
@@ -32,10 +40,18 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (isKinematic) return;
   switch (mode) {
-    case ForceMode::Force: torque_ += torque; break;
-    case ForceMode::Acceleration: angularAcceleration_ += torque; break;
-    case ForceMode::Impulse: angularImpulse_ += torque; break;
-    case ForceMode::VelocityChange: angularVelocityChange_ += torque; break;
+    case ForceMode::Force:
+      torque_ += torque;
+      break;
+    case ForceMode::Acceleration:
+      angularAcceleration_ += torque;
+      break;
+    case ForceMode::Impulse:
+      angularImpulse_ += torque;
+      break;
+    case ForceMode::VelocityChange:
+      angularVelocityChange_ += torque;
+      break;
   }
   WakeUp();
 }

@@ -246,8 +246,10 @@ bool RaycastShape(const WorldShape& s, const Vec3& origin, const Vec3& direction
       hit.normal = Normalized(hit.point - s.center);
       return true;
     }
-    case ShapeKind::Box: return RayBox(s, origin, direction, maxDistance, hit);
-    case ShapeKind::Capsule: return RayCapsule(s, origin, direction, maxDistance, hit);
+    case ShapeKind::Box:
+      return RayBox(s, origin, direction, maxDistance, hit);
+    case ShapeKind::Capsule:
+      return RayCapsule(s, origin, direction, maxDistance, hit);
   }
   return false;
 }

@@ -15,10 +15,10 @@ struct WorldShape {
   ShapeKind kind = ShapeKind::Sphere;
   Vec3 center{0.0f};  // box and sphere centre; the middle of a capsule's segment
   Vec3 axes[3] = {vec3::right, vec3::up, vec3::forward};  // box: its unit axes in the world
-  Vec3 halfExtents{0.0f};  // box
-  float radius = 0.0f;     // sphere and capsule
-  Vec3 direction = vec3::up;  // capsule: unit direction of its segment
-  float halfLength = 0.0f;    // capsule: half the distance between the centres of its caps
+  Vec3 halfExtents{0.0f};                                 // box
+  float radius = 0.0f;                                    // sphere and capsule
+  Vec3 direction = vec3::up;                              // capsule: unit direction of its segment
+  float halfLength = 0.0f;  // capsule: half the distance between the centres of its caps
 
   static WorldShape Sphere(const Vec3& center, float radius);
   static WorldShape Box(const Vec3& center, const Quat& rotation, const Vec3& halfExtents);

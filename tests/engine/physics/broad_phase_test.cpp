@@ -1,11 +1,11 @@
 // The grid finds exactly the pairs an all-pairs test finds, step after step.
+#include "engine/physics/broad_phase.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <set>
-
-#include "engine/physics/broad_phase.hpp"
 
 using namespace engine;
 
@@ -57,7 +57,8 @@ TEST(GridBroadPhase, MatchesAllPairsWhileBoxesMoveGrowAppearAndVanish) {
 }
 
 TEST(GridBroadPhase, TouchingBoxesPairAndDeadOnesDoNot) {
-  std::vector<BroadBox> boxes = {{{0, 0, 0}, {1, 1, 1}, true}, {{1, 0, 0}, {2, 1, 1}, true}, {{0, 0, 0}, {5, 5, 5}, false}};
+  std::vector<BroadBox> boxes = {
+      {{0, 0, 0}, {1, 1, 1}, true}, {{1, 0, 0}, {2, 1, 1}, true}, {{0, 0, 0}, {5, 5, 5}, false}};
   GridBroadPhase grid;
   std::vector<IndexPair> found;
   grid.FindPairs(boxes, found);
@@ -68,7 +69,8 @@ TEST(GridBroadPhase, TouchingBoxesPairAndDeadOnesDoNot) {
 
 TEST(GridBroadPhase, BoxesFarOutAndManyInOneCellArePairedOnce) {
   std::vector<BroadBox> boxes;
-  for (int i = 0; i < 20; ++i) boxes.push_back({{1e9f, 0, 0}, {1e9f + 1, 1, 1}, true});  // past the grid's range
+  for (int i = 0; i < 20; ++i)
+    boxes.push_back({{1e9f, 0, 0}, {1e9f + 1, 1, 1}, true});  // past the grid's range
   for (int i = 0; i < 20; ++i) boxes.push_back({{0, 0, 0}, {1, 1, 1}, true});
   GridBroadPhase grid;
   std::vector<IndexPair> found;

@@ -20,7 +20,8 @@ TEST_F(DynamicsTest, ABodyFallsFreelyUnderGravity) {
   Rigidbody* body = AddBody(ball, BodyKind::Dynamic);
   driver.Step(50);  // one second
   EXPECT_NEAR(body->velocity.y, -9.81f, 1e-3f);
-  EXPECT_NEAR(ball->transform().position().y, 100.0f - 0.5f * 9.81f * (1.0f + 0.02f), 0.01f);  // stepped, not exact
+  EXPECT_NEAR(ball->transform().position().y, 100.0f - 0.5f * 9.81f * (1.0f + 0.02f),
+              0.01f);  // stepped, not exact
 }
 
 TEST_F(DynamicsTest, ABoxFallingOntoTheGroundComesToRestOnIt) {
@@ -59,16 +60,20 @@ TEST_P(TumblingCrate, ATiltedBoxTipsOverAndSettlesOnAFace) {
   EXPECT_NEAR(b.center.y, 0.5f, 0.03f);
   const Quat q = crate->transform().rotation();
   float best = 0.0f;
-  for (const Vec3& axis : {vec3::right, vec3::up, vec3::forward}) best = std::max(best, std::abs((q * axis).y));
+  for (const Vec3& axis : {vec3::right, vec3::up, vec3::forward})
+    best = std::max(best, std::abs((q * axis).y));
   EXPECT_GT(best, 0.995f);
   EXPECT_LT(glm::length(body->velocity), 0.05f);
   EXPECT_LT(glm::length(crate->transform().position() - Vec3(0, 0.5f, 0)), 1.5f);  // tumbled, not thrown
 }
 
 INSTANTIATE_TEST_SUITE_P(Physics, TumblingCrate,
-                         ::testing::Values(RestCase{"OnAnEdge", {0, 0, 40}}, RestCase{"OnACorner", {35, 20, 30}},
+                         ::testing::Values(RestCase{"OnAnEdge", {0, 0, 40}},
+                                           RestCase{"OnACorner", {35, 20, 30}},
                                            RestCase{"SlightlyTilted", {0, 0, 12}}),
-                         [](const ::testing::TestParamInfo<RestCase>& info) { return std::string(info.param.label); });
+                         [](const ::testing::TestParamInfo<RestCase>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST_F(DynamicsTest, SpheresAndLyingCapsulesRestOnTheGround) {
   GameObject* ball = Ball("Ball", {0, 2, 0}, 0.3f);
@@ -136,12 +141,13 @@ TEST_P(Forces, ChangeTheVelocityByTheirMode) {
   EXPECT_NEAR(glm::length(body->velocity - c.velocityAfterOneStep), 0.0f, 1e-5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Physics, Forces,
-                         ::testing::Values(ForceCase{"Force", ForceMode::Force, {100, 0, 0}, {1, 0, 0}},
-                                           ForceCase{"Acceleration", ForceMode::Acceleration, {100, 0, 0}, {2, 0, 0}},
-                                           ForceCase{"Impulse", ForceMode::Impulse, {0, 4, 0}, {0, 2, 0}},
-                                           ForceCase{"VelocityChange", ForceMode::VelocityChange, {0, 0, 3}, {0, 0, 3}}),
-                         [](const ::testing::TestParamInfo<ForceCase>& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Forces,
+    ::testing::Values(ForceCase{"Force", ForceMode::Force, {100, 0, 0}, {1, 0, 0}},
+                      ForceCase{"Acceleration", ForceMode::Acceleration, {100, 0, 0}, {2, 0, 0}},
+                      ForceCase{"Impulse", ForceMode::Impulse, {0, 4, 0}, {0, 2, 0}},
+                      ForceCase{"VelocityChange", ForceMode::VelocityChange, {0, 0, 3}, {0, 0, 3}}),
+    [](const ::testing::TestParamInfo<ForceCase>& info) { return std::string(info.param.label); });
 
 TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndGravity) {
   GameObject* ball = Ball("Ball", {0, 1, 0});

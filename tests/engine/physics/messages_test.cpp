@@ -47,21 +47,19 @@ TEST_P(MessageRules, FirstStepOfAnOverlapGivesEnterThenStayToBothSides) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, MessageRules,
-    ::testing::Values(RuleCase{"SolidStaticPair", false, BodyKind::None, false, BodyKind::None, ""},
-                      RuleCase{"TriggerStaticPair", true, BodyKind::None, false, BodyKind::None, ""},
-                      RuleCase{"TwoStaticTriggers", true, BodyKind::None, true, BodyKind::None, ""},
-                      RuleCase{"TriggerAndKinematicSolid", true, BodyKind::None, false, BodyKind::Kinematic, "Trigger"},
-                      RuleCase{"KinematicTriggerAndStaticTrigger", true, BodyKind::Kinematic, true, BodyKind::None,
-                               "Trigger"},
-                      RuleCase{"TriggerAndDynamicSolid", true, BodyKind::None, false, BodyKind::Dynamic, "Trigger"},
-                      RuleCase{"StaticSolidAndKinematicSolid", false, BodyKind::None, false, BodyKind::Kinematic,
-                               "Collision"},
-                      RuleCase{"StaticSolidAndDynamicSolid", false, BodyKind::None, false, BodyKind::Dynamic,
-                               "Collision"},
-                      RuleCase{"TwoKinematicSolids", false, BodyKind::Kinematic, false, BodyKind::Kinematic,
-                               "Collision"},
-                      RuleCase{"TwoKinematicTriggers", true, BodyKind::Kinematic, true, BodyKind::Kinematic,
-                               "Trigger"}),
+    ::testing::Values(
+        RuleCase{"SolidStaticPair", false, BodyKind::None, false, BodyKind::None, ""},
+        RuleCase{"TriggerStaticPair", true, BodyKind::None, false, BodyKind::None, ""},
+        RuleCase{"TwoStaticTriggers", true, BodyKind::None, true, BodyKind::None, ""},
+        RuleCase{"TriggerAndKinematicSolid", true, BodyKind::None, false, BodyKind::Kinematic, "Trigger"},
+        RuleCase{"KinematicTriggerAndStaticTrigger", true, BodyKind::Kinematic, true, BodyKind::None,
+                 "Trigger"},
+        RuleCase{"TriggerAndDynamicSolid", true, BodyKind::None, false, BodyKind::Dynamic, "Trigger"},
+        RuleCase{"StaticSolidAndKinematicSolid", false, BodyKind::None, false, BodyKind::Kinematic,
+                 "Collision"},
+        RuleCase{"StaticSolidAndDynamicSolid", false, BodyKind::None, false, BodyKind::Dynamic, "Collision"},
+        RuleCase{"TwoKinematicSolids", false, BodyKind::Kinematic, false, BodyKind::Kinematic, "Collision"},
+        RuleCase{"TwoKinematicTriggers", true, BodyKind::Kinematic, true, BodyKind::Kinematic, "Trigger"}),
     [](const ::testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.label); });
 
 TEST_F(PhysicsTest, EnterAndStayThenStayEveryStepThenExitOnce) {
@@ -107,9 +105,9 @@ TEST_F(PhysicsTest, ABodyOnAParentHearsItsChildCollidersMessages) {
   Listen(rider, "rider");
   Listen(zone, "zone");
 
-  EXPECT_THAT(StepAndTake(), ElementsAre("rider.TriggerEnter:Zone", "vehicle.TriggerEnter:Zone",
-                                         "zone.TriggerEnter:Rider", "rider.TriggerStay:Zone",
-                                         "vehicle.TriggerStay:Zone", "zone.TriggerStay:Rider"));
+  EXPECT_THAT(StepAndTake(),
+              ElementsAre("rider.TriggerEnter:Zone", "vehicle.TriggerEnter:Zone", "zone.TriggerEnter:Rider",
+                          "rider.TriggerStay:Zone", "vehicle.TriggerStay:Zone", "zone.TriggerStay:Rider"));
   EXPECT_EQ(rider->GetComponent<BoxCollider>()->attachedRigidbody(), vehicle->GetComponent<Rigidbody>());
 }
 
@@ -163,25 +161,29 @@ TEST_P(DroppedPairs, LosingAColliderEndsThePairWithoutExit) {
   if (!c.restores) return;
   c.restore(*bus, *zone);
   // The collider that came back is the newer one of the pair, so who hears first varies.
-  EXPECT_THAT(StepAndTake(), UnorderedElementsAre("bus.TriggerEnter:Zone", "zone.TriggerEnter:Bus", "bus.TriggerStay:Zone",
-                                         "zone.TriggerStay:Bus"));
+  EXPECT_THAT(StepAndTake(), UnorderedElementsAre("bus.TriggerEnter:Zone", "zone.TriggerEnter:Bus",
+                                                  "bus.TriggerStay:Zone", "zone.TriggerStay:Bus"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, DroppedPairs,
     ::testing::Values(
-        DropCase{"MoverColliderDisabled", [](GameObject& b, GameObject&) { b.GetComponent<SphereCollider>()->SetEnabled(false); },
-                 true, [](GameObject& b, GameObject&) { b.GetComponent<SphereCollider>()->SetEnabled(true); }},
-        DropCase{"TriggerDisabled", [](GameObject&, GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(false); },
-                 true, [](GameObject&, GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(true); }},
+        DropCase{"MoverColliderDisabled",
+                 [](GameObject& b, GameObject&) { b.GetComponent<SphereCollider>()->SetEnabled(false); },
+                 true,
+                 [](GameObject& b, GameObject&) { b.GetComponent<SphereCollider>()->SetEnabled(true); }},
+        DropCase{"TriggerDisabled",
+                 [](GameObject&, GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(false); }, true,
+                 [](GameObject&, GameObject& z) { z.GetComponent<BoxCollider>()->SetEnabled(true); }},
         DropCase{"MoverDeactivated", [](GameObject& b, GameObject&) { b.SetActive(false); }, true,
                  [](GameObject& b, GameObject&) { b.SetActive(true); }},
         DropCase{"TriggerDeactivated", [](GameObject&, GameObject& z) { z.SetActive(false); }, true,
                  [](GameObject&, GameObject& z) { z.SetActive(true); }},
         DropCase{"MoverDestroyed", [](GameObject& b, GameObject&) { Destroy(&b); }, false, nullptr},
         DropCase{"TriggerDestroyed", [](GameObject&, GameObject& z) { Destroy(&z); }, false, nullptr},
-        DropCase{"ColliderComponentDestroyed", [](GameObject& b, GameObject&) { Destroy(b.GetComponent<SphereCollider>()); },
-                 false, nullptr}),
+        DropCase{"ColliderComponentDestroyed",
+                 [](GameObject& b, GameObject&) { Destroy(b.GetComponent<SphereCollider>()); }, false,
+                 nullptr}),
     [](const ::testing::TestParamInfo<DropCase>& info) { return std::string(info.param.label); });
 
 TEST_F(PhysicsTest, LosingTheOnlyBodyEndsThePairWithExit) {
@@ -203,7 +205,8 @@ TEST_F(PhysicsTest, BecomingATriggerEndsTheCollisionAndBeginsATriggerContact) {
   driver.Step();
   Take();
   bus->GetComponent<BoxCollider>()->isTrigger = true;
-  EXPECT_THAT(StepAndTake(), ElementsAre("bus.CollisionExit:Wall", "bus.TriggerEnter:Wall", "bus.TriggerStay:Wall"));
+  EXPECT_THAT(StepAndTake(),
+              ElementsAre("bus.CollisionExit:Wall", "bus.TriggerEnter:Wall", "bus.TriggerStay:Wall"));
 }
 
 // ---- handlers that change the world while messages go out -----------------------------------
@@ -231,9 +234,9 @@ TEST_F(PhysicsTest, AHandlerThatDisablesTheOtherColliderStopsThatPairsLaterMessa
   Listen(first, "first");
   Listen(second, "second");
   // The zone hears First first and switches it off: First hears nothing, the pair says no more.
-  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerEnter:First", "zone.TriggerEnter:Second",
-                                         "second.TriggerEnter:Zone", "zone.TriggerStay:Second",
-                                         "second.TriggerStay:Zone"));
+  EXPECT_THAT(StepAndTake(),
+              ElementsAre("zone.TriggerEnter:First", "zone.TriggerEnter:Second", "second.TriggerEnter:Zone",
+                          "zone.TriggerStay:Second", "second.TriggerStay:Zone"));
   EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Second", "second.TriggerStay:Zone"));
 }
 
@@ -241,7 +244,9 @@ TEST_F(PhysicsTest, AHandlerThatSwitchesOffItsOwnTriggerGetsOneEnterOnly) {
   GameObject* end = Box("End", {0, 0, 0}, {2, 2, 2}, true);
   GameObject* bus = Ball("Bus", {0, 0, 0});
   AddBody(bus, BodyKind::Kinematic);
-  end->AddComponent<ActOnEnter>()->action = [end](Collider&) { end->GetComponent<BoxCollider>()->SetEnabled(false); };
+  end->AddComponent<ActOnEnter>()->action = [end](Collider&) {
+    end->GetComponent<BoxCollider>()->SetEnabled(false);
+  };
   Listen(end, "end");
   Listen(bus, "bus");
   EXPECT_THAT(StepAndTake(), ElementsAre("end.TriggerEnter:Bus"));
@@ -256,7 +261,8 @@ TEST_F(PhysicsTest, AHandlerThatDeactivatesAnObjectOrCreatesCollidersDoesNotDist
   AddBody(other, BodyKind::Kinematic);
   zone->AddComponent<ActOnEnter>()->action = [&](Collider&) {
     other->SetActive(false);
-    for (int i = 0; i < 64; ++i) AddBody(Ball("Spawned", {0, 0, 0}), BodyKind::Kinematic);  // grows the world mid-pass
+    for (int i = 0; i < 64; ++i)
+      AddBody(Ball("Spawned", {0, 0, 0}), BodyKind::Kinematic);  // grows the world mid-pass
   };
   Listen(zone, "zone");
   EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerEnter:Bus", "zone.TriggerStay:Bus"));
@@ -274,7 +280,8 @@ TEST_F(PhysicsTest, MessagesGoOutInTheOrderThePairsBegan) {
   Listen(zone, "zone");
   EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerEnter:Late", "zone.TriggerStay:Late"));
   early->transform().SetPosition({0.2f, 0, 0});
-  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Late", "zone.TriggerEnter:Early", "zone.TriggerStay:Early"));
+  EXPECT_THAT(StepAndTake(),
+              ElementsAre("zone.TriggerStay:Late", "zone.TriggerEnter:Early", "zone.TriggerStay:Early"));
   EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Late", "zone.TriggerStay:Early"));
 }
 
@@ -288,7 +295,8 @@ TEST_F(PhysicsTest, AFastBodyCrossingAThinSensorInOneStepGetsOneEnterAndOneExit)
   driver.Step();
   body->velocity = {200, 0, 0};  // 4 m a step: from x = -2.5 to 1.5, never inside at a step's end
   driver.Step(10);
-  EXPECT_THAT(Take(), ElementsAre("sensor.TriggerEnter:Bus", "sensor.TriggerStay:Bus", "sensor.TriggerExit:Bus"));
+  EXPECT_THAT(Take(),
+              ElementsAre("sensor.TriggerEnter:Bus", "sensor.TriggerStay:Bus", "sensor.TriggerExit:Bus"));
 }
 
 TEST_F(PhysicsTest, AnObjectPutAcrossASensorThroughItsTransformIsSeenCrossing) {
@@ -301,7 +309,8 @@ TEST_F(PhysicsTest, AnObjectPutAcrossASensorThroughItsTransformIsSeenCrossing) {
     bus->transform().SetPosition({x, 0, 0});
     driver.Step();
   }
-  EXPECT_THAT(Take(), ElementsAre("sensor.TriggerEnter:Bus", "sensor.TriggerStay:Bus", "sensor.TriggerExit:Bus"));
+  EXPECT_THAT(Take(),
+              ElementsAre("sensor.TriggerEnter:Bus", "sensor.TriggerStay:Bus", "sensor.TriggerExit:Bus"));
 }
 
 TEST_F(PhysicsTest, ATeleportIsNotSweptThroughWhatLiesBetween) {

@@ -35,8 +35,9 @@ class PhysicsTest : public EngineTest {
 
   engine::PhysicsWorld& world() { return engine.System<engine::PhysicsWorld>(); }
 
-  engine::GameObject* Box(const std::string& name, engine::Vec3 position, engine::Vec3 size = engine::vec3::one,
-                          bool trigger = false, engine::Transform* parent = nullptr) {
+  engine::GameObject* Box(const std::string& name, engine::Vec3 position,
+                          engine::Vec3 size = engine::vec3::one, bool trigger = false,
+                          engine::Transform* parent = nullptr) {
     engine::GameObject* go = Make(name, parent);
     go->transform().SetPosition(position);
     auto* c = go->AddComponent<engine::BoxCollider>();
@@ -44,8 +45,8 @@ class PhysicsTest : public EngineTest {
     c->isTrigger = trigger;
     return go;
   }
-  engine::GameObject* Ball(const std::string& name, engine::Vec3 position, float radius = 0.5f, bool trigger = false,
-                           engine::Transform* parent = nullptr) {
+  engine::GameObject* Ball(const std::string& name, engine::Vec3 position, float radius = 0.5f,
+                           bool trigger = false, engine::Transform* parent = nullptr) {
     engine::GameObject* go = Make(name, parent);
     go->transform().SetPosition(position);
     auto* c = go->AddComponent<engine::SphereCollider>();

@@ -56,16 +56,52 @@ INSTANTIATE_TEST_SUITE_P(
     Physics, RayCases,
     ::testing::Values(
         RayCase{"NearestFirst", {0, 10, 0}, vec3::down, Physics::kInfinity, kAllLayers, true, "Ball", 4.5f},
-        RayCase{"MaskSkipsTheDefaultLayer", {0, 10, 0}, vec3::down, Physics::kInfinity, ~LayerBit(0), true, "Zone", 7.5f},
-        RayCase{"TriggersSkippedWhenAsked", {0, 10, 0}, vec3::down, Physics::kInfinity, ~LayerBit(0), false, "Ground", 10},
-        RayCase{"GroundMaskOnly", {0, 10, 0}, vec3::down, Physics::kInfinity, LayerBit(kGround), true, "Ground", 10},
+        RayCase{"MaskSkipsTheDefaultLayer",
+                {0, 10, 0},
+                vec3::down,
+                Physics::kInfinity,
+                ~LayerBit(0),
+                true,
+                "Zone",
+                7.5f},
+        RayCase{"TriggersSkippedWhenAsked",
+                {0, 10, 0},
+                vec3::down,
+                Physics::kInfinity,
+                ~LayerBit(0),
+                false,
+                "Ground",
+                10},
+        RayCase{"GroundMaskOnly",
+                {0, 10, 0},
+                vec3::down,
+                Physics::kInfinity,
+                LayerBit(kGround),
+                true,
+                "Ground",
+                10},
         RayCase{"TooShort", {0, 10, 0}, vec3::down, 4.0f, kAllLayers, true, "", 0},
         RayCase{"JustLongEnough", {0, 10, 0}, vec3::down, 4.5f, kAllLayers, true, "Ball", 4.5f},
-        RayCase{"DirectionNeedNotBeUnit", {0, 10, 0}, {0, -7, 0}, Physics::kInfinity, kAllLayers, true, "Ball", 4.5f},
-        RayCase{"StartInsideIsIgnored", {0, 5, 0}, vec3::down, Physics::kInfinity, kAllLayers, true, "Zone", 2.5f},
+        RayCase{"DirectionNeedNotBeUnit",
+                {0, 10, 0},
+                {0, -7, 0},
+                Physics::kInfinity,
+                kAllLayers,
+                true,
+                "Ball",
+                4.5f},
+        RayCase{"StartInsideIsIgnored",
+                {0, 5, 0},
+                vec3::down,
+                Physics::kInfinity,
+                kAllLayers,
+                true,
+                "Zone",
+                2.5f},
         RayCase{"EmptyMask", {0, 10, 0}, vec3::down, Physics::kInfinity, 0u, true, "", 0},
         RayCase{"AwayFromEverything", {0, 10, 0}, vec3::up, Physics::kInfinity, kAllLayers, true, "", 0},
-        RayCase{"Sideways", {-30, -0.5f, 3}, vec3::right, Physics::kInfinity, kAllLayers, true, "Ground", 20}),
+        RayCase{
+            "Sideways", {-30, -0.5f, 3}, vec3::right, Physics::kInfinity, kAllLayers, true, "Ground", 20}),
     [](const ::testing::TestParamInfo<RayCase>& info) { return std::string(info.param.label); });
 
 TEST_F(QueryTest, AHitReportsTheSurfaceNormalAndTheBody) {
@@ -125,20 +161,22 @@ class OverlapCases : public QueryTest, public ::testing::WithParamInterface<Over
 TEST_P(OverlapCases, FindEveryColliderTheSphereTouches) {
   const OverlapCase& c = GetParam();
   std::vector<std::string> names;
-  for (Collider* col : Physics::OverlapSphere(c.center, c.radius, c.mask, c.triggers)) names.push_back(col->name());
+  for (Collider* col : Physics::OverlapSphere(c.center, c.radius, c.mask, c.triggers))
+    names.push_back(col->name());
   EXPECT_EQ(names, c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, OverlapCases,
-    ::testing::Values(OverlapCase{"Everything", {0, 2, 0}, 3.0f, kAllLayers, true, {"Ground", "Zone", "Ball"}},
-                      OverlapCase{"WithoutTriggers", {0, 2, 0}, 3.0f, kAllLayers, false, {"Ground", "Ball"}},
-                      OverlapCase{"ZonesOnly", {0, 2, 0}, 3.0f, LayerBit(kZones), true, {"Zone"}},
-                      OverlapCase{"TouchingCounts", {0, 6, 0}, 0.5f, kAllLayers, true, {"Ball"}},
-                      OverlapCase{"JustApart", {0, 6.01f, 0}, 0.5f, kAllLayers, true, {}},
-                      OverlapCase{"InsideTheGround", {3, -0.5f, 3}, 0.1f, kAllLayers, true, {"Ground"}},
-                      OverlapCase{"NearACornerOfTheZone", {1.3f, 2.6f, 1.3f}, 0.5f, kAllLayers, true, {"Zone"}},
-                      OverlapCase{"PastACornerOfTheZone", {1.4f, 2.8f, 1.4f}, 0.5f, kAllLayers, true, {}}),
+    ::testing::Values(
+        OverlapCase{"Everything", {0, 2, 0}, 3.0f, kAllLayers, true, {"Ground", "Zone", "Ball"}},
+        OverlapCase{"WithoutTriggers", {0, 2, 0}, 3.0f, kAllLayers, false, {"Ground", "Ball"}},
+        OverlapCase{"ZonesOnly", {0, 2, 0}, 3.0f, LayerBit(kZones), true, {"Zone"}},
+        OverlapCase{"TouchingCounts", {0, 6, 0}, 0.5f, kAllLayers, true, {"Ball"}},
+        OverlapCase{"JustApart", {0, 6.01f, 0}, 0.5f, kAllLayers, true, {}},
+        OverlapCase{"InsideTheGround", {3, -0.5f, 3}, 0.1f, kAllLayers, true, {"Ground"}},
+        OverlapCase{"NearACornerOfTheZone", {1.3f, 2.6f, 1.3f}, 0.5f, kAllLayers, true, {"Zone"}},
+        OverlapCase{"PastACornerOfTheZone", {1.4f, 2.8f, 1.4f}, 0.5f, kAllLayers, true, {}}),
     [](const ::testing::TestParamInfo<OverlapCase>& info) { return std::string(info.param.label); });
 
 TEST_F(QueryTest, TheNonAllocatingOverlapFillsAtMostTheBuffer) {
@@ -166,7 +204,10 @@ TEST_F(QueryTest, ALayerOutsideTheMaskRangeIsFoundByNoMaskAndSaysSo) {
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast({0, 10, 0}, vec3::down, Physics::kInfinity, hit));
   EXPECT_EQ(hit.collider->name(), "Zone");
-  EXPECT_EQ(log.Count("Collider on 'Ball': layer 40 is not in 0..31; it still collides, but no layer mask finds it"), 1);
+  EXPECT_EQ(
+      log.Count(
+          "Collider on 'Ball': layer 40 is not in 0..31; it still collides, but no layer mask finds it"),
+      1);
 }
 
 }  // namespace
