@@ -178,6 +178,24 @@ TEST_F(LevelManagerTest, WithStoredFourTheStartReportsFiveAndTheNextLoadActivate
   EXPECT_THAT(ActiveLevels(), ElementsAre(5));
 }
 
+TEST_F(LevelManagerTest, AReadyAdShowsOnCompletionAndItsShowReportCarriesTheAdvancedNumberPlusOne) {
+  withBanner = true;
+  StoreLevel(0);
+  Load();
+  ASSERT_TRUE(driver.StepUntil(
+      [&] {
+        return ads().interstitialState(holdline::testing::kInterId) ==
+               engine::LocalAdNetwork::InterstitialState::Ready;
+      },
+      1.0f));
+  Complete();
+  driver.Step(2);
+  EXPECT_TRUE(ads().IsInterstitialShowing());
+  const auto* shown = services.log().Find("attribution", "SendEvent", "af_ad_interstital_show");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->args["values"]["af_level"], "2");  // stored 1 by then, plus one
+}
+
 TEST_F(LevelManagerTest, WithoutTheServiceHubCompletionStillStoresTheNextNumber) {
   withSdk = false;
   StoreLevel(3);

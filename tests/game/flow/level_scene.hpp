@@ -40,6 +40,7 @@ class LevelScene : public SdkTest {
   int levelCount = 10;
   int carCount = 4;
   bool withSdk = true;
+  bool withBanner = false;                   // starts the ad SDK, so interstitials load
   std::function<void(LevelManager&)> tweak;  // changes the manager's fields before it is created
 
   engine::Ref<LevelManager> manager;
@@ -85,6 +86,7 @@ class LevelScene : public SdkTest {
       auto* sdk = hub->AddComponent<SdkManager>();
       sdk->inter = hub->AddComponent<Interstitial>();
     }
+    if (withBanner) hub->AddComponent<Banner>();
 
     engine::GameObject* hud = engine::GameObject::Create("Board");
     auto* board = hud->AddComponent<engine::TweenAnimation>();
