@@ -105,8 +105,12 @@ class EconomyTest : public WalletTest {
     busObject->AddComponent<Rigidbody>()->isKinematic = true;
     busObject->AddComponent<BoxCollider>()->size = Vec3{2.0f};
     mainBus = busObject->AddComponent<FixtureBus>();
-    busPop = busObject->AddComponent<TweenAnimation>(std::vector<TweenClip>{PopClip()});
+    // The pop scales a body of its own, so the points riders and coins use stay put.
+    TweenClip pop = PopClip();
+    pop.target = &Make("Body", &busObject->transform())->transform();
+    busPop = busObject->AddComponent<TweenAnimation>(std::vector<TweenClip>{pop});
     GameObject* anchor = Make("Anchor", &busObject->transform());
+    anchor->transform().SetAsFirstSibling();
     anchor->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
     Make("CoinStart", &anchor->transform())->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
 
