@@ -1,0 +1,11 @@
+// Removes its own object when a ragdoll body (tagged "RagDoll") enters its trigger volume or
+// begins a collision with it.
+#pragma once
+
+#include "engine/core/engine.hpp"
+
+class RagDollDetactor : public engine::Component {
+ public:
+  void OnTriggerEnter(engine::Collider& other) override;
+  void OnCollisionEnter(engine::Collider& other) override;
+};
