@@ -1,0 +1,48 @@
+// A speed zone: a trigger volume over a stretch of track. Every fixed step the vehicle (a collider
+// tagged "Player") stays inside, the zone compares the vehicle's speed with the limit of its kind:
+//
+//   kind                     throws two riders off when   cool-down   otherwise cheers with
+//   TopDown                  speed <= 15                  0.5 s       Happy, 4 above the anchor
+//   Up                       speed >= 30                  1.0 s       Cool, 4 above
+//   Left, Right, GroundHurdle speed >= 30                 1.0 s       Smile, 1 above
+//
+// A thrown rider leaves the tally and a ragdoll figure is launched from its seat by the zone's
+// kind; the figure goes after five seconds. While a cool-down runs the zone ignores the vehicle,
+// and it cheers at most once every half second (never after the level is over). A ground hurdle
+// instead knocks off each rider (a collider tagged "Passenger") that touches it, once.
+//
+// The emoji anchor is the bus controller's first child; a cheer appears offsetY above it and the
+// anchor stays where the scene put it.
+#pragma once
+
+#include "engine/core/engine.hpp"
+#include "game/passengers/popup_type.hpp"
+#include "game/passengers/zone_type.hpp"
+
+class ZoneHandler : public engine::Component {
+ public:
+  bool groundHurdle = false;               // reacts to riders instead of to the vehicle
+  ZoneState zoneState = ZoneState::Enter;  // a label; nothing reads it
+  ZoneType zoneType = ZoneType::TopDown;   // the speed rule, the emoji and the launch
+  engine::Template prefebOfRagdollCharater;
+  bool canDrop = false;      // a throw-off's cool-down is running
+  bool canPopEmoji = false;  // an emoji's cool-down is running
+  bool gameStop = false;     // the level is over: no more emoji
+
+  // Launches one ragdoll figure from instantiatePos by zoneType and removes it five seconds
+  // later; nothing for a null position or a GroundHurdle.
+  void DropRagDollCharacter(engine::Transform* instantiatePos, ZoneType zoneType);
+
+  void GameController_onLevelComplete() { gameStop = true; }
+  void GameController_onLevelFail() { gameStop = true; }
+
+  void OnCreate() override;
+  void OnTriggerStay(engine::Collider& other) override;
+  void OnDestroy() override;
+
+ private:
+  void PerfomAction(ZoneType zone);
+  void ThrowOff(float coolDown);
+  void Cheer(PopupType popupType, float offsetY);
+  void PlayEmoji(PopupType popupType, float offsetY);
+};
