@@ -1,0 +1,3 @@
+#include "game/flow/load_scene.hpp"
+
+void LoadScene::LoadGivenScene() { engine::Scenes().LoadScene(sceneName); }
