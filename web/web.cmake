@@ -1,0 +1,45 @@
+# Settings of the browser build (emcmake cmake; scripts/web-build). Included from the top-level
+# CMakeLists.txt only under Emscripten, before the libraries are added, so everything below
+# applies to every target of the build.
+
+# GoogleTest and Google Benchmark are not built for WASM and the sanitizers have no page runtime:
+# the checks of this build are the node and browser tests in tests/web (scripts/web-test).
+set(HOLDLINE_TESTS OFF CACHE BOOL "Build the tests" FORCE)
+set(HOLDLINE_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
+set(HOLDLINE_SANITIZE OFF CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
+
+# The header-only packages, and nothing else of /usr/include: a folder of links of our own.
+set(HOLDLINE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
+file(MAKE_DIRECTORY ${HOLDLINE_WEB_INCLUDE})
+foreach(package glm nlohmann stb)
+  if(EXISTS /usr/include/${package} AND NOT EXISTS ${HOLDLINE_WEB_INCLUDE}/${package})
+    file(CREATE_LINK /usr/include/${package} ${HOLDLINE_WEB_INCLUDE}/${package} SYMBOLIC)
+  endif()
+endforeach()
+include_directories(SYSTEM ${HOLDLINE_WEB_INCLUDE})
+
+# Its libc++ has coroutines only as <experimental/coroutine>, which clang 14 flags as deprecated
+# at every co_await; engine/core/coro_compat.hpp is the one place that knows.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
+# Routines hand control straight to the next coroutine (await_suspend returning a handle), which
+# clang compiles for WASM only as a tail call: browsers from 2023-24 on (Chrome 112, Firefox 121,
+# Safari 18.2) run it. The way round for older phones is in web/README.md.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+# What its libc++ 13 lacks of C++20 and the sources use (std::bit_cast, std::to_chars of floats).
+add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/libcxx_gaps.hpp")
+# Hooks and routines that throw are logged and the frame goes on, and JSON parsing reports damage
+# by throwing: exceptions must be caught, not abort. (This Emscripten ships JS-based exception
+# support only; the size cost is in web/README.md.)
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+
+# Size matters more than the last few percent of speed on a phone's connection.
+set(HOLDLINE_WEB_OPT "-Os" CACHE STRING "Optimisation flag of the release web build")
+set(CMAKE_CXX_FLAGS_RELEASE "${HOLDLINE_WEB_OPT} -DNDEBUG" CACHE STRING "Flags of the release web build" FORCE)
+add_link_options($<$<CONFIG:Release>:${HOLDLINE_WEB_OPT}>)
+
+enable_testing()
+# The web targets. They name the engine and game libraries, which are added after this file;
+# CMake resolves such names when it generates.
+add_subdirectory(${CMAKE_SOURCE_DIR}/web ${CMAKE_BINARY_DIR}/web)
