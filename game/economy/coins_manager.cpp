@@ -37,7 +37,7 @@ void CoinsManager::OnCreate() {
 void CoinsManager::OnDestroy() {
   // The hub keeps its handlers until its own scene goes; a wallet gone before it must not be
   // called, nor must a coin still in flight land on it.
-  GameController::onGameplay.RemoveAll(this);
+  GameController::onGameplay.Remove(this, &CoinsManager::AddCoinOnGamePlay);
   engine::Engine* running = engine::Engine::Current();
   engine::TweenSystem* tweens = running ? running->FindSystem<engine::TweenSystem>() : nullptr;
   if (!tweens) return;

@@ -257,15 +257,19 @@ TEST_F(WalletTest, WorldPointsConvertToCanvasPointsAboutTheCanvasCentre) {
 }
 
 TEST_F(WalletTest, TheFirstWalletAliveIsTheInstance) {
-  moreContent = [this] {
-    auto* second = Make("SecondWallet")->AddComponent<CoinsManager>();
+  engine::Ref<CoinsManager> second;
+  moreContent = [this, &second] {
+    second = Make("SecondWallet")->AddComponent<CoinsManager>();
     second->target = counter;
   };
   Store(5);
   Load();
   EXPECT_EQ(CoinsManager::Instance.Get(), wallet.Get());
+  EXPECT_EQ(second->Coins(), 5);  // a later wallet still sets itself up
   // A later scene's wallet takes over once the first is gone.
   moreContent = nullptr;
+  engine::Destroy(second.Get());  // one wallet per hub when the scene goes
+  driver.Step();
   Reload();
   EXPECT_EQ(CoinsManager::Instance.Get(), wallet.Get());
   EXPECT_EQ(loads, 2);

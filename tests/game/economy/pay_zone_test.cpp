@@ -47,8 +47,6 @@ class PayZoneTest : public EconomyTest {
     EconomyTest::SetUp();
     content = [this] { BuildZones(); };
   }
-  // The coin probes write into this fixture when their coins go, so they go first.
-  void TearDown() override { engine.DestroyAllObjects(); }
 
   // Loads the scene and lets every zone start.
   void Start() {

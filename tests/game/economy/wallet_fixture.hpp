@@ -16,6 +16,7 @@
 #include "engine/ui/text.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/economy/extended_prefs.hpp"
+#include "game/flow/event_manager.hpp"
 #include "game/flow/game_controller.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -63,7 +64,26 @@ class WalletTest : public EngineTest {
   int popsEnded = 0;  // "Pop" clips of the counter played to their end
 
   void SetUp() override {
+    ResetHubs();
     engine.scenes().Register("GameScene", [this] { Build(); });
+  }
+  // The hubs' events are static; every test starts and leaves them empty, whatever a scene's
+  // teardown left behind.
+  void TearDown() override {
+    engine.DestroyAllObjects();
+    ResetHubs();
+  }
+  static void ResetHubs() {
+    GameController::changeGameState = {};
+    GameController::onHome = {};
+    GameController::onGameplay = {};
+    GameController::onLevelComplete = {};
+    GameController::onLevelFail = {};
+    EventManager::onPassengerDrop = {};
+    EventManager::onSpeedUpgarde = {};
+    EventManager::onCossterDataUpdate = {};
+    EventManager::onZoonEnter = {};
+    EventManager::onZoonExit = {};
   }
 
   // Loads the scene now: its components are created at once and start with the next frame.
