@@ -31,7 +31,7 @@ class Event {
   void Remove(HandlerId id) {
     for (auto* list : {&handlers_, &pending_})
       for (auto& h : *list)
-        if (h.id == id && !h.dead) return Kill(h);
+        if (h.id == id && !h.dead) return KillAndSettle(h);
   }
 
   // Removes the last-added handler bound to this object and method, as a delegate removal would.
@@ -40,7 +40,7 @@ class Event {
     const Key key = MakeKey(object, method);
     for (auto* list : {&pending_, &handlers_})
       for (auto it = list->rbegin(); it != list->rend(); ++it)
-        if (!it->dead && it->key.bound && it->key == key) return Kill(*it);
+        if (!it->dead && it->key.bound && it->key == key) return KillAndSettle(*it);
   }
 
   // Removes every handler bound to this object.
@@ -48,12 +48,14 @@ class Event {
     for (auto* list : {&handlers_, &pending_})
       for (auto& h : *list)
         if (!h.dead && h.key.bound && h.key.object == object) Kill(h);
+    if (raising_ == 0) Settle();
   }
 
   void Clear() {
     for (auto* list : {&handlers_, &pending_})
       for (auto& h : *list)
         if (!h.dead) Kill(h);
+    if (raising_ == 0) Settle();
   }
 
   bool Empty() const { return live_ == 0; }
@@ -104,9 +106,13 @@ class Event {
     return id;
   }
 
+  // Marks only: erasing here would shift the entries under a caller's loop.
   void Kill(Handler& h) {
     h.dead = true;
     --live_;
+  }
+  void KillAndSettle(Handler& h) {
+    Kill(h);
     if (raising_ == 0) Settle();
   }
 

@@ -47,14 +47,26 @@ TEST(Event, ChangesDuringARaiseAreSafe) {
   EXPECT_EQ(seen, (std::vector<std::string>{"first", "added"}));
 }
 
-TEST(Event, ClearDropsEveryHandler) {
-  Event<> e;
-  int n = 0;
-  e.Add([&] { ++n; });
+TEST(Event, ClearAndRemoveAllDropEveryHandlerTheyName) {
+  std::vector<int> seen;
+  Listener a{&seen, 1}, b{&seen, 2};
+  Event<int> e;
+  for (int i = 0; i < 3; ++i) {
+    e.Add(&a, &Listener::On);
+    e.Add(&b, &Listener::On);
+  }
+  e.RemoveAll(&a);
+  EXPECT_EQ(e.Count(), 3);
+  e.Raise(1);
+  EXPECT_EQ(seen, (std::vector<int>{201, 201, 201}));
+  e.Add([&](int) { seen.push_back(-1); });
   e.Clear();
-  e.Raise();
-  EXPECT_EQ(n, 0);
   EXPECT_TRUE(e.Empty());
+  e.Raise(2);
+  EXPECT_EQ(seen.size(), 3u);
+  e.Add(&a, &Listener::On);  // still usable after a clear
+  e.Raise(3);
+  EXPECT_EQ(seen.back(), 103);
 }
 
 TEST(RandomTest, RangesFollowTheConventions) {
