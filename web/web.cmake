@@ -8,6 +8,10 @@ set(HOLDLINE_TESTS OFF CACHE BOOL "Build the tests" FORCE)
 set(HOLDLINE_BENCH OFF CACHE BOOL "Build the benchmarks" FORCE)
 set(HOLDLINE_SANITIZE OFF CACHE BOOL "Build with address and undefined-behaviour sanitizers" FORCE)
 
+# Debian's Emscripten finds its JS optimiser's acorn only through NODE_PATH: set it for every
+# link, so a build started without it (cmake --build from any shell) still links.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 # The header-only packages, and nothing else of /usr/include: a folder of links of our own.
 set(HOLDLINE_WEB_INCLUDE ${CMAKE_BINARY_DIR}/web-include)
 file(MAKE_DIRECTORY ${HOLDLINE_WEB_INCLUDE})

@@ -1,0 +1,31 @@
+// The store in the browser's local storage (web build only; the .cpp is empty elsewhere). The
+// whole store's text lives under one key; a save replaces it in one setItem, which the browser
+// applies whole or not at all. Unusable data is moved to "<key>.damaged" (".damaged.2", ...).
+// Local storage can be missing or refused (private modes, storage switched off, a full quota):
+// reads then report it unreadable and writes fail, so the store logs once and runs from memory.
+#pragma once
+
+#include <string>
+
+#include "engine/prefs/prefs_backend.hpp"
+
+namespace engine {
+
+class LocalStoragePrefsBackend final : public PrefsBackend {
+ public:
+  static constexpr const char* kDefaultKey = "holdline.prefs";
+
+  explicit LocalStoragePrefsBackend(std::string key = kDefaultKey);
+
+  const std::string& key() const { return key_; }
+
+  std::string Describe() const override;
+  PrefsReadResult Read() override;
+  PrefsIoResult Write(std::string_view text) override;
+  PrefsIoResult SetAside() override;
+
+ private:
+  std::string key_;
+};
+
+}  // namespace engine
