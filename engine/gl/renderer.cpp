@@ -1,0 +1,39 @@
+#include "engine/gl/renderer.hpp"
+
+#include "engine/core/engine.hpp"
+#include "engine/gl/blob_shadow.hpp"
+#include "engine/gl/mesh_library.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/ui/event_system.hpp"
+
+namespace engine {
+
+bool GlRenderer::Init(const RendererDesc& desc) {
+  desc_ = desc;
+  ready_ = scene_.Init() && ui_.Init(desc.uiCornerRadius);
+  if (!ready_) Shutdown();
+  return ready_;
+}
+
+void GlRenderer::Shutdown() {
+  scene_.Shutdown();
+  ui_.Shutdown();
+  ready_ = false;
+}
+
+void GlRenderer::Render(Engine& engine, int width, int height) {
+  stats_ = {};
+  glViewport(0, 0, width, height);
+  if (!ready_ || width <= 0 || height <= 0) {
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return;
+  }
+  RenderWorld& world = engine.System<RenderWorld>();
+  MeshLibrary& meshes = engine.System<MeshLibrary>();
+  const BlobShadowList* shadows = engine.FindSystem<BlobShadowList>();
+  scene_.Draw(world, meshes, shadows, desc_.light, width, height, stats_);
+  if (const EventSystem* events = engine.FindSystem<EventSystem>()) ui_.Draw(*events, width, height, stats_);
+}
+
+}  // namespace engine
