@@ -10,8 +10,8 @@ constexpr float kDegenerateNormal = 0.00001f;
 // The ground hit straight below from just above point, or an empty hit (point at the origin).
 engine::RaycastHit GroundBelow(const engine::Vec3& point, engine::LayerMask mask) {
   engine::RaycastHit found;
-  if (!engine::Physics::Raycast(point + engine::vec3::up, engine::vec3::down, engine::Physics::kInfinity, found,
-                                mask))
+  if (!engine::Physics::Raycast(point + engine::vec3::up, engine::vec3::down, engine::Physics::kInfinity,
+                                found, mask))
     found = engine::RaycastHit{};
   return found;
 }
@@ -25,7 +25,8 @@ void AlignToGround::Update() {
 void AlignToGround::AlignGround() {
   if (!backLeft || !backRight || !frontLeft || !frontRight) {
     if (!warnedCorners_)
-      engine::log::Warning("AlignToGround on " + name() + ": a corner point is not set; the object is not aligned");
+      engine::log::Warning("AlignToGround on " + name() +
+                           ": a corner point is not set; the object is not aligned");
     warnedCorners_ = true;
     return;
   }
@@ -51,7 +52,8 @@ void AlignToGround::AlignGround() {
   }
 
   hit = engine::RaycastHit{};
-  if (engine::Physics::Raycast(self.position(), engine::vec3::down, engine::Physics::kInfinity, hit, groundMask))
+  if (engine::Physics::Raycast(self.position(), engine::vec3::down, engine::Physics::kInfinity, hit,
+                               groundMask))
     self.SetPosition(hit.point);
   else
     hit = engine::RaycastHit{};

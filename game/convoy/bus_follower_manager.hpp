@@ -18,10 +18,10 @@ class BusFollowerManager : public engine::Component {
   engine::Ref<engine::GameObject> backBusPart;            // rear part, shifted as cars are added
   engine::Ref<engine::GameObject> mainBus;                // carries the "Pop" tween
   int TotaBusPart = 0;                                    // scene value, unused
-  float offset = 0.0f;           // rear part's local z shift per added car
-  float busParentOffset = 0.0f;  // main bus's local z shift per added car
-  int currentSeats = 0;          // seat count of the train, from "Seats"
-  std::vector<engine::Ref<engine::TrailRenderer>> tire;  // skid-mark trails of the wheels
+  float offset = 0.0f;                                    // rear part's local z shift per added car
+  float busParentOffset = 0.0f;                           // main bus's local z shift per added car
+  int currentSeats = 0;                                   // seat count of the train, from "Seats"
+  std::vector<engine::Ref<engine::TrailRenderer>> tire;   // skid-mark trails of the wheels
 
   // Switches on car num (1-based); a number outside the list does nothing.
   void AddFollwer(int num);

@@ -11,8 +11,8 @@ class JunctionSwitch;
 }
 
 struct TrackData {
-  engine::Ref<engine::GameObject> track;         // the unlocked piece
-  engine::Ref<engine::GameObject> previoudTrack;  // switched off when a Trackdata object goes on
+  engine::Ref<engine::GameObject> track;                       // the unlocked piece
+  engine::Ref<engine::GameObject> previoudTrack;               // switched off when a Trackdata object goes on
   std::vector<engine::Ref<engine::JunctionSwitch>> junctions;  // bridges opened onto the piece
   std::vector<engine::Ref<engine::GameObject>> Trackdata;      // further objects of the piece
 };

@@ -34,7 +34,8 @@ class AlignToGroundTest : public holdline::testing::EngineTest {
     g->AddComponent<BoxCollider>()->size = size;
     return g;
   }
-  static constexpr std::array<Vec3, 4> kBox = {Vec3{-1, 0, -2}, Vec3{1, 0, -2}, Vec3{-1, 0, 2}, Vec3{1, 0, 2}};
+  static constexpr std::array<Vec3, 4> kBox = {Vec3{-1, 0, -2}, Vec3{1, 0, -2}, Vec3{-1, 0, 2},
+                                               Vec3{1, 0, 2}};
 
   // The aligned object with its corners at the given local points (back-left, back-right,
   // front-left, front-right); with a ride, a follower on it moves the object before it is aligned.
@@ -47,7 +48,8 @@ class AlignToGroundTest : public holdline::testing::EngineTest {
     }
     aligner = object->AddComponent<AlignToGround>();
     aligner->groundMask = LayerBit(kGroundLayer);
-    Ref<Transform>* slots[] = {&aligner->backLeft, &aligner->backRight, &aligner->frontLeft, &aligner->frontRight};
+    Ref<Transform>* slots[] = {&aligner->backLeft, &aligner->backRight, &aligner->frontLeft,
+                               &aligner->frontRight};
     const char* names[] = {"BackLeft", "BackRight", "FrontLeft", "FrontRight"};
     for (int i = 0; i < 4; ++i) {
       GameObject* c = Make(names[i], &object->transform());
@@ -83,8 +85,8 @@ TEST_F(AlignToGroundTest, OnFlatGroundTheObjectStandsUpRightAtTheGroundsHeight) 
 
 TEST_F(AlignToGroundTest, OnASlopeTheUpAxisTakesTheGroundNormalAndTheHeadingIsKept) {
   const struct {
-    Vec3 tilt;   // of the ground
-    float yaw;   // of the object
+    Vec3 tilt;  // of the ground
+    float yaw;  // of the object
   } cases[] = {{{0, 0, 15}, 0}, {{-12, 0, 0}, 0}, {{10, 0, 8}, 40}, {{0, 0, -20}, 90}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "tilt " << c.tilt.x << "," << c.tilt.z << " yaw " << c.yaw);
@@ -110,7 +112,7 @@ TEST_F(AlignToGroundTest, OnASlopeTheUpAxisTakesTheGroundNormalAndTheHeadingIsKe
 // on whichever level lies below.
 TEST_F(AlignToGroundTest, FollowingATrackOverAStepTheObjectSitsOnEachLevel) {
   engine.BeginBuild();
-  Ground({0, 0, 5}, Vec3(0.0f), kGroundLayer, {20, 2, 30});    // z -10..20 at height 0
+  Ground({0, 0, 5}, Vec3(0.0f), kGroundLayer, {20, 2, 30});      // z -10..20 at height 0
   Ground({0, 1.5f, 40}, Vec3(0.0f), kGroundLayer, {20, 2, 40});  // z 20..60 at height 1.5
   auto* line = Make("Line")->AddComponent<SplineComputer>();
   line->SetPoints({{0, 3, 0}, {0, 3, 25}, {0, 3, 50}});

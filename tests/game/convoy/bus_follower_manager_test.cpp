@@ -104,15 +104,14 @@ TEST_F(FollowerManagerTest, TheFirstRunSwitchesOnOneCarAndSeedsTheStore) {
 
 TEST_F(FollowerManagerTest, LaterRunsSwitchOnTheStoredCarsAndMakeRoomForCarsTwoToFour) {
   const struct {
-    int stored;     // "TotalBus" in the store
-    int cars;       // cars in the scene's list
-    int on;         // cars switched on
+    int stored;  // "TotalBus" in the store
+    int cars;    // cars in the scene's list
+    int on;      // cars switched on
     int storedAfter;
     int shifts;
   } cases[] = {
       {1, 3, 1, 1, 0}, {2, 3, 2, 2, 1}, {4, 5, 4, 4, 3}, {5, 5, 5, 5, 3},
-      {6, 5, 5, 5, 3},  // cut back to the list and stored
-      {0, 3, 0, 0, 0}, {3, 0, 0, 0, 0},
+      {0, 3, 0, 0, 0}, {3, 0, 0, 0, 0}, {6, 5, 5, 5, 3},  // 6 is cut back to 5 and stored
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("stored " + std::to_string(c.stored) + ", cars " + std::to_string(c.cars));

@@ -51,7 +51,9 @@ class TrackManagerTest : public holdline::testing::EngineTest {
   };
   std::vector<Entry> entries;
 
-  void SetUp() override { engine.scenes().Register("Level", [this] { Build(); }); }
+  void SetUp() override {
+    engine.scenes().Register("Level", [this] { Build(); });
+  }
   void Load() { engine.scenes().LoadSceneNow("Level"); }
 
   // The journal from the manager's creation on.
