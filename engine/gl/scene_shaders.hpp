@@ -19,7 +19,10 @@ out vec3 vWorld;
 void main() {
   mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
   vec4 world = model * vec4(aPosition, 1.0);
-  vNormal = transpose(inverse(mat3(model))) * aNormal;
+  // For a rotation times a scale, m * n / s^2 is the inverse transpose applied to n.
+  mat3 m = mat3(model);
+  vec3 s2 = max(vec3(dot(m[0], m[0]), dot(m[1], m[1]), dot(m[2], m[2])), vec3(1e-12));
+  vNormal = m * (aNormal / s2);
   vColor = aColor * iColor;
   vWorld = world.xyz;
   gl_Position = uViewProj * world;
