@@ -1,0 +1,156 @@
+// The level loader: a good file reads into the layout, each kind of bad file gives its one line.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level_data.hpp"
+#include "content/level_library.hpp"
+
+namespace {
+
+using content::LoadLevel;
+using Json = nlohmann::json;
+
+// A small valid level; the cases below break one thing in it.
+Json GoodLevel() {
+  return Json::parse(R"({
+    "name": "Test", "cars": 1, "theme": 0,
+    "startOffset": [0, 6, -10], "endOffset": [0, 8, 12],
+    "tracks": [{"name": "main", "points": [[0,0,0], [0,0,10], [0,0,20]]},
+               {"name": "bridge", "points": [[0,0,20], [0,0,30]]}],
+    "startSpawner": {"position": [2,0,0], "spots": [[0,0,0], [0,0,1]]},
+    "zones": [{"kind": "Left", "position": [0,0,5], "length": 4}],
+    "cameraTriggers": [{"position": [0,0,8], "camera": "coasterLoop"}],
+    "busStops": [{"position": [0,0,3], "spawnPoints": [[4,0,0]]}],
+    "payZones": [{"kind": "Track", "position": [0,0,18], "price": 5, "save": "T1", "unlocks": "bridge"}],
+    "junctions": [{"track": "main", "point": 2, "to": "bridge", "toPoint": 0}],
+    "endTrigger": {"position": [0,0,29]},
+    "endSpawner": {"position": [2,0,29], "spots": [[0,0,0], [1,0,0]], "flags": [[0,0,1], [1,0,1]]}
+  })");
+}
+
+TEST(LevelLoader, GoodFileReadsEveryField) {
+  const auto result = LoadLevel("good.json", GoodLevel().dump());
+  ASSERT_TRUE(result.level) << result.error;
+  const auto& level = *result.level;
+  EXPECT_EQ(level.file, "good.json");
+  EXPECT_EQ(level.riders(), 2);
+  ASSERT_EQ(level.tracks.size(), 2u);
+  EXPECT_EQ(level.tracks[1].points[1], engine::Vec3(0, 0, 30));
+  EXPECT_EQ(level.zones.at(0).kind, content::SpeedZoneKind::Left);
+  EXPECT_FLOAT_EQ(level.zones[0].length, 4.0f);
+  EXPECT_EQ(level.zones[0].at.rotation, engine::Vec3(0.0f));  // left out: no rotation
+  EXPECT_STREQ(content::CameraStateName(level.cameraTriggers.at(0).camera), "coasterLoop");
+  EXPECT_EQ(level.payZones.at(0).unlocks, "bridge");
+  EXPECT_EQ(level.junctions.at(0).point, 2);
+  EXPECT_TRUE(level.hurdles.empty());
+  EXPECT_FALSE(level.startPoint);
+  EXPECT_EQ(level.endSpawner.flags.size(), 2u);
+}
+
+struct BadCase {
+  const char* what;
+  std::function<void(Json&)> breakIt;
+  const char* line;
+};
+
+class LevelLoaderErrors : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(LevelLoaderErrors, GiveOneLineNamingTheFileAndField) {
+  Json level = GoodLevel();
+  GetParam().breakIt(level);
+  const auto result = LoadLevel("level_03.json", level.dump());
+  EXPECT_FALSE(result.level);
+  EXPECT_EQ(result.error, GetParam().line);
+}
+
+const BadCase kBadCases[] = {
+    {"missing field", [](Json& j) { j.erase("cars"); }, "level_03.json: cars: missing"},
+    {"wrong type", [](Json& j) { j["cars"] = "two"; }, "level_03.json: cars: expected an integer, found string"},
+    {"float for int", [](Json& j) { j["theme"] = 1.5; }, "level_03.json: theme: expected an integer, found a number"},
+    {"too few cars", [](Json& j) { j["cars"] = 0; }, "level_03.json: cars: expected at least 1, found 0"},
+    {"unknown zone kind", [](Json& j) { j["zones"][0]["kind"] = "Sideways"; },
+     "level_03.json: zones[0].kind: expected one of TopDown, Left, Right, Up"},
+    {"misspelt key", [](Json& j) { j["zones"][0]["lenght"] = 3; }, "level_03.json: zones[0].lenght: unknown field"},
+    {"bad vector", [](Json& j) { j["zones"][0]["position"] = {1, 2}; },
+     "level_03.json: zones[0].position: expected [x, y, z]"},
+    {"bad vector element", [](Json& j) { j["endTrigger"]["position"][2] = true; },
+     "level_03.json: endTrigger.position[2]: expected a number, found boolean"},
+    {"track too short", [](Json& j) { j["tracks"][1]["points"] = Json::array({{0, 0, 0}}); },
+     "level_03.json: tracks[1].points: expected at least 2 points, found 1"},
+    {"duplicate track", [](Json& j) { j["tracks"][1]["name"] = "main"; },
+     "level_03.json: tracks[1].name: 'main' is used by an earlier track"},
+    {"unlocks missing track", [](Json& j) { j["payZones"][0]["unlocks"] = "tunnel"; },
+     "level_03.json: payZones[0].unlocks: no track named 'tunnel'"},
+    {"world zone unlocks", [](Json& j) { j["payZones"][0]["kind"] = "World"; },
+     "level_03.json: payZones[0].unlocks: a World pay zone unlocks no track"},
+    {"junction past the end", [](Json& j) { j["junctions"][0]["point"] = 3; },
+     "level_03.json: junctions[0].point: track 'main' has 3 points"},
+    {"junction to missing track", [](Json& j) { j["junctions"][0]["to"] = "ghost"; },
+     "level_03.json: junctions[0].to: no track named 'ghost'"},
+    {"too few start spots", [](Json& j) { j["cars"] = 2; },
+     "level_03.json: startSpawner.spots: 2 spots for 4 riders"},
+    {"too few flags", [](Json& j) { j["endSpawner"]["flags"].erase(1); },
+     "level_03.json: endSpawner.flags: 1 flags for 2 spots"},
+    {"unknown camera", [](Json& j) { j["cameraTriggers"][0]["camera"] = "Drone"; },
+     "level_03.json: cameraTriggers[0].camera: expected one of MainMenu, Running, FinalMomentum, Falling, "
+     "Complete, Fail, coasterLoop, smallHills, smallHills90, smallHills180, EndPoint180, EndPoints90, "
+     "EndPointsMinius90, EndPointsRevrse"},
+    {"start position out of range", [](Json& j) { j["startPosition"] = 1.5; },
+     "level_03.json: startPosition: expected a number from 0 to 1"},
+    {"list not an array", [](Json& j) { j["busStops"] = Json::object(); },
+     "level_03.json: busStops: expected an array, found object"},
+    {"price zero", [](Json& j) { j["payZones"][0]["price"] = 0; },
+     "level_03.json: payZones[0].price: expected at least 1, found 0"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderErrors, ::testing::ValuesIn(kBadCases),
+                         [](const auto& info) {
+                           std::string name = info.param.what;
+                           for (char& c : name)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return name;
+                         });
+
+TEST(LevelLoader, MalformedJsonNamesLineAndColumn) {
+  const auto result = LoadLevel("level_04.json", "{\n  \"name\": \"x\",\n  \"cars\": ]\n}");
+  EXPECT_FALSE(result.level);
+  EXPECT_EQ(result.error, "level_04.json: not valid JSON at line 3, column 11");
+}
+
+TEST(LevelLoader, TopLevelMustBeAnObject) {
+  EXPECT_EQ(LoadLevel("a.json", "[1, 2]").error, "a.json: (top level): expected an object, found array");
+}
+
+TEST(LevelLibrary, EmbeddedSampleLevelsLoad) {
+  content::LevelLibrary library;
+  ASSERT_TRUE(library.LoadEmbedded()) << library.error();
+  ASSERT_GE(library.count(), 3);
+  EXPECT_EQ(library.at(0).file, "level_01.json");  // sorted by name
+  for (const auto& level : library.levels()) {
+    EXPECT_GE(static_cast<int>(level.startSpawner.spots.size()), level.riders()) << level.file;
+    EXPECT_GE(level.tracks.front().points.size(), 2u) << level.file;
+  }
+  ASSERT_NE(library.FindFile("level_02.json"), nullptr);
+  EXPECT_EQ(library.FindFile("level_02.json")->payZones.at(0).kind, content::PayZoneKind::World);
+}
+
+TEST(LevelLibrary, SaveStemsMustBeUniqueAcrossFiles) {
+  const std::string text = GoodLevel().dump();
+  const content::EmbeddedFile files[] = {{"level_01.json", text}, {"level_02.json", text}};
+  content::LevelLibrary library;
+  EXPECT_FALSE(library.Load(files));
+  EXPECT_EQ(library.error(), "level_02.json: payZones[0].save: 'T1' is already used by level_01.json");
+  EXPECT_EQ(library.count(), 0);
+}
+
+TEST(LevelLibrary, StopsAtTheFirstBadFile) {
+  const std::string good = GoodLevel().dump();
+  const content::EmbeddedFile files[] = {{"level_01.json", "{"}, {"level_02.json", good}};
+  content::LevelLibrary library;
+  EXPECT_FALSE(library.Load(files));
+  EXPECT_EQ(library.error().rfind("level_01.json: not valid JSON", 0), 0u) << library.error();
+  EXPECT_FALSE(library.ok());
+}
+
+}  // namespace
