@@ -74,7 +74,12 @@ void BusFollowerManager::ShiftForCar() {
 }
 
 void BusFollowerManager::Activate(int index) {
-  if (const auto& car = BusParts[static_cast<std::size_t>(index)]) car->SetActive(true);
+  if (const auto& car = BusParts[static_cast<std::size_t>(index)]) {
+    car->SetActive(true);
+    return;
+  }
+  engine::log::Warning("BusFollowerManager: car " + std::to_string(index + 1) +
+                       " of the list is missing; the train goes on without it");
 }
 
 void BusFollowerManager::PopUpBus() {

@@ -30,6 +30,7 @@ class FollowerManagerTest : public holdline::testing::EngineTest {
   // told otherwise) and the rear part at their scene places.
   int carCount = 3;
   bool mainBusPops = true;
+  int missingCar = 0;  // 1-based car whose list entry the scene leaves empty; 0: none
   void SetUp() override {
     engine.scenes().Register("Train", [this] { Build(carCount, mainBusPops); });
   }
@@ -81,7 +82,7 @@ class FollowerManagerTest : public holdline::testing::EngineTest {
       GameObject* car = Make("Car" + std::to_string(i + 1), &train->transform());
       car->SetActive(false);
       cars.push_back(car);
-      manager->BusParts.push_back(car);
+      manager->BusParts.push_back(i + 1 == missingCar ? nullptr : car);
     }
     manager->backBusPart = rear;
     manager->mainBus = mainBus;
@@ -172,6 +173,18 @@ TEST_F(FollowerManagerTest, AMainBusWithoutATweenStillGetsItsCarsAndMoves) {
   ExpectShifts(2);
   manager->PopUpBus();
   EXPECT_EQ(log.ErrorCount(), 0);
+}
+
+TEST_F(FollowerManagerTest, AMissingCarIsReportedAndTheOthersStillGoOn) {
+  Prefs::SetBool("StartBus", true);
+  Prefs::SetTotalBus(3);
+  missingCar = 2;
+  LoadTrain(3);
+  EXPECT_TRUE(log.Has("BusFollowerManager: car 2 of the list is missing; the train goes on without it"));
+  EXPECT_TRUE(cars[0]->activeSelf());
+  EXPECT_FALSE(cars[1]->activeSelf());
+  EXPECT_TRUE(cars[2]->activeSelf());
+  ExpectShifts(2);
 }
 
 TEST_F(FollowerManagerTest, PopUpBusRestartsTheMainBusPop) {
