@@ -1,0 +1,35 @@
+// The command line of holdline. Parsing never exits: it returns the options or one message, and
+// main turns a message into exit code 2.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace app {
+
+struct AppOptions {
+  bool headless = false;
+  bool autoplay = false;
+  int levels = 1;                     // levels to play in a row (Complete or Fail each count)
+  std::string inputFile;              // a timeline of holds and taps, in place of the autopilot
+  std::string eventsFile;             // JSON lines of notable events
+  std::string dataDir;                // the profile's folder; empty: the default choice
+  std::optional<std::uint64_t> seed;  // fixes the random draws
+  bool help = false;
+};
+
+struct OptionsResult {
+  AppOptions options;
+  std::string error;  // empty when the command line is good
+};
+
+// args excludes the program name. Values go as "--flag value" or "--flag=value".
+OptionsResult ParseOptions(std::span<const std::string_view> args);
+
+// The --help text.
+const char* UsageText();
+
+}  // namespace app

@@ -1,0 +1,37 @@
+// A scripted run: a timeline of pointer actions in seconds of game time, read from text lines
+//   hold T1 T2     the pointer is held from T1 to T2 (at the screen centre)
+//   tap X Y T      a press and release at pixel (X, Y) from the bottom left, at T
+// Blank lines and lines starting with '#' are skipped. Times are >= 0; a hold ends after it starts;
+// holds and taps may not overlap a hold (one finger). A bad line is refused with its number.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/math.hpp"
+
+namespace content {
+
+struct TimelineAction {
+  enum class Kind { Hold, Tap };
+  Kind kind = Kind::Hold;
+  double start = 0.0;  // seconds of game time
+  double end = 0.0;    // holds: release time; taps: equal to start
+  std::optional<engine::Vec2> position;  // taps: where; holds: wherever the pointer is
+  int line = 0;        // the line it came from
+};
+
+struct InputTimeline {
+  std::vector<TimelineAction> actions;  // sorted by start time
+};
+
+struct TimelineParseResult {
+  std::optional<InputTimeline> timeline;
+  std::string error;  // when timeline is empty: "line N: what is wrong"
+};
+
+TimelineParseResult ParseTimeline(std::string_view text);
+
+}  // namespace content

@@ -1,0 +1,44 @@
+#include "content/profile_folder.hpp"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "engine/core/log.hpp"
+#include "engine/prefs/prefs_store.hpp"
+
+namespace content {
+
+namespace {
+
+const char* Read(const EnvReader& env, const char* name) {
+  const char* value = env ? env(name) : std::getenv(name);
+  return value && *value ? value : nullptr;
+}
+
+}  // namespace
+
+std::filesystem::path ChooseProfileFolder(std::string_view dataFlag, const EnvReader& env) {
+  if (!dataFlag.empty()) return std::filesystem::path(dataFlag);
+  if (const char* data = Read(env, "HOLDLINE_DATA")) return data;
+  if (const char* xdg = Read(env, "XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
+    return std::filesystem::path(xdg) / "holdline";
+  if (const char* home = Read(env, "HOME")) return std::filesystem::path(home) / ".local" / "share" / "holdline";
+  return "holdline-data";
+}
+
+std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder) { return folder / "profile.json"; }
+
+bool OpenProfile(engine::PrefsStore& store, const std::filesystem::path& folder) {
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder)) {
+    engine::log::Error("Profile: cannot use the data folder '" + folder.string() + "' (" +
+                       (ec ? ec.message() : std::string("not a folder")) +
+                       "); this run's progress is kept in memory only");
+    return false;
+  }
+  store.UseFile(ProfileStoreFile(folder));
+  return true;
+}
+
+}  // namespace content

@@ -1,0 +1,29 @@
+// Where the player's profile lives between runs: one store file in a data folder chosen by
+//   1. the --data flag, else 2. $HOLDLINE_DATA, else 3. $XDG_DATA_HOME/holdline (absolute paths
+//   only, as the XDG rules say), else 4. $HOME/.local/share/holdline, else 5. ./holdline-data.
+// Empty variables count as unset.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+namespace engine {
+class PrefsStore;
+}
+
+namespace content {
+
+using EnvReader = std::function<const char*(const char*)>;
+
+// The data folder (see above). env defaults to the process environment.
+std::filesystem::path ChooseProfileFolder(std::string_view dataFlag, const EnvReader& env = {});
+
+// The store file inside a data folder.
+std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder);
+
+// Creates the folder if needed and makes the store persistent in its file. When the folder cannot
+// be made, logs one line and leaves the store in memory (the run goes on, nothing is kept).
+bool OpenProfile(engine::PrefsStore& store, const std::filesystem::path& folder);
+
+}  // namespace content
