@@ -30,9 +30,12 @@ float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 }  // namespace
 
 Collider::~Collider() {
-  if (proxy_ < 0) return;
+  if (proxy_ < 0 && filterKey_ == 0) return;
   if (Engine* e = Engine::Current())
-    if (auto* world = e->FindSystem<PhysicsWorld>()) world->Unregister(*this);
+    if (auto* world = e->FindSystem<PhysicsWorld>()) {
+      world->Unregister(*this);
+      world->ForgetIgnores(*this);
+    }
 }
 
 void Collider::OnEnable() { Engine::Get().System<PhysicsWorld>().Register(*this); }

@@ -2,7 +2,10 @@
 // on its object's layer and takes part while it is enabled and its object active (it joins the
 // physics world in OnEnable and leaves it in OnDisable). Its world shape is read afresh every
 // physics step, so objects moved straight through their Transform are seen where they are.
+// Pairs of colliders, and whole layers, can be kept from touching (Physics::IgnoreCollision).
 #pragma once
+
+#include <cstdint>
 
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
@@ -41,6 +44,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   int proxy_ = -1;  // slot in the physics world while registered
+  std::uint32_t filterKey_ = 0;  // names it among ignored pairs; 0 until it is in one
   mutable bool warned_ = false;
 };
 

@@ -36,6 +36,20 @@ int Physics::OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<C
   return World().OverlapSphere(center, radius, results, layerMask, queryTriggers);
 }
 
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) { World().IgnoreCollision(a, b, ignore); }
+
+bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
+  return World().GetIgnoreCollision(a, b);
+}
+
+void Physics::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+  World().IgnoreLayerCollision(layerA, layerB, ignore);
+}
+
+bool Physics::GetIgnoreLayerCollision(int layerA, int layerB) {
+  return World().GetIgnoreLayerCollision(layerA, layerB);
+}
+
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
 

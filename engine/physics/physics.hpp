@@ -1,5 +1,5 @@
-// The physics facade: gravity and the queries of the running engine's physics world. Include
-// this one header for colliders, bodies and queries.
+// The physics facade: gravity, the queries and the collision filter of the running engine's
+// physics world. Include this one header for colliders, bodies and queries.
 //
 //   RaycastHit hit;
 //   if (Physics::Raycast(p + Vec3(0, 1, 0), vec3::down, Physics::kInfinity, hit, LayerBit(8))) ...
@@ -40,6 +40,16 @@ class Physics {
   // The same into a caller's buffer, without allocating; returns how many were written.
   static int OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<Collider*> results,
                                    LayerMask layerMask = kAllLayers, bool queryTriggers = true);
+
+  // Keeps a and b from touching: no contacts push them apart and no messages are sent, until
+  // called again with ignore false. It lasts while both exist, whether enabled or not; a pair
+  // touching now is dropped without an exit. Raycasts and overlap queries are not affected.
+  static void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+  static bool GetIgnoreCollision(const Collider& a, const Collider& b);
+  // The same for every collider on layer a against every one on layer b (a may equal b), solid
+  // and trigger alike. Everything collides until told otherwise; layers outside 0..31 always do.
+  static void IgnoreLayerCollision(int layerA, int layerB, bool ignore = true);
+  static bool GetIgnoreLayerCollision(int layerA, int layerB);
 
   static PhysicsWorld& World();
 };

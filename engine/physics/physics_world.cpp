@@ -248,9 +248,11 @@ void PhysicsWorld::ReadShapes(float dt) {
       continue;
     }
     const Collider& c = *p.collider;
-    if (const int layer = c.gameObject().layer(); layer < 0 || layer > 31)
-      c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(layer) +
+    step.layer = c.gameObject().layer();
+    if (!CollisionFilter::ValidLayer(step.layer))
+      c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(step.layer) +
                  " is not in 0..31; it still collides, but no layer mask finds it");
+    step.filterKey = c.filterKey_;
     step.shape = c.worldShape();
     step.trigger = c.isTrigger;
     step.live = true;
@@ -328,6 +330,7 @@ void PhysicsWorld::FindContacts() {
     const ProxyStep& b = steps_[pair.b];
     if (a.body < 0 && b.body < 0) continue;  // two static colliders never meet
     if (a.body == b.body) continue;          // parts of one body do not meet each other
+    if (!filter_.MayTouch(a.layer, a.filterKey, b.layer, b.filterKey)) continue;
     const std::uint32_t idA = proxies_[pair.a].id, idB = proxies_[pair.b].id;
     if (a.trigger || b.trigger) {
       bool touching = Overlap(a.shape, b.shape);
@@ -409,6 +412,44 @@ void PhysicsWorld::WriteBodies(float dt) {
   }
 }
 
+// ---- which pairs may touch ---------------------------------------------------------------
+
+bool PhysicsWorld::MayTouch(const Collider& a, const Collider& b) const {
+  return filter_.MayTouch(a.gameObject().layer(), a.filterKey_, b.gameObject().layer(), b.filterKey_);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  if (&a == &b) {
+    log::Warning("Physics.IgnoreCollision: '" + a.name() + "' given twice; a collider never touches itself");
+    return;
+  }
+  if (!ignore && !GetIgnoreCollision(a, b)) return;
+  if (a.filterKey_ == CollisionFilter::kNoKey) a.filterKey_ = filter_.NewKey();
+  if (b.filterKey_ == CollisionFilter::kNoKey) b.filterKey_ = filter_.NewKey();
+  filter_.SetPairIgnored(a.filterKey_, b.filterKey_, ignore);
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+  return &a != &b && filter_.PairIgnored(a.filterKey_, b.filterKey_);
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+  if (!CollisionFilter::ValidLayer(a) || !CollisionFilter::ValidLayer(b)) {
+    log::Warning("Physics.IgnoreLayerCollision: layers " + std::to_string(a) + " and " + std::to_string(b) +
+                 " are not both in 0..31; nothing changes");
+    return;
+  }
+  filter_.SetLayersIgnored(a, b, ignore);
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const { return !filter_.LayersCollide(a, b); }
+
+void PhysicsWorld::ForgetIgnores(Collider& c) {
+  if (c.filterKey_ == CollisionFilter::kNoKey) return;
+  filter_.Forget(c.filterKey_);
+  c.filterKey_ = CollisionFilter::kNoKey;
+}
+
 // ---- messages ------------------------------------------------------------------------------
 
 void PhysicsWorld::Deliver() {
@@ -422,10 +463,14 @@ void PhysicsWorld::Deliver() {
 void PhysicsWorld::Send(std::uint32_t slot, std::uint32_t id, std::uint32_t otherSlot, std::uint32_t otherId,
                         ContactKind kind) {
   Engine& engine = Engine::Get();
-  if (!ValidProxy(slot, id) || !ValidProxy(otherSlot, otherId)) return;
+  auto still = [&] {  // handlers may have removed or ignored either collider
+    return ValidProxy(slot, id) && ValidProxy(otherSlot, otherId) &&
+           MayTouch(*proxies_[slot].collider, *proxies_[otherSlot].collider);
+  };
+  if (!still()) return;
   Collider* self = proxies_[slot].collider;
   engine.SendContact(self->gameObject(), kind, *proxies_[otherSlot].collider);
-  if (!ValidProxy(slot, id) || !ValidProxy(otherSlot, otherId)) return;
+  if (!still()) return;
   self = proxies_[slot].collider;
   const Rigidbody* body = self->attachedRigidbody();
   if (body && &body->gameObject() != &self->gameObject())

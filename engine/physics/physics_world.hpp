@@ -10,13 +10,15 @@
 //   5. the touching pairs are diffed against the last step's and the messages delivered.
 //
 // Message rules: a pair is only looked at when at least one collider has an attached body (and
-// not both the same one). Either collider a trigger: trigger messages; both solid: collision
-// messages. The first step of a contact gives Enter then Stay, later steps Stay, the step after
-// it ends Exit. A pair that loses a collider (disabled, deactivated, destroyed) is dropped with
-// no Exit. Each message goes to the components of both colliders' objects and to the object of
-// a collider's body when that is an ancestor. All of a step's messages are collected first and
-// delivered in the order their pairs began; before each delivery both colliders are checked to
-// be still there, so handlers may disable or destroy anything.
+// not both the same one), their layers collide and the pair is not ignored (collision_filter.hpp).
+// Either collider a trigger: trigger messages; both solid: collision messages. The first step of
+// a contact gives Enter then Stay, later steps Stay, the step after it ends Exit. A pair that
+// loses a collider (disabled, deactivated, destroyed) or comes to be ignored (itself or its
+// layers) is dropped with no Exit. Each message goes to the components of both colliders'
+// objects and to the object of a collider's body when that is an ancestor. All of a step's
+// messages are collected first and delivered in the order their pairs began; before each
+// delivery both colliders are checked to be still there and not ignored, so handlers may
+// disable, destroy or ignore anything.
 //
 // Fast movers: a pair that did not touch last step and does not touch now is also tested at
 // points along the step's motion, when a trigger is involved; a body that crosses a thin
@@ -29,6 +31,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/physics/broad_phase.hpp"
+#include "engine/physics/collision_filter.hpp"
 #include "engine/physics/contact_solver.hpp"
 #include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/pair_tracker.hpp"
@@ -85,10 +88,24 @@ class PhysicsWorld final : public EngineSystem {
   int OverlapSphere(const Vec3& center, float radius, std::span<Collider*> out, LayerMask mask,
                     bool queryTriggers) const;
 
+  // Keeps the two colliders from touching (no contacts, no messages), or lets them again. It
+  // lasts while both exist, enabled or not; a pair touching now is dropped without an exit.
+  // Queries still see both.
+  void IgnoreCollision(Collider& a, Collider& b, bool ignore);
+  bool GetIgnoreCollision(const Collider& a, const Collider& b) const;
+  // The same for every collider on layer a against every one on layer b (a may equal b).
+  // Layers outside 0..31 always collide; asking to change them is logged and does nothing.
+  void IgnoreLayerCollision(int a, int b, bool ignore);
+  bool GetIgnoreLayerCollision(int a, int b) const;
+  // Called when a collider is destroyed: its ignored pairs go with it.
+  void ForgetIgnores(Collider& collider);
+
   std::size_t ColliderCount() const { return colliderCount_; }
   std::size_t BodyCount() const { return bodyCount_; }
   // Pairs touching after the last step.
   std::size_t TouchingPairCount() const { return pairs_.TouchingCount(); }
+  // Collider pairs kept apart by IgnoreCollision.
+  std::size_t IgnoredPairCount() const { return filter_.IgnoredPairCount(); }
   // Pairs the broad phase passed to the exact tests in the last step.
   std::size_t CandidatePairCount() const { return candidates_.size(); }
 
@@ -104,6 +121,8 @@ class PhysicsWorld final : public EngineSystem {
     Vec3 motion{0.0f};   // how far the shape moved since the last step (zero for teleports)
     float reach = 0.0f;  // how far its dynamic body moves this step
     int body = -1;       // body slot, -1 when static
+    int layer = 0;
+    std::uint32_t filterKey = CollisionFilter::kNoKey;
     bool trigger = false;
     bool live = false;
   };
@@ -131,6 +150,7 @@ class PhysicsWorld final : public EngineSystem {
   bool SweptOverlap(const ProxyStep& a, const ProxyStep& b) const;
   void AddSolidContact(std::uint32_t i, std::uint32_t j, const Contact& contact, bool touching);
   void WriteBodies(float dt);
+  bool MayTouch(const Collider& a, const Collider& b) const;
   void Deliver();
   void Send(std::uint32_t slot, std::uint32_t id, std::uint32_t otherSlot, std::uint32_t otherId,
             ContactKind kind);
@@ -155,6 +175,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<PairEvent> events_;
   GridBroadPhase broadPhase_;
   PairTracker pairs_;
+  CollisionFilter filter_;
 };
 
 }  // namespace engine
