@@ -188,7 +188,8 @@ void PhysicsWorld::PrepareBodies(float dt) {
         step.awake = true;
         step.moved = true;
         const float inverseMass = 1.0f / rb->SafeMass();
-        const float inverseInertia = rb->freezeRotation ? 0.0f : rb->inverseInertia_;
+        // Last step's inertia; a new body's is worked out from its colliders now.
+        const float inverseInertia = rb->freezeRotation ? 0.0f : rb->inverseInertia();
         const Vec3 gravity = rb->useGravity ? Physics::gravity : Vec3(0.0f);
         Vec3 v = rb->velocity + (rb->acceleration_ + gravity) * dt + rb->velocityChange_;
         v /= 1.0f + std::max(rb->drag, 0.0f) * dt;
@@ -302,9 +303,8 @@ void PhysicsWorld::ReadShapes(float dt) {
     BodyStep& step = bodySteps_[slot];
     if (!step.body || !step.dynamic) continue;
     const Vec3 e = step.hasExtent ? step.extent.extents : Vec3(0.5f);
-    const float mass = step.body->SafeMass();
-    const float inertia = std::max(mass * (2.0f / 9.0f) * glm::dot(e, e), 1e-6f * mass);
-    step.body->inverseInertia_ = 1.0f / inertia;
+    step.body->inverseInertia_ = Rigidbody::InverseInertiaOf(step.body->SafeMass(), e);
+    step.body->hasInertia_ = true;
     if (step.awake && !step.body->freezeRotation)
       bodyStates_[slot].inverseInertia = step.body->inverseInertia_;
   }

@@ -1,8 +1,12 @@
 #include "engine/physics/rigidbody.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"
 
 namespace engine {
@@ -16,6 +20,27 @@ float Rigidbody::SafeMass() const {
     log::Warning("Rigidbody on '" + name() + "': mass " + buf + " is not above 0; using 1");
   }
   return 1.0f;
+}
+
+float Rigidbody::InverseInertiaOf(float mass, const Vec3& extents) {
+  return 1.0f / std::max(mass * (2.0f / 9.0f) * glm::dot(extents, extents), 1e-6f * mass);
+}
+
+float Rigidbody::inverseInertia() const {
+  if (hasInertia_) return inverseInertia_;
+  std::vector<Collider*> colliders;
+  gameObject().GetComponentsInChildren<Collider>(colliders);
+  Bounds extent;
+  bool any = false;
+  for (const Collider* c : colliders) {
+    if (!c->isActiveAndEnabled() || c->attachedRigidbody() != this) continue;
+    if (any)
+      extent.Encapsulate(c->bounds());
+    else
+      extent = c->bounds();
+    any = true;
+  }
+  return InverseInertiaOf(SafeMass(), any ? extent.extents : Vec3(0.5f));
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
@@ -85,6 +110,7 @@ void Rigidbody::WakeUp() {
 
 void Rigidbody::OnEnable() {
   hasLastPosition_ = false;
+  hasInertia_ = false;  // its colliders may have changed while it was off
   Engine::Get().System<PhysicsWorld>().Register(*this);
 }
 

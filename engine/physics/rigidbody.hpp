@@ -45,6 +45,12 @@ class Rigidbody final : public Component {
   void WakeUp();
   bool IsSleeping() const { return sleeping_; }
 
+  // How easily torques and off-centre pushes turn the body: the scalar inverse inertia the
+  // physics uses, that of a solid box the size of its colliders' world bounds (freezeRotation
+  // aside). Updated every physics step; before the body's first step it is worked out from its
+  // colliders as they are now.
+  float inverseInertia() const;
+
   void OnEnable() override;
   void OnDisable() override;
   ~Rigidbody() override;
@@ -52,6 +58,7 @@ class Rigidbody final : public Component {
  private:
   friend class PhysicsWorld;
   float SafeMass() const;
+  static float InverseInertiaOf(float mass, const Vec3& extents);
 
   int slot_ = -1;  // slot in the physics world while registered
   Vec3 acceleration_{0.0f}, velocityChange_{0.0f};
@@ -65,6 +72,7 @@ class Rigidbody final : public Component {
   bool hasLastPosition_ = false;
   Vec3 lastPosition_{0.0f};
   float inverseInertia_ = 1.0f;
+  bool hasInertia_ = false;  // inverseInertia_ was set by a physics step
   mutable bool massWarned_ = false;
 };
 

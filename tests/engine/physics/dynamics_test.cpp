@@ -212,6 +212,39 @@ TEST_F(PhysicsTest, AMassThatIsNotPositiveIsLoggedAndTakenAsOne) {
   EXPECT_TRUE(log.Has("Rigidbody on 'Ball': mass 0 is not above 0; using 1"));
 }
 
+struct InertiaCase {
+  const char* label;
+  float mass;
+  std::vector<std::pair<Vec3, Vec3>> boxes;  // (position on the body, size); none: no collider
+  float inverseInertia;                      // that of a solid box the size of their bounds
+};
+
+class Inertia : public PhysicsTest, public ::testing::WithParamInterface<InertiaCase> {};
+
+TEST_P(Inertia, IsWhatATorqueTurnsTheBodyByBeforeAndAfterItsFirstStep) {
+  const InertiaCase& c = GetParam();
+  GameObject* object = Make("Body");
+  object->transform().SetPosition({0, 10, 0});
+  for (const auto& [at, size] : c.boxes) Box("Part", object->transform().position() + at, size, false,
+                                             &object->transform());
+  Rigidbody* body = AddBody(object, BodyKind::Dynamic, false);
+  body->mass = c.mass;
+  body->angularDrag = 0.0f;
+  EXPECT_NEAR(body->inverseInertia(), c.inverseInertia, 1e-4f);
+  body->AddTorque({0, 0, 1}, ForceMode::Impulse);
+  driver.Step();
+  EXPECT_NEAR(body->angularVelocity.z, c.inverseInertia, 1e-4f);
+  EXPECT_NEAR(body->inverseInertia(), c.inverseInertia, 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Inertia,
+    ::testing::Values(InertiaCase{"OneBox", 2.0f, {{vec3::zero, {1, 2, 3}}}, 1.0f / (2.0f * 2.0f / 9.0f * 3.5f)},
+                      InertiaCase{"TwoBoxesApart", 1.0f, {{vec3::zero, vec3::one}, {{2, 0, 0}, vec3::one}},
+                                  1.0f / (2.0f / 9.0f * 2.75f)},
+                      InertiaCase{"NoCollider", 1.0f, {}, 1.0f / (2.0f / 9.0f * 0.75f)}),
+    [](const ::testing::TestParamInfo<InertiaCase>& info) { return std::string(info.param.label); });
+
 }  // namespace
 
 namespace {
