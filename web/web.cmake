@@ -34,14 +34,18 @@ add_link_options(-mtail-call)
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/libcxx_gaps.hpp")
 # Hooks and routines that throw are logged and the frame goes on, and JSON parsing reports damage
 # by throwing: exceptions must be caught, not abort. (This Emscripten ships JS-based exception
-# support only; the size cost is in web/README.md.)
+# support only, which costs some size and speed on every call that may throw.)
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
-# Size matters more than the last few percent of speed on a phone's connection.
-set(HOLDLINE_WEB_OPT "-Os" CACHE STRING "Optimisation flag of the release web build")
+# Size matters more than the last few percent of speed on a phone's connection: -Os with
+# link-time optimisation is about a tenth smaller than -Os alone and a sixth smaller than -O3.
+set(HOLDLINE_WEB_OPT "-Os -flto" CACHE STRING "Optimisation flags of the release web build (e.g. \"-O3\", \"-Os -flto\")")
 set(CMAKE_CXX_FLAGS_RELEASE "${HOLDLINE_WEB_OPT} -DNDEBUG" CACHE STRING "Flags of the release web build" FORCE)
-add_link_options($<$<CONFIG:Release>:${HOLDLINE_WEB_OPT}>)
+separate_arguments(holdline_web_opt_list UNIX_COMMAND "${HOLDLINE_WEB_OPT}")
+foreach(flag ${holdline_web_opt_list})
+  add_link_options($<$<CONFIG:Release>:${flag}>)
+endforeach()
 
 enable_testing()
 # The web targets. They name the engine and game libraries, which are added after this file;

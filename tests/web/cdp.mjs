@@ -85,10 +85,12 @@ export class Browser {
     };
     page.waitFor = async (expression, timeoutMs = 30_000) => {
       const until = Date.now() + timeoutMs;
+      let last = '';
       for (;;) {
-        const value = await page.evaluate(expression);
+        // While a page is being replaced an expression may throw (no body yet): not yet true.
+        const value = await page.evaluate(expression).catch((e) => { last = e.message; return false; });
         if (value) return value;
-        if (Date.now() > until) throw new Error(`timed out waiting for ${expression}`);
+        if (Date.now() > until) throw new Error(`timed out waiting for ${expression} ${last}`);
         await new Promise((r) => setTimeout(r, 50));
       }
     };
