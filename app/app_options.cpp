@@ -69,7 +69,8 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
         return fail("--levels expects a whole number of at least 1, not '" + std::string(value) + "'");
     } else if (flag == "--seed") {
       std::uint64_t seed = 0;
-      if (!ParseNumber(value, seed)) return fail("--seed expects a whole number, not '" + std::string(value) + "'");
+      if (!ParseNumber(value, seed))
+        return fail("--seed expects a whole number, not '" + std::string(value) + "'");
       o.seed = seed;
     } else if (flag == "--input") {
       o.inputFile = std::string(value);
@@ -81,7 +82,8 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       return fail("unknown option '" + std::string(args[i]) + "'");
     }
   }
-  if (o.autoplay && !o.inputFile.empty()) return fail("--input replaces the autopilot; give --autoplay or --input, not both");
+  if (o.autoplay && !o.inputFile.empty())
+    return fail("--input replaces the autopilot; give --autoplay or --input, not both");
   return result;
 }
 

@@ -23,8 +23,9 @@ int main(int argc, char** argv) {
     if (app::HasDisplay())
       std::puts("Holdline: the window front end is not part of this build yet; playing headless instead.");
     else
-      std::puts("Holdline: no display found, so the autopilot plays headless. To open the window, run "
-                "./play.sh on a machine with a display (or under xvfb-run).");
+      std::puts(
+          "Holdline: no display found, so the autopilot plays headless. To open the window, run "
+          "./play.sh on a machine with a display (or under xvfb-run).");
     options.headless = true;
   }
   return app::RunHeadless(options);

@@ -107,10 +107,13 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
 
   // Keys and ad units come from the settings file in the data folder or the environment;
   // Configure masks them in every log.
-  const auto settings = engine::ServiceSettings::Resolve(folder / "services.json", environment.env).Validated();
+  const auto settings =
+      engine::ServiceSettings::Resolve(folder / "services.json", environment.env).Validated();
   engine::Services::Get().Configure(settings);
 
-  const content::GameScenes scenes = content::RegisterGameScenes(engine.scenes(), levels);
+  const content::GameScenes scenes = environment.registerScenes
+                                         ? environment.registerScenes(engine.scenes(), levels)
+                                         : content::RegisterGameScenes(engine.scenes(), levels);
   engine.scenes().LoadSceneNow(scenes.firstScene);
   driver.Step();
 
@@ -137,9 +140,10 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
   }
   engine::Prefs::Save();
 
-  std::fprintf(out, "Summary: %d level(s) played, %d complete, %d failed, %.1f s of game time; coins %d, level %d\n",
-               counter.played(), counter.complete, counter.failed, now(), engine::Prefs::GetInt("Coins"),
-               engine::Prefs::GetInt("LevelNumber"));
+  std::fprintf(
+      out, "Summary: %d level(s) played, %d complete, %d failed, %.1f s of game time; coins %d, level %d\n",
+      counter.played(), counter.complete, counter.failed, now(), engine::Prefs::GetInt("Coins"),
+      engine::Prefs::GetInt("LevelNumber"));
   if (counter.played() < options.levels && !player)
     std::fprintf(out, "Stopped after %.0f s of game time without finishing the levels asked for\n", now());
   return 0;

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
 
 #include "app/app_options.hpp"
+#include "content/game_scenes.hpp"
 #include "content/profile_folder.hpp"
 
 namespace app {
@@ -14,6 +16,10 @@ struct RunEnvironment {
   std::FILE* out = stdout;  // events and the summary
   std::FILE* err = stderr;  // what stops the run
   content::EnvReader env;   // the process environment when empty
+  // Registers the scenes; content::RegisterGameScenes when empty (tests put in their own).
+  using SceneRegistrar =
+      std::function<content::GameScenes(engine::SceneManager&, const content::LevelLibrary&)>;
+  SceneRegistrar registerScenes;
 };
 
 // Runs headless (the only front end built into the executable so far).

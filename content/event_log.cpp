@@ -41,12 +41,14 @@ void EventLog::Record(std::string_view kind, EventFields fields) {
     }
   }
   engine::Engine* e = engine::Engine::Current();
-  LoggedEvent event{e ? e->time().time : 0.0, e ? e->time().frameCount : 0, std::string(kind), std::move(fields)};
+  LoggedEvent event{e ? e->time().time : 0.0, e ? e->time().frameCount : 0, std::string(kind),
+                    std::move(fields)};
   if (file_.is_open()) {
     file_ << event.Line() << '\n';
     file_.flush();
     if (!file_) {
-      engine::log::Warning("EventLog: writing '" + path_.string() + "' failed; events are kept in memory only");
+      engine::log::Warning("EventLog: writing '" + path_.string() +
+                           "' failed; events are kept in memory only");
       file_.close();
     }
   }
@@ -63,7 +65,8 @@ bool EventLog::UseFile(const std::filesystem::path& path) {
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
   file_.open(path, std::ios::out | std::ios::trunc);
   if (!file_) {
-    engine::log::Error("EventLog: cannot open '" + path.string() + "' for writing; events are kept in memory only");
+    engine::log::Error("EventLog: cannot open '" + path.string() +
+                       "' for writing; events are kept in memory only");
     return false;
   }
   return true;

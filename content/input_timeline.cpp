@@ -60,7 +60,9 @@ TimelineAction ReadAction(const std::vector<std::string_view>& words) {
   throw LineError{"unknown action '" + std::string(words[0]) + "' (expected hold or tap)"};
 }
 
-std::string At(int line, const std::string& message) { return "line " + std::to_string(line) + ": " + message; }
+std::string At(int line, const std::string& message) {
+  return "line " + std::to_string(line) + ": " + message;
+}
 
 }  // namespace
 

@@ -17,10 +17,10 @@ namespace content {
 struct TimelineAction {
   enum class Kind { Hold, Tap };
   Kind kind = Kind::Hold;
-  double start = 0.0;  // seconds of game time
-  double end = 0.0;    // holds: release time; taps: equal to start
+  double start = 0.0;                    // seconds of game time
+  double end = 0.0;                      // holds: release time; taps: equal to start
   std::optional<engine::Vec2> position;  // taps: where; holds: wherever the pointer is
-  int line = 0;        // the line it came from
+  int line = 0;                          // the line it came from
 };
 
 struct InputTimeline {

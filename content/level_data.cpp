@@ -14,9 +14,9 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::array<const char*, kCameraStateCount> kCameraStates = {
-    "MainMenu",     "Running",       "FinalMomentum",   "Falling",          "Complete",
-    "Fail",         "coasterLoop",   "smallHills",      "smallHills90",     "smallHills180",
-    "EndPoint180",  "EndPoints90",   "EndPointsMinius90", "EndPointsRevrse"};
+    "MainMenu",    "Running",     "FinalMomentum",     "Falling",        "Complete",
+    "Fail",        "coasterLoop", "smallHills",        "smallHills90",   "smallHills180",
+    "EndPoint180", "EndPoints90", "EndPointsMinius90", "EndPointsRevrse"};
 
 // A problem at a field; the loader turns it into the one error line.
 struct FieldError {
@@ -24,7 +24,9 @@ struct FieldError {
   std::string message;
 };
 
-[[noreturn]] void Fail(const std::string& path, std::string message) { throw FieldError{path, std::move(message)}; }
+[[noreturn]] void Fail(const std::string& path, std::string message) {
+  throw FieldError{path, std::move(message)};
+}
 
 std::string Join(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);
@@ -41,7 +43,8 @@ const char* TypeName(const Json& j) {
 class ObjectReader {
  public:
   ObjectReader(const Json& j, std::string path) : j_(j), path_(std::move(path)) {
-    if (!j_.is_object()) Fail(path_.empty() ? "(top level)" : path_, std::string("expected an object, found ") + TypeName(j_));
+    if (!j_.is_object())
+      Fail(path_.empty() ? "(top level)" : path_, std::string("expected an object, found ") + TypeName(j_));
   }
 
   const std::string& path() const { return path_; }
@@ -112,7 +115,8 @@ const Json& ReadArray(const Json& j, const std::string& path) {
 
 std::vector<engine::Vec3> ReadPoints(const Json& j, const std::string& path, std::size_t least) {
   ReadArray(j, path);
-  if (j.size() < least) Fail(path, "expected at least " + std::to_string(least) + " points, found " + std::to_string(j.size()));
+  if (j.size() < least)
+    Fail(path, "expected at least " + std::to_string(least) + " points, found " + std::to_string(j.size()));
   std::vector<engine::Vec3> points;
   points.reserve(j.size());
   for (std::size_t i = 0; i < j.size(); ++i) points.push_back(ReadVec3(j[i], Index(path, i)));
@@ -175,11 +179,13 @@ SpawnerLayout ReadSpawner(const Json& j, const std::string& path, bool withFlags
   s.at = ReadPlacement(r);
   s.spots = ReadPoints(r.Required("spots"), r.PathOf("spots"), 0);
   if (static_cast<int>(s.spots.size()) < riders)
-    Fail(r.PathOf("spots"), std::to_string(s.spots.size()) + " spots for " + std::to_string(riders) + " riders");
+    Fail(r.PathOf("spots"),
+         std::to_string(s.spots.size()) + " spots for " + std::to_string(riders) + " riders");
   if (withFlags) {
     s.flags = ReadPoints(r.Required("flags"), r.PathOf("flags"), 0);
     if (s.flags.size() < s.spots.size())
-      Fail(r.PathOf("flags"), std::to_string(s.flags.size()) + " flags for " + std::to_string(s.spots.size()) + " spots");
+      Fail(r.PathOf("flags"),
+           std::to_string(s.flags.size()) + " flags for " + std::to_string(s.spots.size()) + " spots");
   }
   r.Finish();
   return s;
@@ -200,14 +206,16 @@ LevelLayout ReadLevel(const Json& root) {
     ObjectReader t(tracks[i], Index("tracks", i));
     TrackLayout track;
     track.name = ReadString(t.Required("name"), t.PathOf("name"));
-    if (level.FindTrack(track.name)) Fail(t.PathOf("name"), "'" + track.name + "' is used by an earlier track");
+    if (level.FindTrack(track.name))
+      Fail(t.PathOf("name"), "'" + track.name + "' is used by an earlier track");
     track.points = ReadPoints(t.Required("points"), t.PathOf("points"), 2);
     t.Finish();
     level.tracks.push_back(std::move(track));
   }
   if (const Json* start = r.Optional("startPosition")) {
     level.startPosition = ReadFloat(*start, "startPosition");
-    if (level.startPosition < 0.0f || level.startPosition > 1.0f) Fail("startPosition", "expected a number from 0 to 1");
+    if (level.startPosition < 0.0f || level.startPosition > 1.0f)
+      Fail("startPosition", "expected a number from 0 to 1");
   }
   if (const Json* p = r.Optional("startPoint")) level.startPoint = ReadPlacementObject(*p, "startPoint");
   if (const Json* p = r.Optional("endPoint")) level.endPoint = ReadPlacementObject(*p, "endPoint");
@@ -247,7 +255,8 @@ LevelLayout ReadLevel(const Json& root) {
     zone.at = ReadPlacement(p);
     zone.price = ReadIntAtLeast(p.Required("price"), p.PathOf("price"), 1);
     zone.save = ReadString(p.Required("save"), p.PathOf("save"));
-    if (!stems.insert(zone.save).second) Fail(p.PathOf("save"), "'" + zone.save + "' is used by an earlier pay zone");
+    if (!stems.insert(zone.save).second)
+      Fail(p.PathOf("save"), "'" + zone.save + "' is used by an earlier pay zone");
     const Json* unlocks = p.Optional("unlocks");
     if (zone.kind == PayZoneKind::World) {
       if (unlocks) Fail(p.PathOf("unlocks"), "a World pay zone unlocks no track");
@@ -263,13 +272,15 @@ LevelLayout ReadLevel(const Json& root) {
 
   level.junctions = ReadList<JunctionLayout>(r, "junctions", [&](ObjectReader& j) {
     JunctionLayout junction;
-    const auto trackPoint = [&](std::string_view trackKey, std::string_view pointKey, std::string& name, int& point) {
+    const auto trackPoint = [&](std::string_view trackKey, std::string_view pointKey, std::string& name,
+                                int& point) {
       name = ReadString(j.Required(trackKey), j.PathOf(trackKey));
       const TrackLayout* track = level.FindTrack(name);
       if (!track) Fail(j.PathOf(trackKey), "no track named '" + name + "'");
       point = ReadIntAtLeast(j.Required(pointKey), j.PathOf(pointKey), 0);
       if (point >= static_cast<int>(track->points.size()))
-        Fail(j.PathOf(pointKey), "track '" + name + "' has " + std::to_string(track->points.size()) + " points");
+        Fail(j.PathOf(pointKey),
+             "track '" + name + "' has " + std::to_string(track->points.size()) + " points");
     };
     trackPoint("track", "point", junction.track, junction.point);
     trackPoint("to", "toPoint", junction.to, junction.toPoint);
@@ -330,10 +341,14 @@ LevelLoadResult LoadLevel(std::string_view file, std::string_view text) {
 
 const char* SpeedZoneKindName(SpeedZoneKind kind) {
   switch (kind) {
-    case SpeedZoneKind::TopDown: return "TopDown";
-    case SpeedZoneKind::Left: return "Left";
-    case SpeedZoneKind::Right: return "Right";
-    case SpeedZoneKind::Up: return "Up";
+    case SpeedZoneKind::TopDown:
+      return "TopDown";
+    case SpeedZoneKind::Left:
+      return "Left";
+    case SpeedZoneKind::Right:
+      return "Right";
+    case SpeedZoneKind::Up:
+      return "Up";
   }
   return "?";
 }

@@ -22,11 +22,14 @@ std::filesystem::path ChooseProfileFolder(std::string_view dataFlag, const EnvRe
   if (const char* data = Read(env, "HOLDLINE_DATA")) return data;
   if (const char* xdg = Read(env, "XDG_DATA_HOME"); xdg && std::filesystem::path(xdg).is_absolute())
     return std::filesystem::path(xdg) / "holdline";
-  if (const char* home = Read(env, "HOME")) return std::filesystem::path(home) / ".local" / "share" / "holdline";
+  if (const char* home = Read(env, "HOME"))
+    return std::filesystem::path(home) / ".local" / "share" / "holdline";
   return "holdline-data";
 }
 
-std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder) { return folder / "profile.json"; }
+std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder) {
+  return folder / "profile.json";
+}
 
 bool OpenProfile(engine::PrefsStore& store, const std::filesystem::path& folder) {
   std::error_code ec;

@@ -9,7 +9,10 @@
 
 #include "app/app_options.hpp"
 #include "app/run.hpp"
+#include "content/event_log.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
 
 namespace {
 
@@ -73,11 +76,11 @@ class AppRunTest : public ::testing::Test {
     for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
     return s;
   }
-  int Run(app::AppOptions options) {
+  int Run(app::AppOptions options, app::RunEnvironment::SceneRegistrar scenes = {}) {
     options.headless = true;
     if (options.dataDir.empty()) options.dataDir = (root / "data").string();
     // No environment at all: nothing of the machine running the tests leaks in.
-    return app::RunHeadless(options, {out, err, [](const char*) -> const char* { return nullptr; }});
+    return app::RunHeadless(options, {out, err, [](const char*) -> const char* { return nullptr; }, scenes});
   }
 
   engine::LogCapture log;
@@ -114,10 +117,101 @@ TEST_F(AppRunTest, EventsFileIsCreated) {
   EXPECT_TRUE(fs::exists(options.eventsFile));
 }
 
+// A stand-in game scene: a level ends every `seconds` of game time while the pointer has been held
+// at some point during it; each start records one random draw.
+class FakeLevels : public engine::Component {
+ public:
+  explicit FakeLevels(float seconds) : seconds_(seconds) {}
+  void Start() override {
+    content::EventLog::Write("draw", {{"value", engine::Random::Global().Range(0, 1000000)}});
+  }
+  void Update() override {
+    if (engine::Input::Current()->PointerHeld()) held_ = true;
+    if (engine::Time::time() < next_) return;
+    next_ += seconds_;
+    content::EventLog::Write("state", {{"state", held_ ? "Complete" : "Fail"}});
+    held_ = false;
+  }
+
+ private:
+  float seconds_;
+  float next_ = seconds_;
+  bool held_ = false;
+};
+
+app::RunEnvironment::SceneRegistrar Playable(float levelSeconds, int* pilotCalls = nullptr) {
+  return [=](engine::SceneManager& scenes, const content::LevelLibrary&) {
+    scenes.Register("Fake",
+                    [=] { engine::GameObject::Create("Levels")->AddComponent<FakeLevels>(levelSeconds); });
+    content::GameScenes result;
+    result.playable = true;
+    result.firstScene = "Fake";
+    result.autopilot = [=](engine::HeadlessDriver& driver) {
+      if (pilotCalls) ++*pilotCalls;
+      if (!driver.engine().input().PointerHeld()) driver.PointerDown(driver.ScreenCentre());
+    };
+    return result;
+  };
+}
+
+TEST_F(AppRunTest, AutopilotPlaysTheLevelsAskedForAndSummarises) {
+  int pilotCalls = 0;
+  app::AppOptions options;
+  options.levels = 3;
+  options.eventsFile = (root / "events.jsonl").string();
+  ASSERT_EQ(Run(options, Playable(2.0f, &pilotCalls)), 0);
+  const std::string text = Text(out);
+  EXPECT_NE(text.find("Summary: 3 level(s) played, 3 complete, 0 failed, 6.0 s of game time"),
+            std::string::npos)
+      << text;
+  EXPECT_GT(pilotCalls, 300);
+  // One line per event on the output and in the file.
+  std::ifstream in(options.eventsFile);
+  int states = 0;
+  for (std::string line; std::getline(in, line);) {
+    if (line.find("\"event\":\"state\"") != std::string::npos) {
+      ++states;
+      EXPECT_NE(text.find(line), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(states, 3);
+}
+
+TEST_F(AppRunTest, InputTimelineReplacesTheAutopilotAndEndsTheRun) {
+  std::ofstream(root / "input.txt") << "hold 0.5 1\n";
+  int pilotCalls = 0;
+  app::AppOptions options;
+  options.inputFile = (root / "input.txt").string();
+  options.levels = 5;
+  ASSERT_EQ(Run(options, Playable(1.5f, &pilotCalls)), 0);
+  EXPECT_EQ(pilotCalls, 0);
+  // The hold makes the first level a success; the run stops a second after the last release.
+  EXPECT_NE(Text(out).find("Summary: 1 level(s) played, 1 complete, 0 failed, 2.0 s"), std::string::npos)
+      << Text(out);
+}
+
+TEST_F(AppRunTest, SeedFixesTheRandomDraws) {
+  const auto drawWith = [&](std::uint64_t seed) {
+    app::AppOptions options;
+    options.seed = seed;
+    options.eventsFile = (root / ("draw" + std::to_string(seed) + ".jsonl")).string();
+    EXPECT_EQ(Run(options, Playable(0.5f)), 0);
+    std::ifstream in(options.eventsFile);
+    std::string first;
+    std::getline(in, first);
+    return first;
+  };
+  const std::string a = drawWith(7);
+  EXPECT_NE(a.find("\"event\":\"draw\""), std::string::npos) << a;
+  EXPECT_EQ(drawWith(7), a);
+  EXPECT_NE(drawWith(8), a);
+}
+
 TEST(AppDisplay, ComesFromTheEnvironment) {
   EXPECT_FALSE(app::HasDisplay([](const char*) -> const char* { return nullptr; }));
   EXPECT_FALSE(app::HasDisplay([](const char*) -> const char* { return ""; }));
-  EXPECT_TRUE(app::HasDisplay([](const char* n) -> const char* { return std::string(n) == "DISPLAY" ? ":0" : nullptr; }));
+  EXPECT_TRUE(app::HasDisplay(
+      [](const char* n) -> const char* { return std::string(n) == "DISPLAY" ? ":0" : nullptr; }));
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 // The event log: JSON lines with the game time, a file that holds them, and the service calls.
+#include "content/event_log.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "content/event_log.hpp"
 #include "engine/services/services.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -38,7 +39,8 @@ TEST_F(EventLogTest, LineCarriesGameTimeFrameKindAndFields) {
   driver.Step(90);  // 1.5 s at 60 frames a second
   EventLog::Write("coins", {{"balance", 120}, {"reason", "drop"}});
   ASSERT_EQ(EventLog::Get().events().size(), 1u);
-  EXPECT_EQ(EventLog::Get().events()[0].Line(), R"({"t":1.5,"frame":90,"event":"coins","balance":120,"reason":"drop"})");
+  EXPECT_EQ(EventLog::Get().events()[0].Line(),
+            R"({"t":1.5,"frame":90,"event":"coins","balance":120,"reason":"drop"})");
 }
 
 TEST_F(EventLogTest, FileHoldsOneJsonLinePerEventInOrder) {

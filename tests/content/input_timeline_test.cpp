@@ -1,7 +1,8 @@
 // The input timeline: parsing good and bad lines, and playing it into the headless driver.
+#include "content/input_timeline.hpp"
+
 #include <gtest/gtest.h>
 
-#include "content/input_timeline.hpp"
 #include "content/timeline_player.hpp"
 #include "tests/support/engine_fixture.hpp"
 

@@ -66,17 +66,26 @@ TEST_P(LevelLoaderErrors, GiveOneLineNamingTheFileAndField) {
 
 const BadCase kBadCases[] = {
     {"missing field", [](Json& j) { j.erase("cars"); }, "level_03.json: cars: missing"},
-    {"wrong type", [](Json& j) { j["cars"] = "two"; }, "level_03.json: cars: expected an integer, found string"},
-    {"float for int", [](Json& j) { j["theme"] = 1.5; }, "level_03.json: theme: expected an integer, found a number"},
+    {"wrong type", [](Json& j) { j["cars"] = "two"; },
+     "level_03.json: cars: expected an integer, found string"},
+    {"float for int", [](Json& j) { j["theme"] = 1.5; },
+     "level_03.json: theme: expected an integer, found a number"},
     {"too few cars", [](Json& j) { j["cars"] = 0; }, "level_03.json: cars: expected at least 1, found 0"},
     {"unknown zone kind", [](Json& j) { j["zones"][0]["kind"] = "Sideways"; },
      "level_03.json: zones[0].kind: expected one of TopDown, Left, Right, Up"},
-    {"misspelt key", [](Json& j) { j["zones"][0]["lenght"] = 3; }, "level_03.json: zones[0].lenght: unknown field"},
-    {"bad vector", [](Json& j) { j["zones"][0]["position"] = {1, 2}; },
+    {"misspelt key", [](Json& j) { j["zones"][0]["lenght"] = 3; },
+     "level_03.json: zones[0].lenght: unknown field"},
+    {"bad vector",
+     [](Json& j) {
+       j["zones"][0]["position"] = {1, 2};
+     },
      "level_03.json: zones[0].position: expected [x, y, z]"},
     {"bad vector element", [](Json& j) { j["endTrigger"]["position"][2] = true; },
      "level_03.json: endTrigger.position[2]: expected a number, found boolean"},
-    {"track too short", [](Json& j) { j["tracks"][1]["points"] = Json::array({{0, 0, 0}}); },
+    {"track too short",
+     [](Json& j) {
+       j["tracks"][1]["points"] = Json::array({{0, 0, 0}});
+     },
      "level_03.json: tracks[1].points: expected at least 2 points, found 1"},
     {"duplicate track", [](Json& j) { j["tracks"][1]["name"] = "main"; },
      "level_03.json: tracks[1].name: 'main' is used by an earlier track"},
@@ -104,13 +113,12 @@ const BadCase kBadCases[] = {
      "level_03.json: payZones[0].price: expected at least 1, found 0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderErrors, ::testing::ValuesIn(kBadCases),
-                         [](const auto& info) {
-                           std::string name = info.param.what;
-                           for (char& c : name)
-                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-                           return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderErrors, ::testing::ValuesIn(kBadCases), [](const auto& info) {
+  std::string name = info.param.what;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+});
 
 TEST(LevelLoader, MalformedJsonNamesLineAndColumn) {
   const auto result = LoadLevel("level_04.json", "{\n  \"name\": \"x\",\n  \"cars\": ]\n}");

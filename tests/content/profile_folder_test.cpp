@@ -1,5 +1,7 @@
 // The profile's folder: the flag over the environment over the default, and a store written there
 // that a later run reads back.
+#include "content/profile_folder.hpp"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <map>
 #include <string>
 
-#include "content/profile_folder.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/prefs/prefs_store.hpp"
 
@@ -40,10 +41,15 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ProfileFolderChoice,
     ::testing::Values(FolderCase{"flag", "/flag/dir", kAll, "/flag/dir"},
                       FolderCase{"environment", "", kAll, "/env/data"},
-                      FolderCase{"xdg", "", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/holdline"},
-                      FolderCase{"relative_xdg_ignored", "", {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}},
+                      FolderCase{
+                          "xdg", "", {{"XDG_DATA_HOME", "/xdg"}, {"HOME", "/home/p"}}, "/xdg/holdline"},
+                      FolderCase{"relative_xdg_ignored",
+                                 "",
+                                 {{"XDG_DATA_HOME", "rel"}, {"HOME", "/home/p"}},
                                  "/home/p/.local/share/holdline"},
-                      FolderCase{"empty_counts_as_unset", "", {{"HOLDLINE_DATA", ""}, {"HOME", "/home/p"}},
+                      FolderCase{"empty_counts_as_unset",
+                                 "",
+                                 {{"HOLDLINE_DATA", ""}, {"HOME", "/home/p"}},
                                  "/home/p/.local/share/holdline"},
                       FolderCase{"nothing_set", "", {}, "holdline-data"}),
     [](const auto& info) { return std::string(info.param.what); });
