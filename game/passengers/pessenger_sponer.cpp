@@ -89,7 +89,11 @@ engine::Routine PessengerSponer::DelayInJump() {
   }
 }
 
-void PessengerSponer::Drop() { StartRoutine(DelayInDrop()); }
+void PessengerSponer::Drop() {
+  if (!spawnPrefeb)
+    engine::log::Error("PessengerSponer " + name() + ": no figure template; the riders get off unseen");
+  StartRoutine(DelayInDrop());
+}
 
 engine::Routine PessengerSponer::DelayInDrop() {
   co_await engine::WaitSeconds{kBeforeDrop};

@@ -261,6 +261,21 @@ TEST_F(EndPointTest, RidersLostOnTheWayAreSimplyAbsentAtTheEnd) {
   EXPECT_THAT(states, ::testing::ElementsAre(GameState::Home, GameState::Complete));
 }
 
+TEST_F(EndPointTest, ShortLandingListsAreLoggedOnceAndEveryRiderIsStillCountedOff) {
+  spawner->flag.resize(2);
+  spawner->SpawnPosition.resize(3);
+  ReachTheEnd();
+  driver.StepSeconds(2.5f);
+  EXPECT_EQ(log.ErrorCount(), 1);
+  EXPECT_EQ(tally->currentPessenger, 0);
+  EXPECT_THAT(states, ::testing::ElementsAre(GameState::Home, GameState::Complete));
+  EXPECT_TRUE(flags[1]->activeSelf());
+  EXPECT_FALSE(flags[2]->activeSelf());
+  const std::vector<GameObject*> leaving = Named("Leaving");
+  ASSERT_EQ(leaving.size(), 4u);
+  EXPECT_LT(Distance(leaving[2]->transform().position(), spots[2]->position()), 1e-3f);
+}
+
 TEST_F(EndPointTest, WithNoRiderLeftTheEndDoesNotCompleteTheLevel) {
   tally->currentPessenger = 0;
   ReachTheEnd();
