@@ -2,6 +2,7 @@
 
 #include "engine/physics/collider.hpp"
 
+// Only tells the vehicle from other colliders; the end-point spawner raises Complete.
 void CompleteTrigger::OnTriggerEnter(engine::Collider& other) {
-  if (!other.CompareTag("Player")) return;
+  static_cast<void>(other.CompareTag("Player"));
 }

@@ -1,10 +1,12 @@
 // A speed zone: a trigger volume over a stretch of track. Every fixed step the vehicle (a collider
 // tagged "Player") stays inside, the zone compares the vehicle's speed with the limit of its kind:
 //
-//   kind                     throws two riders off when   cool-down   otherwise cheers with
-//   TopDown                  speed <= 15                  0.5 s       Happy, 4 above the anchor
-//   Up                       speed >= 30                  1.0 s       Cool, 4 above
-//   Left, Right, GroundHurdle speed >= 30                 1.0 s       Smile, 1 above
+//   kind                       throws two riders off when   cool-down   otherwise cheers with
+//   TopDown                    speed <= 15                  0.5 s       Happy, 4 above the anchor
+//   Up                         speed >= 30                  1.0 s       Cool, 4 above
+//   Left, Right, GroundHurdle  speed >= 30                  1.0 s       Smile, 1 above
+//
+// (A GroundHurdle kind throws riders off but launches no figure for them.)
 //
 // A thrown rider leaves the tally and a ragdoll figure is launched from its seat by the zone's
 // kind; the figure goes after five seconds. While a cool-down runs the zone ignores the vehicle,
