@@ -8,7 +8,7 @@ RemoteConfig& RemoteConfig::DefaultInstance() { return Services::Get().remoteCon
 
 void LocalRemoteConfig::SetDefaultsAsync(ConfigDefaults defaults, std::function<void()> done) {
   ServiceArgs map = ServiceArgs::object();
-  for (const auto& [key, value] : defaults) std::visit([&map, &key](const auto& v) { map[key] = v; }, value);
+  for (const auto& [key, value] : defaults) std::visit([&map, &k = key](const auto& v) { map[k] = v; }, value);
   ctx_.log.Record("remoteConfig", "SetDefaultsAsync", {{"defaults", std::move(map)}});
   for (auto& [key, value] : defaults) {
     bool replaced = false;

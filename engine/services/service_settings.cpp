@@ -73,7 +73,7 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& path, Service
   for (const auto& [key, value] : j.items()) {
     static const char* const kKnown[] = {"ad_sdk_key",  "banner_ad_unit_id", "interstitial_ad_unit_id",
                                          "ad_platform", "call_log",          "mediation_debugger"};
-    if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* k) { return key == k; }))
+    if (std::none_of(std::begin(kKnown), std::end(kKnown), [&key = key](const char* k) { return key == k; }))
       log::Warning(where + "unknown key \"" + key + "\" is ignored");
   }
   return base;

@@ -1,5 +1,6 @@
 #include "game/util/quen_tools_numbers.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
