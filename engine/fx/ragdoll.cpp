@@ -16,9 +16,6 @@ namespace engine {
 
 namespace {
 
-constexpr int kShrinkRounds = 12;
-constexpr float kShrinkFactor = 0.85f;
-
 // Where a part is built from, before it has a body.
 struct Plan {
   Transform* transform = nullptr;
@@ -102,15 +99,6 @@ Collider* MakeBall(Transform& t, const Vec3& worldCenter, float worldRadius) {
   return sphere;
 }
 
-void Shrink(Collider& c) {
-  if (auto* box = dynamic_cast<BoxCollider*>(&c)) box->size *= kShrinkFactor;
-  if (auto* sphere = dynamic_cast<SphereCollider*>(&c)) sphere->radius *= kShrinkFactor;
-  if (auto* capsule = dynamic_cast<CapsuleCollider*>(&c)) {
-    capsule->radius *= kShrinkFactor;
-    capsule->height *= kShrinkFactor;
-  }
-}
-
 // Fits a collider to a part that has none.
 Collider* MakeCollider(std::vector<Plan>& plans, std::size_t i, const HumanoidBones& bones,
                        const RagdollSettings& s) {
@@ -119,6 +107,25 @@ Collider* MakeCollider(std::vector<Plan>& plans, std::size_t i, const HumanoidBo
   if (t.gameObject().GetComponent<MeshRenderer>()) return t.gameObject().AddComponent<BoxCollider>();
 
   const Vec3 pivot = t.position();
+  if (plan.bone == static_cast<int>(HumanBone::Hips)) {
+    // The pelvis: a ball as wide as the hips and reaching up to the spine. A limb to the spine
+    // alone would be a sliver far lighter than the legs it holds, which the joints cannot steady.
+    auto bonePosition = [&](HumanBone b, Vec3& at) {
+      const Transform* bone = bones.bones[static_cast<std::size_t>(b)];
+      if (bone) at = bone->position();
+      return bone != nullptr;
+    };
+    Vec3 left, right, spine;
+    float radius = 0.0f;
+    Vec3 center = pivot;
+    if (bonePosition(HumanBone::LeftUpperLeg, left) && bonePosition(HumanBone::RightUpperLeg, right))
+      radius = 0.5f * Distance(left, right);
+    if (bonePosition(HumanBone::Spine, spine)) {
+      radius = std::max(radius, 0.5f * Distance(pivot, spine));
+      center = (pivot + spine) * 0.5f;
+    }
+    if (radius > 1e-3f) return MakeBall(t, center, radius);
+  }
   if (plan.bone >= 0) {
     const int next = NextBone(static_cast<HumanBone>(plan.bone));
     if (next >= 0 && bones.bones[static_cast<std::size_t>(next)]) {
@@ -142,25 +149,6 @@ Collider* MakeCollider(std::vector<Plan>& plans, std::size_t i, const HumanoidBo
     if (Distance(pivot, end) > 1e-3f) return MakeLimb(t, end, s.limbThickness);
   }
   return MakeBall(t, pivot, s.partRadius);
-}
-
-// Made colliders of parts that overlap are shrunk until they are apart.
-void SeparateParts(std::vector<Plan>& plans) {
-  for (std::size_t a = 0; a < plans.size(); ++a)
-    for (std::size_t b = a + 1; b < plans.size(); ++b) {
-      Plan& pa = plans[a];
-      Plan& pb = plans[b];
-      int round = 0;
-      while (Overlap(pa.collider->worldShape(), pb.collider->worldShape()) && round < kShrinkRounds &&
-             (pa.madeCollider || pb.madeCollider)) {
-        if (pa.madeCollider) Shrink(*pa.collider);
-        if (pb.madeCollider) Shrink(*pb.collider);
-        ++round;
-      }
-      if (Overlap(pa.collider->worldShape(), pb.collider->worldShape()))
-        log::Warning("Ragdoll: parts '" + pa.transform->gameObject().name() + "' and '" +
-                     pb.transform->gameObject().name() + "' overlap; they will push each other apart");
-    }
 }
 
 float Volume(const Collider& c) {
@@ -254,6 +242,27 @@ void SwitchOffTheRest(Transform& t, const std::vector<Plan>& plans) {
   for (Transform* child : t.children()) SwitchOffTheRest(*child, plans);
 }
 
+// The switched-on colliders of a part's tree, leaving out the trees of other parts under it.
+void PartColliders(Transform& t, const std::vector<RagdollPart>& parts, bool top, std::vector<Collider*>& out) {
+  if (!top)
+    for (const RagdollPart& p : parts)
+      if (&p.object->transform() == &t) return;
+  for (const auto& c : t.gameObject().components())
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->enabled()) out.push_back(collider);
+  for (Transform* child : t.children()) PartColliders(*child, parts, false, out);
+}
+
+// The parts of one figure never touch each other: their contacts would fight the joints.
+void IgnoreEachOther(const std::vector<RagdollPart>& parts) {
+  std::vector<std::vector<Collider*>> colliders(parts.size());
+  for (std::size_t i = 0; i < parts.size(); ++i)
+    PartColliders(parts[i].object->transform(), parts, true, colliders[i]);
+  for (std::size_t a = 0; a < parts.size(); ++a)
+    for (std::size_t b = a + 1; b < parts.size(); ++b)
+      for (Collider* ca : colliders[a])
+        for (Collider* cb : colliders[b]) Physics::IgnoreCollision(*ca, *cb);
+}
+
 Quat Turned(const Quat& q, const Vec3& rotation) {
   if (glm::dot(rotation, rotation) < 1e-14f) return q;
   const Quat spin(0.0f, rotation.x, rotation.y, rotation.z);
@@ -324,7 +333,6 @@ Ragdoll* BuildRagdoll(GameObject& figure, const HumanoidBones& bones, const Ragd
       p.madeCollider = true;
     }
   }
-  SeparateParts(plans);
   if (plans.front().bone < 0) LinkNearest(plans);
   for (Plan& p : plans) {
     p.transform->gameObject().SetTag(s.tag);
@@ -348,10 +356,9 @@ Ragdoll* BuildRagdoll(GameObject& figure, const HumanoidBones& bones, const Ragd
     body->mass = s.totalMass * Volume(*p.collider) / volume;
     body->drag = s.drag;
     body->angularDrag = s.angularDrag;
-    const Vec3 e = p.collider->bounds().extents;
-    const float inertia = std::max(body->mass * (2.0f / 9.0f) * glm::dot(e, e), 1e-6f * body->mass);
-    doll->parts_.push_back({&object, body, p.collider, p.bone, 1.0f / inertia});
+    doll->parts_.push_back({&object, body, p.collider, p.bone});
   }
+  IgnoreEachOther(doll->parts_);
 
   // 4. Joints where the parts meet.
   for (std::size_t i = 0; i < plans.size(); ++i) {
@@ -445,12 +452,11 @@ void Ragdoll::SolvePositions() {
     const Vec3 error = (xb + rb) - (xa + ra);
     if (glm::dot(error, error) < 1e-12f) continue;
     const float wa = 1.0f / std::max(a->mass, 1e-4f), wb = 1.0f / std::max(b->mass, 1e-4f);
-    const glm::mat3 k = glm::mat3(wa + wb) + pa.inverseInertia * Lever(ra) + pb.inverseInertia * Lever(rb);
+    const float ia = a->inverseInertia(), ib = b->inverseInertia();
+    const glm::mat3 k = glm::mat3(wa + wb) + ia * Lever(ra) + ib * Lever(rb);
     const Vec3 push = glm::inverse(k) * -error;  // applied to b, its opposite to a
-    ta.SetPositionAndRotation(xa - push * wa,
-                              Turned(ta.rotation(), -pa.inverseInertia * glm::cross(ra, push)));
-    tb.SetPositionAndRotation(xb + push * wb,
-                              Turned(tb.rotation(), pb.inverseInertia * glm::cross(rb, push)));
+    ta.SetPositionAndRotation(xa - push * wa, Turned(ta.rotation(), -ia * glm::cross(ra, push)));
+    tb.SetPositionAndRotation(xb + push * wb, Turned(tb.rotation(), ib * glm::cross(rb, push)));
   }
 }
 
@@ -470,12 +476,13 @@ void Ragdoll::SolveVelocities() {
                           (a->velocity + glm::cross(a->angularVelocity, ra));
     if (glm::dot(relative, relative) < 1e-12f) continue;
     const float wa = 1.0f / std::max(a->mass, 1e-4f), wb = 1.0f / std::max(b->mass, 1e-4f);
-    const glm::mat3 k = glm::mat3(wa + wb) + pa.inverseInertia * Lever(ra) + pb.inverseInertia * Lever(rb);
+    const float ia = a->inverseInertia(), ib = b->inverseInertia();
+    const glm::mat3 k = glm::mat3(wa + wb) + ia * Lever(ra) + ib * Lever(rb);
     const Vec3 impulse = glm::inverse(k) * -relative;
     a->velocity -= impulse * wa;
-    a->angularVelocity -= pa.inverseInertia * glm::cross(ra, impulse);
+    a->angularVelocity -= ia * glm::cross(ra, impulse);
     b->velocity += impulse * wb;
-    b->angularVelocity += pb.inverseInertia * glm::cross(rb, impulse);
+    b->angularVelocity += ib * glm::cross(rb, impulse);
   }
 }
 

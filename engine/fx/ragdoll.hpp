@@ -7,9 +7,10 @@
 // its direct children, else the figure itself. Every part gets a dynamic Rigidbody (an existing
 // one is reused) and, unless it has a collider already, one made to fit: a unit box for a part
 // that shows a mesh (low-poly parts are unit meshes scaled by their transforms), a capsule along
-// a limb to the next bone, or a sphere. Made colliders are shrunk until no two parts overlap,
-// since parts of one figure must not push each other apart. Parts and every object of theirs
-// with a collider are tagged `tag` ("RagDoll"). The parts become direct children of the figure
+// a limb to the next bone, a ball for the pelvis and the head, or a sphere. The colliders of one
+// figure's parts never touch each other (Physics::IgnoreCollision), so they may overlap at the
+// joints without pushing the parts apart. Parts and every object of theirs with a collider are
+// tagged `tag` ("RagDoll"). The parts become direct children of the figure
 // (world poses kept), so each body moves on its own; other colliders and bodies of the figure
 // that are not parts are switched off, since they would hold the parts or be carried off.
 //
@@ -49,8 +50,7 @@ struct RagdollPart {
   Ref<GameObject> object;
   Ref<Rigidbody> body;
   Ref<Collider> collider;
-  int bone = -1;                // a HumanBone, or -1 for a figure without humanoid bones
-  float inverseInertia = 0.0f;  // scalar, like the physics world's
+  int bone = -1;  // a HumanBone, or -1 for a figure without humanoid bones
 };
 
 struct RagdollJoint {

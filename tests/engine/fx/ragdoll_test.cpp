@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/physics.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -81,12 +80,19 @@ class RagdollTest : public holdline::testing::EngineTest {
     return worst;
   }
 
-  static bool AnyPartsOverlap(const Ragdoll& doll) {
-    for (std::size_t a = 0; a < doll.parts().size(); ++a)
-      for (std::size_t b = a + 1; b < doll.parts().size(); ++b)
-        if (Overlap(doll.parts()[a].collider->worldShape(), doll.parts()[b].collider->worldShape()))
-          return true;
-    return false;
+  // Every collider of a part against every collider of another part.
+  static bool PartsIgnoreEachOther(const Ragdoll& doll) {
+    std::vector<std::vector<Collider*>> colliders;
+    for (const RagdollPart& p : doll.parts()) {
+      colliders.emplace_back();
+      p.object->GetComponentsInChildren<Collider>(colliders.back(), true);
+    }
+    for (std::size_t a = 0; a < colliders.size(); ++a)
+      for (std::size_t b = a + 1; b < colliders.size(); ++b)
+        for (Collider* ca : colliders[a])
+          for (Collider* cb : colliders[b])
+            if (!Physics::GetIgnoreCollision(*ca, *cb)) return false;
+    return true;
   }
 };
 
@@ -107,7 +113,7 @@ TEST_F(RagdollTest, EveryBoneOfAFigureGetsABodyAndAFittingColliderTaggedRagDoll)
   }
   EXPECT_NEAR(doll->totalMass(), 22.0f, 1e-3f);
   EXPECT_GT(doll->Body(HumanBone::Spine)->mass, doll->Body(HumanBone::LeftLowerArm)->mass);
-  EXPECT_FALSE(AnyPartsOverlap(*doll));
+  EXPECT_TRUE(PartsIgnoreEachOther(*doll));
 }
 
 TEST_F(RagdollTest, TheFigureFallsToTheGroundAndStaysInOnePiece) {
@@ -129,7 +135,7 @@ TEST_F(RagdollTest, TheFigureFallsToTheGroundAndStaysInOnePiece) {
   EXPECT_LT(WorstJointError(*doll), 0.1f);
 }
 
-TEST_F(RagdollTest, ASkeletonIsLaidOutFlatWithMadeCollidersThatDoNotOverlap) {
+TEST_F(RagdollTest, ASkeletonIsLaidOutFlatWithMadeCollidersThatIgnoreEachOther) {
   GameObject* figure = Skeleton({0.0f, 0.0f, 0.0f});
   const Vec3 headBefore =
       figure->transform().Find("mixamorig:Hips/mixamorig:Spine/mixamorig:Head")->position();
@@ -142,7 +148,12 @@ TEST_F(RagdollTest, ASkeletonIsLaidOutFlatWithMadeCollidersThatDoNotOverlap) {
   EXPECT_NE(dynamic_cast<SphereCollider*>(head->GetComponent<Collider>()), nullptr);
   EXPECT_NE(dynamic_cast<CapsuleCollider*>(doll->Body(HumanBone::LeftUpperLeg)->GetComponent<Collider>()),
             nullptr);
-  EXPECT_FALSE(AnyPartsOverlap(*doll));
+  // The pelvis is a ball as wide as the hips, not a sliver up to the spine far lighter than the legs.
+  auto* pelvis = dynamic_cast<SphereCollider*>(doll->Body(HumanBone::Hips)->GetComponent<Collider>());
+  ASSERT_NE(pelvis, nullptr);
+  EXPECT_NEAR(pelvis->worldShape().radius, 0.12f, 1e-4f);
+  EXPECT_GT(doll->Body(HumanBone::Hips)->mass, 0.5f * doll->Body(HumanBone::LeftUpperLeg)->mass);
+  EXPECT_TRUE(PartsIgnoreEachOther(*doll));
   EXPECT_LT(WorstJointError(*doll), 1e-4f);  // every joint starts closed
 }
 
@@ -238,6 +249,15 @@ TEST_F(RagdollTest, AuthoredCollidersAndBodiesAreKeptAndTheFiguresOwnAreSwitched
   EXPECT_FALSE(rootCollider->enabled());
   EXPECT_TRUE(hand->CompareTag("RagDoll"));  // it moves with its forearm's body
   EXPECT_EQ(hand->GetComponent<Collider>()->attachedRigidbody(), doll->Body(HumanBone::LeftLowerArm));
+  EXPECT_TRUE(PartsIgnoreEachOther(*doll));  // the hand too
+}
+
+TEST_F(RagdollTest, PartsOfTwoFiguresStillCollide) {
+  Ragdoll* first = BuildRagdoll(*BlockFigure({0.0f, 0.0f, 0.0f}));
+  Ragdoll* second = BuildRagdoll(*BlockFigure({0.0f, 3.0f, 0.0f}));
+  for (const RagdollPart& a : first->parts())
+    for (const RagdollPart& b : second->parts())
+      EXPECT_FALSE(Physics::GetIgnoreCollision(*a.collider, *b.collider));
 }
 
 TEST_F(RagdollTest, ALostPartLeavesTheRestWorking) {
