@@ -7,13 +7,12 @@
 
 namespace engine {
 
-coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
+void Routine::FinalAwaiter::await_suspend(Handle h) noexcept {
   auto& p = h.promise();
   if (p.continuation && p.root && !p.root->failed) {
     p.root->current = p.continuation;
-    return p.continuation;
+    p.root->handoff = true;
   }
-  return coro::noop_coroutine();
 }
 
 void Routine::promise_type::unhandled_exception() {
@@ -40,12 +39,18 @@ Routine::~Routine() {
   if (handle_) handle_.destroy();
 }
 
-coro::coroutine_handle<> Routine::await_suspend(Handle parent) noexcept {
+bool Routine::await_suspend(Handle parent) noexcept {
   RoutineState* root = parent.promise().root;
   handle_.promise().root = root;
   handle_.promise().continuation = parent;
   if (root) root->current = handle_;
-  return handle_;
+  handle_.resume();
+  if (!handle_.done() || (root && root->failed)) return true;  // parked on a wait, or failed
+  if (root) {
+    root->handoff = false;
+    root->current = parent;
+  }
+  return false;
 }
 
 namespace detail {
@@ -86,7 +91,10 @@ RoutineId RoutineScheduler::Start(Routine routine, Component* owner) {
 void RoutineScheduler::Resume(RoutineState& s) {
   s.wait = WaitKind::None;
   ++running_;
-  s.current.resume();
+  do {
+    s.handoff = false;
+    s.current.resume();
+  } while (s.handoff && !s.failed && !s.top.done());
   --running_;
   if (s.top.done() || s.failed) s.finished = true;
 }

@@ -28,9 +28,11 @@ class Routine {
   struct promise_type;
   using Handle = coro::coroutine_handle<promise_type>;
 
+  // A finished sub-routine hands control back to its caller through the scheduler rather than by
+  // symmetric transfer: that needs tail calls, which older phone browsers' WebAssembly lacks.
   struct FinalAwaiter {
     bool await_ready() noexcept { return false; }
-    coro::coroutine_handle<> await_suspend(Handle h) noexcept;
+    void await_suspend(Handle h) noexcept;
     void await_resume() noexcept {}
   };
 
@@ -54,7 +56,8 @@ class Routine {
 
   // Awaiting a routine runs it as a sub-routine of the awaiting one.
   bool await_ready() const noexcept { return !handle_ || handle_.done(); }
-  coro::coroutine_handle<> await_suspend(Handle parent) noexcept;
+  // Runs the sub-routine at once; the caller goes on without suspending when it finished.
+  bool await_suspend(Handle parent) noexcept;
   void await_resume() const noexcept {}
 
   Handle Release() {
@@ -81,6 +84,7 @@ struct RoutineState {
   bool finished = false;
   bool stopped = false;
   bool failed = false;
+  bool handoff = false;             // a sub-routine finished: resume current (its caller) next
 };
 
 namespace detail {

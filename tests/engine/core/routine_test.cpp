@@ -64,6 +64,50 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheCaller) {
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
 }
 
+Routine Leaf(std::vector<std::string>& o, std::string name, bool wait) {
+  o.push_back(name + "+");
+  if (wait) co_await NextFrame{};
+  o.push_back(name + "-");
+}
+
+Routine Middle(std::vector<std::string>& o) {
+  co_await Leaf(o, "sync", false);  // finishes without waiting: the caller goes straight on
+  co_await Leaf(o, "a", true);
+  co_await Leaf(o, "b", true);
+  o.push_back("middle-");
+}
+
+TEST_F(RoutineTest, SubRoutinesNestAndHandBackInOrder) {
+  std::vector<std::string> order;
+  auto* h = Make()->AddComponent<Host>();
+  h->StartRoutine([](std::vector<std::string>& o) -> Routine {
+    co_await Middle(o);
+    co_await Middle(o);
+    o.push_back("top-");
+  }(order));
+  driver.Step(4);
+  EXPECT_EQ(order, (std::vector<std::string>{"sync+", "sync-", "a+", "a-", "b+", "b-", "middle-", "sync+",
+                                             "sync-", "a+", "a-", "b+", "b-", "middle-", "top-"}));
+  EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
+TEST_F(RoutineTest, AFailingSubRoutineEndsItsCallerToo) {
+  bool callerWentOn = false;
+  auto* h = Make()->AddComponent<Host>();
+  auto failing = []() -> Routine {
+    co_await NextFrame{};
+    throw std::runtime_error("inner failure");
+  };
+  h->StartRoutine([](bool& went, auto failing) -> Routine {
+    co_await failing();
+    went = true;
+  }(callerWentOn, failing));
+  driver.Step(3);
+  EXPECT_FALSE(callerWentOn);
+  EXPECT_TRUE(log.HasFragment("inner failure"));
+  EXPECT_EQ(engine.routines().Count(), 0u);
+}
+
 TEST_F(RoutineTest, DeactivatingOrDestroyingTheOwnerStopsRoutines) {
   int a = 0, b = 0;
   GameObject* ga = Make("a");
