@@ -1,8 +1,9 @@
 #include "content/input_timeline.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 namespace content {
 
@@ -20,10 +21,14 @@ std::vector<std::string_view> Words(std::string_view line) {
   return words;
 }
 
+// Plain decimal numbers only (no hex, no "inf"). strtod rather than from_chars: the web
+// toolchain's library has no floating-point from_chars.
 std::optional<double> Number(std::string_view word) {
-  double value = 0.0;
-  const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) return std::nullopt;
+  if (word.empty() || word.find_first_not_of("0123456789+-.eE") != std::string_view::npos) return std::nullopt;
+  const std::string text(word);
+  char* end = nullptr;
+  const double value = std::strtod(text.c_str(), &end);
+  if (end != text.c_str() + text.size() || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

@@ -25,11 +25,6 @@ include_directories(SYSTEM ${HOLDLINE_WEB_INCLUDE})
 # Its libc++ has coroutines only as <experimental/coroutine>, which clang 14 flags as deprecated
 # at every co_await; engine/core/coro_compat.hpp is the one place that knows.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-# Routines hand control straight to the next coroutine (await_suspend returning a handle), which
-# clang compiles for WASM only as a tail call: browsers from 2023-24 on (Chrome 112, Firefox 121,
-# Safari 18.2) run it. The way round for older phones is in web/README.md.
-add_compile_options(-mtail-call)
-add_link_options(-mtail-call)
 # What its libc++ 13 lacks of C++20 and the sources use (std::bit_cast, std::to_chars of floats).
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/libcxx_gaps.hpp")
 # Hooks and routines that throw are logged and the frame goes on, and JSON parsing reports damage
