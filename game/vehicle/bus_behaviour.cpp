@@ -1,25 +1,14 @@
 #include "game/vehicle/bus_behaviour.hpp"
 
-#include <charconv>
-#include <string>
-
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/economy/extended_prefs.hpp"
 #include "game/flow/event_manager.hpp"
+#include "game/ui/number_format.hpp"
 
 namespace Kestrova::CharacterController3 {
-
-namespace {
-// The shortest text that reads back as the same float ("8", "7.5").
-std::string FloatText(float value) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof(buffer), value);
-  return std::string(buffer, result.ptr);
-}
-}  // namespace
 
 // The hub only lets go of its handlers when a scene's hub is destroyed; a behaviour freed before
 // that must not be called.
@@ -53,7 +42,7 @@ void BusBehaviour::DoFixedUpdate() {
 
 void BusBehaviour::UpdateSpeed(float currentSpeed) {
   moveSpeed = currentSpeed;
-  engine::log::Info(FloatText(currentSpeed));
+  engine::log::Info(holdline::text::General(currentSpeed));
 }
 
 }  // namespace Kestrova::CharacterController3
