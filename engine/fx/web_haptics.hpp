@@ -1,0 +1,30 @@
+// The browser's haptics back end: each pulse becomes a navigator.vibrate call with the pulse's
+// VibrationPattern. Web build only; elsewhere this header declares nothing.
+//
+//   Haptics::SetBackend(std::make_unique<WebHaptics>());
+//
+// Browsers without the vibration API (Safari on iPhones among them) get one log line at the
+// first pulse and silence after it. A browser may also refuse a vibration, before the player has
+// touched the page for instance: such a pulse is dropped quietly.
+#pragma once
+
+#ifdef __EMSCRIPTEN__
+
+#include "engine/fx/haptics.hpp"
+
+namespace engine {
+
+class WebHaptics final : public HapticsBackend {
+ public:
+  void Play(HapticType type) override;
+
+  // False once a pulse found no vibration API.
+  bool available() const { return available_; }
+
+ private:
+  bool available_ = true;
+};
+
+}  // namespace engine
+
+#endif  // __EMSCRIPTEN__
