@@ -1,14 +1,17 @@
 #include "content/game_scenes.hpp"
 
-#include "engine/core/game_object.hpp"
+#include "content/autopilot/autopilot.hpp"
+#include "content/scenes/game_scene.hpp"
 
 namespace content {
 
-// TEMPORARY placeholder, replaced by the scene builders.
-GameScenes RegisterGameScenes(engine::SceneManager& scenes, const LevelLibrary& /*levels*/) {
-  scenes.Register("Placeholder", [] { engine::GameObject::Create("Placeholder"); });
+GameScenes RegisterGameScenes(engine::SceneManager& scenes, const LevelLibrary& levels) {
+  scenes.Register(kSplashScene, [] { BuildSplashScene(); });
+  scenes.Register(kGameScene, [&levels] { BuildGameScene(levels); });
   GameScenes result;
-  result.firstScene = "Placeholder";
+  result.playable = true;
+  result.firstScene = kSplashScene;
+  result.autopilot = [pilot = std::make_shared<Autopilot>()](engine::HeadlessDriver& d) { (*pilot)(d); };
   return result;
 }
 

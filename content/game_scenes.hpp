@@ -1,8 +1,5 @@
 // The scenes the executable registers, and what the headless run needs from them.
-//
-// TEMPORARY: until the scene builders land this registers a placeholder scene and reports that
-// nothing is playable; the builders replace game_scenes.cpp (Splash at 0, GameScene at 1) and
-// fill in the autopilot.
+// Splash at build index 0, GameScene at 1, and the built-in autopilot.
 #pragma once
 
 #include <functional>

@@ -89,9 +89,9 @@ class AppRunTest : public ::testing::Test {
   std::FILE* err = nullptr;
 };
 
-TEST_F(AppRunTest, HeadlessRunWithoutAGameSceneSaysSoAndSucceeds) {
+TEST_F(AppRunTest, HeadlessRunPlaysTheFirstLevelToCompletion) {
   EXPECT_EQ(Run({}), 0);
-  EXPECT_NE(Text(out).find("the game scene is not built yet"), std::string::npos) << Text(out);
+  EXPECT_NE(Text(out).find("Summary: 1 level(s) played, 1 complete"), std::string::npos) << Text(out);
   EXPECT_TRUE(fs::is_directory(root / "data"));  // the profile's folder is made
 }
 

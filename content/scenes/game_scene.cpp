@@ -1,0 +1,281 @@
+#include "content/scenes/game_scene.hpp"
+
+#include <string>
+#include <vector>
+
+#include "content/scenes/level_root.hpp"
+#include "content/scenes/run_reporter.hpp"
+#include "content/scenes/scene_parts.hpp"
+#include "content/templates/templates.hpp"
+#include "content/tuning/tuning.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/anim/animator_controller.hpp"
+#include "engine/audio/audio_clip.hpp"
+#include "engine/audio/audio_source.hpp"
+#include "engine/nav/nav_area.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/camera.hpp"
+#include "engine/render/camera_brain.hpp"
+#include "engine/render/camera_rig.hpp"
+#include "engine/render/virtual_camera.hpp"
+#include "engine/spline/spline_follower.hpp"
+#include "engine/tween/tween_animation.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/canvas.hpp"
+#include "engine/ui/image.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/convoy/bus.hpp"
+#include "game/convoy/bus_follower_manager.hpp"
+#include "game/convoy/speedometer.hpp"
+#include "game/economy/coins_manager.hpp"
+#include "game/economy/upgrade_manager.hpp"
+#include "game/flow/event_manager.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/flow/level_manager.hpp"
+#include "game/flow/pessenger_data.hpp"
+#include "game/flow/reference_manager.hpp"
+#include "game/flow/scene_load.hpp"
+#include "game/flow/splash_screen.hpp"
+#include "game/flow/theme_manager.hpp"
+#include "game/passengers/popup_manager.hpp"
+#include "game/passengers/seat_reserver.hpp"
+#include "game/services/banner.hpp"
+#include "game/services/interstitial.hpp"
+#include "game/services/sdk_manager.hpp"
+#include "game/ui/sound_manager.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "game/vehicle/bus_behaviour.hpp"
+#include "game/vehicle/bus_controller.hpp"
+
+namespace content {
+
+using namespace engine;
+namespace tu = tuning;
+
+namespace {
+
+GameObject* Make(const std::string& name, Transform* parent = nullptr) {
+  return GameObject::Create(name, parent);
+}
+
+// The camera rig's state machine: one state per trigger, entered from any state.
+std::shared_ptr<const AnimatorController> CameraRigController() {
+  AnimatorControllerDesc desc{.name = "CameraRig"};
+  for (const char* state : kCameraRigStates) {
+    desc.parameters.push_back(AnimatorParameter::Trigger(state));
+    desc.states.push_back(AnimatorStateDesc{.name = state});
+    desc.transitions.push_back(AnimatorTransition{.to = state, .conditions = {AnimatorCondition::If(state)}});
+  }
+  desc.defaultState = "Main";
+  return AnimatorController::Create(std::move(desc));
+}
+
+struct Hubs {
+  ReferenceManager* refs = nullptr;
+  EventManager* events = nullptr;
+};
+
+Hubs BuildHubs() {
+  GameObject* hub = Make("GameController");
+  hub->AddComponent<GameController>();
+  Hubs h;
+  h.events = Make("EventManager")->AddComponent<EventManager>();
+  h.refs = Make("ReferenceManager")->AddComponent<ReferenceManager>();
+  h.refs->eventManager = h.events;
+  return h;
+}
+
+void BuildSound() {
+  GameObject* o = Make("SoundManager");
+  auto* sound = o->AddComponent<Olvesta::SoundManager>();
+  sound->bgSoundSource = Make("Music", &o->transform())->AddComponent<AudioSource>();
+  sound->sFXSoundSource = Make("Effects", &o->transform())->AddComponent<AudioSource>();
+  auto tone = [](const tu::ToneDesc& t) { return AudioClip::Tone(t.name, t.frequency, t.seconds, t.amplitude); };
+  sound->bgClip = tone(tu::kMusic);
+  sound->drop = tone(tu::kDropSound);
+  sound->pick = tone(tu::kPickSound);
+  sound->progression = tone(tu::kProgressionSound);
+}
+
+void BuildServices() {
+  GameObject* o = Make("Services");
+  auto* inter = o->AddComponent<Interstitial>();
+  o->AddComponent<Banner>();
+  o->AddComponent<SdkManager>()->inter = inter;
+}
+
+}  // namespace
+
+void BuildSplashScene() {
+  Make("MainCamera")->SetTag("MainCamera");
+  GameObject* canvas = Make("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<RectTransform>();
+  GameObject* bar = Make("LoadingBar", &canvas->transform());
+  bar->AddComponent<RectTransform>(RectTransformDesc{.sizeDelta = {800.0f, 40.0f}});
+  auto* fill = bar->AddComponent<Image>(ImageDesc{.raycastTarget = false});
+  auto* splash = Make("Splash")->AddComponent<SplashScreen>();
+  splash->sceneToLoad = 1;
+  splash->Loading = fill;
+  splash->minTimeToComplete = tu::kSplashSeconds;
+}
+
+void BuildGameScene(const LevelLibrary& library) {
+  const Hubs hubs = BuildHubs();
+  ReferenceManager& refs = *hubs.refs;
+
+  // Camera, its brain and the rig of virtual cameras switched by the rig's animator.
+  GameObject* cam = Make("MainCamera");
+  cam->SetTag("MainCamera");
+  auto* camera = cam->AddComponent<Camera>();
+  cam->AddComponent<CameraBrain>();
+  GameObject* rigObject = Make("CameraRig");
+  auto* rigAnimator = rigObject->AddComponent<Animator>();
+  rigAnimator->SetController(CameraRigController());
+  auto* rig = rigObject->AddComponent<CameraRig>(CameraRigDesc{.initialState = "Main"});
+  refs.CameraRigAnimation = rigAnimator;
+
+  // Walkable ground for bus-stop passengers.
+  Make("Ground")->AddComponent<NavArea>()->SetRectangle({-600.0f, -600.0f}, {600.0f, 600.0f}, 0.0f);
+
+  BuildSound();
+  BuildServices();
+
+  // The canvas with the popups and the four screens.
+  GameObject* canvasObject = Make("Canvas");
+  canvasObject->AddComponent<Canvas>();
+  auto* canvasRect = canvasObject->AddComponent<RectTransform>();
+  Transform& canvas = canvasObject->transform();
+  const Screens screens = BuildScreens(canvas);
+
+  GameObject* popupContainer = Make("Popups", &canvas);
+  popupContainer->AddComponent<RectTransform>();
+  {
+    auto* popups = Make("PopupManager")->AddComponent<Olvesta::PopupManager>();
+    popups->container = popupContainer;
+    popups->canvasRect = canvasRect;
+    const std::pair<PopupType, const char*> kinds[] = {{PopupType::Smile, "Smile"}, {PopupType::Sad, "Sad"},
+                                                       {PopupType::Cool, "Cool"},   {PopupType::Happy, "Happy"},
+                                                       {PopupType::Cash, "Cash"}};
+    for (auto [type, name] : kinds) {
+      auto holder = std::make_shared<Olvesta::PopUpDataHolder>();
+      holder->poolerName = std::string(name) + " pool";
+      holder->popupType = type;
+      holder->popupTemplate = templates::Popup(name, tu::kPopupSeconds);
+      holder->poolSize = tu::kPopupPool;
+      popups->popupPoolers.push_back(holder);
+    }
+  }
+
+  // The wallet.
+  {
+    GameObject* cash = Make("FlyingCoins", &canvas);
+    auto* w = Make("CoinsManager")->AddComponent<CoinsManager>();
+    w->coinUIText = screens.hudCoins;
+    w->coinUITextHome = screens.homeCoins;
+    w->coinCompleteTextHome = screens.completeCoins;
+    w->animatedCoinTemplate = templates::FlyingCoin();
+    w->target = &screens.hudCoinIcon->transform();
+    w->canvasRect = canvasRect;
+    w->cashContainer = cash->AddComponent<RectTransform>();
+    w->mainCam = camera;
+    w->CashAnimation = screens.hudCoinPop;
+    w->maxCoins = tu::kFlyingCoins;
+    w->minAnimDuration = tu::kCoinFlightMin;
+    w->maxAnimDuration = tu::kCoinFlightMax;
+    w->spread = tu::kCoinSpread;
+    w->easeType = Ease::OutQuad;
+  }
+
+  // The upgrade panel's component (its buttons are on the home screen).
+  {
+    auto* up = screens.upgradeRoot->gameObject().AddComponent<UpgradeManager>();
+    up->CurrentSpeed = tu::kStartTopSpeed;
+    up->CurrentCapicty = tu::kStartCapacity;
+    up->CurrentBus = tu::kStartBus;
+    up->income = tu::kStartIncome;
+    up->SpeedPrice = tu::kSpeedPrice;
+    up->CapacityPrice = tu::kCapacityPrice;
+    up->BusPrice = tu::kBusPrice;
+    up->incomePrice = tu::kIncomePrice;
+    up->SpeedupGradeFactore = tu::kSpeedPriceStep;
+    up->CapacityupGradeFactore = tu::kCapacityPriceStep;
+    up->BusupGradeFactore = tu::kBusPriceStep;
+    up->incomeupGradeFactore = tu::kIncomePriceStep;
+    up->speedPrice = screens.speedPrice;
+    up->capacityPrice = screens.capacityPrice;
+    up->busPrice = screens.incomePrice;
+    up->SpeedText = screens.speedLevel;
+    up->CapacityText = screens.capacityLevel;
+    up->TotalbusText = screens.incomeLevel;
+    up->speedPanel = screens.speedSlot;
+    up->capacityPanel = screens.capacitySlot;
+    up->busPanel = screens.incomeSlot;
+    screens.speedButton->onClick.Add(up, &UpgradeManager::UpdateSpeed);
+    screens.capacityButton->onClick.Add(up, &UpgradeManager::UpdateCapacity);
+    screens.incomeButton->onClick.Add(up, &UpgradeManager::UpdateIncome);
+  }
+
+  // The vehicle, its train and its riders.
+  const Vehicle vehicle = BuildVehicle(refs, screens);
+
+  // The rig's virtual cameras follow the bus.
+  VirtualCamera* startCam = nullptr;
+  VirtualCamera* endCam = nullptr;
+  for (const char* state : kCameraRigStates) {
+    GameObject* v = Make(std::string("VCam") + state, &rigObject->transform());
+    auto* vc = v->AddComponent<VirtualCamera>(VirtualCameraDesc{.follow = &vehicle.bus->transform(),
+                                                                .followOffset = CameraOffset(state),
+                                                                .followSpace = FollowSpace::TargetYaw,
+                                                                .lookAt = &vehicle.bus->transform(),
+                                                                .positionDamping = 0.5f});
+    rig->Map(state, vc);
+    if (std::string_view(state) == "Main") startCam = vc;
+    if (std::string_view(state) == "End") endCam = vc;
+  }
+
+  // The themes and the levels.
+  auto* themes = Make("ThemeManager")->AddComponent<ThemeManager>();
+  for (const auto& t : tu::kThemes) {
+    GameObject* decor = Make(std::string("Decor") + t.name);
+    decor->SetActive(false);
+    ThemeManager::ThemeColor theme;
+    theme.lightColor = {t.sky, t.equator, t.ground, t.fog, t.fogStart, t.fogEnd,
+                        SkyMaterial{.name = t.name, .top = t.sky, .horizon = t.fog, .bottom = t.ground}};
+    theme.levelData.levelData = decor;
+    themes->_themeColor.push_back(theme);
+  }
+
+  GameObject* startMarker = Make("StartPoint");
+  GameObject* endMarker = Make("EndPoint");
+  auto* levels = Make("LevelManager")->AddComponent<LevelManager>();
+  levels->splineFollower = vehicle.follower;
+  levels->cooster = vehicle.coasterCars;
+  levels->pessengerData = vehicle.tally;
+  levels->themeManager = themes;
+  levels->startPoint = &startMarker->transform();
+  levels->endPoint = &endMarker->transform();
+  levels->startCam = startCam;
+  levels->EndCam = endCam;
+  for (int i = 0; i < library.count(); ++i) {
+    const LevelLayout& layout = library.at(i);
+    LevelInfo row;
+    row.levelData = BuildLevel(layout, i, vehicle);
+    row.totallCoster = std::min(layout.cars, tu::kCoasterCars);
+    row.themId = layout.theme;
+    row.startOffset = layout.startOffset;
+    row.endOffset = layout.endOffset;
+    levels->levels.push_back(row);
+  }
+
+  // Bindings the components leave to the scene, and the run's event log.
+  Bus* bus = vehicle.bus;
+  vehicle.seats->onSeated.Add([bus](Transform*) { bus->AddPessenger(); });
+  vehicle.seats->onSeatFreed.Add(bus, &Bus::DropPessenger);
+  EventManager::onCossterDataUpdate.Add(bus, &Bus::UpdateBusCapicity);
+  Make("RunReporter")->AddComponent<RunReporter>();
+}
+
+}  // namespace content

@@ -1,0 +1,70 @@
+#include "content/scenes/run_reporter.hpp"
+
+#include "content/event_log.hpp"
+#include "content/scenes/level_root.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "game/convoy/bus_base.hpp"
+#include "game/economy/stored_keys.hpp"
+#include "game/flow/game_controller.hpp"
+#include "game/flow/pessenger_data.hpp"
+#include "game/flow/reference_manager.hpp"
+
+namespace content {
+
+namespace keys = Dovrane::StoredKeys;
+
+void RunReporter::OnCreate() {
+  GameController::onHome.Add([this] { State("Home"); });
+  GameController::onGameplay.Add([this] { State("Gameplay"); });
+  GameController::onLevelComplete.Add([this] { State("Complete"); });
+  GameController::onLevelFail.Add([this] { State("Fail"); });
+}
+
+void RunReporter::Start() {
+  const int number = engine::Prefs::GetInt(keys::LevelNumber, 0);
+  EventLog::Write("level", {{"number", number + 1},
+                            {"index", LevelRoot::active ? LevelRoot::active->index : -1}});
+  if (LevelRoot::active)
+    for (const auto& p : LevelRoot::active->layout->payZones)
+      if (engine::Prefs::GetInt(keys::PayZoneUnlocked(p.save), 0) == 0) locked_.push_back(p.save);
+  speed_ = static_cast<int>(engine::Prefs::GetFloat(keys::CurrentSpeed, 0.0f));
+  capacity_ = engine::Prefs::GetInt(keys::CurrentCapacity, 0);
+  income_ = engine::Prefs::GetInt(keys::Income, 0);
+}
+
+void RunReporter::State(const char* name) { EventLog::Write("state", {{"state", name}}); }
+
+void RunReporter::Update() {
+  const ReferenceManager* refs = ReferenceManager::instance.Get();
+  if (!refs) return;
+  if (refs->pessengerData && refs->pessengerData->currentPessenger != riders_) {
+    riders_ = refs->pessengerData->currentPessenger;
+    EventLog::Write("riders", {{"count", riders_}, {"total", refs->pessengerData->TotalPessenger}});
+  }
+  if (refs->mainBus && refs->mainBus->currentPessenger != passengers_) {
+    passengers_ = refs->mainBus->currentPessenger;
+    EventLog::Write("passengers", {{"count", passengers_}});
+  }
+  if (const int coins = engine::Prefs::GetInt(keys::Coins, 0); coins != coins_) {
+    coins_ = coins;
+    EventLog::Write("coins", {{"balance", coins}});
+  }
+  auto purchase = [](const char* item, int& last, int now, std::string_view priceKey) {
+    if (now == last) return;
+    last = now;
+    EventLog::Write("purchase", {{"item", item}, {"level", now}, {"price", engine::Prefs::GetInt(priceKey, 0)}});
+  };
+  purchase("speed", speed_, static_cast<int>(engine::Prefs::GetFloat(keys::CurrentSpeed, 0.0f)), keys::SpeedPrice);
+  purchase("capacity", capacity_, engine::Prefs::GetInt(keys::CurrentCapacity, 0), keys::CapacityPrice);
+  purchase("income", income_, engine::Prefs::GetInt(keys::Income, 0), keys::IncomePrice);
+  for (std::size_t i = 0; i < locked_.size();) {
+    if (engine::Prefs::GetInt(keys::PayZoneUnlocked(locked_[i]), 0) != 0) {
+      EventLog::Write("unlock", {{"save", locked_[i]}});
+      locked_.erase(locked_.begin() + static_cast<std::ptrdiff_t>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+}  // namespace content

@@ -1,0 +1,26 @@
+// Writes the run's notable events to the event log: state changes, the level started, riders
+// aboard, passengers on the bus, the coin balance, purchases and unlocks. Counts are compared
+// once a frame and written only when they change.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+
+namespace content {
+
+class RunReporter : public engine::Component {
+ public:
+  void OnCreate() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  void State(const char* name);
+  int riders_ = -1, passengers_ = -1, coins_ = -1;
+  int speed_ = -1, capacity_ = -1, income_ = -1;
+  std::vector<std::string> locked_;  // unlock keys of this level's pay zones not yet set
+};
+
+}  // namespace content

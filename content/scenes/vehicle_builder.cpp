@@ -1,0 +1,132 @@
+#include <string>
+
+#include "content/scenes/scene_parts.hpp"
+#include "content/tuning/tuning.hpp"
+#include "engine/fx/trail_renderer.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/spline/spline_follower.hpp"
+#include "engine/tween/tween_animation.hpp"
+#include "engine/ui/text.hpp"
+#include "game/convoy/bus.hpp"
+#include "game/convoy/bus_follower_manager.hpp"
+#include "game/flow/pessenger_data.hpp"
+#include "game/flow/reference_manager.hpp"
+#include "game/passengers/seat_reserver.hpp"
+#include "game/vehicle/bus_behaviour.hpp"
+#include "game/vehicle/bus_controller.hpp"
+
+namespace content {
+
+using namespace engine;
+namespace tu = tuning;
+
+namespace {
+
+TweenClip DoorClip(const char* id, float yaw) {
+  return TweenClip{.id = id, .kind = TweenClipKind::LocalRotate, .to = {0.0f, yaw, 0.0f}, .duration = 0.4f};
+}
+
+GameObject* Child(const std::string& name, GameObject& parent, Vec3 at) {
+  GameObject* o = GameObject::Create(name, &parent.transform());
+  o->transform().SetLocalPosition(at);
+  return o;
+}
+
+}  // namespace
+
+Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
+  Vehicle v;
+  GameObject* root = GameObject::Create("Bus");
+  v.root = root;
+  root->SetTag("Player");
+  // The emoji anchor must be the first child: reactions and paid coins start from it.
+  Child("EmojiAnchor", *root, {0.0f, 3.0f, 0.0f});
+  auto* box = root->AddComponent<BoxCollider>();
+  box->size = tu::kBusSize;
+  box->center = {0.0f, tu::kBusSize.y * 0.5f, 0.0f};
+  auto* body = root->AddComponent<Rigidbody>();
+  body->isKinematic = true;
+  body->useGravity = false;
+  v.follower = root->AddComponent<SplineFollower>();
+
+  auto drive = std::make_shared<Kestrova::CharacterController3::BusBehaviour>();
+  drive->moveSpeed = tu::kStartTopSpeed;
+  drive->speedUpFactor = tu::kSpeedUpFactor;
+  drive->slowDownFactor = tu::kSlowDownFactor;
+  auto* controller = root->AddComponent<Kestrova::CharacterController3::BusController>();
+  controller->behaviours.push_back(drive);
+  refs.busController = controller;
+
+  auto* bus = root->AddComponent<Bus>();
+  v.bus = bus;
+  bus->availableCapacity = screens.busAboard;
+  bus->Totalcapacity = screens.busCapacity;
+  bus->animationCapacityText = screens.busBoard;
+  bus->frontDoor = Child("FrontDoor", *root, {1.2f, 1.0f, 2.0f})
+                       ->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", 90.0f), DoorClip("Off", 0.0f)});
+  bus->backDoor = Child("BackDoor", *root, {1.2f, 1.0f, -2.0f})
+                      ->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", -90.0f), DoorClip("Off", 0.0f)});
+  bus->frontGate = &Child("FrontGate", *root, {1.6f, 0.0f, 2.0f})->transform();
+  bus->backGate = &Child("BackGate", *root, {1.6f, 0.0f, -2.0f})->transform();
+  bus->cameraFollwer = &Child("CameraFollow", *root, {0.0f, 2.0f, 0.0f})->transform();
+  refs.mainBus = bus;
+
+  // The seats, packed from the front.
+  GameObject* seatRoot = Child("Seats", *root, {0.0f, 1.2f, 0.0f});
+  auto* seats = seatRoot->AddComponent<SeatReserver>();
+  for (int i = 0; i < tu::kSeats; ++i) {
+    GameObject* seat = Child("Seat" + std::to_string(i), *seatRoot,
+                             {i % 2 == 0 ? -0.5f : 0.5f, 0.0f, 2.5f - 0.4f * static_cast<float>(i / 2)});
+    GameObject::Create("Anchor", &seat->transform());
+    seats->seatDatas.push_back(SeatData{.passenger = seat, .canSit = false});
+  }
+  refs.seatReserver = seats;
+  v.seats = seats;
+
+  // The bus body that pops, the follower cars and the rear part behind them.
+  GameObject* shell = Child("BusBody", *root, {0.0f, 0.0f, 0.0f});
+  shell->AddComponent<TweenAnimation>(std::vector<TweenClip>{
+      TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.1f}, .duration = 0.15f}});
+  auto* followers = GameObject::Create("BusFollowerManager")->AddComponent<BusFollowerManager>();
+  followers->mainBus = shell;
+  followers->offset = tu::kRearShift;
+  followers->busParentOffset = tu::kBusShift;
+  followers->TotaBusPart = tu::kFollowerCars;
+  for (int i = 0; i < tu::kFollowerCars; ++i) {
+    GameObject* car = Child("BusCar" + std::to_string(i), *root, {0.0f, 0.0f, -tu::kCarSpacing * static_cast<float>(i + 1)});
+    car->SetActive(false);
+    followers->BusParts.emplace_back(car);
+  }
+  followers->backBusPart = Child("RearPart", *root, {0.0f, 0.0f, -tu::kCarSpacing});
+  for (float x : {-1.0f, 1.0f})
+    followers->tire.emplace_back(Child("Tire", *root, {x, 0.0f, -2.0f})->AddComponent<TrailRenderer>());
+  refs.followerManager = followers;
+
+  // The coaster cars, each with two riders; the level switches on as many as it needs.
+  auto* tally = GameObject::Create("PessengerData")->AddComponent<PessengerData>();
+  tally->capacityBoard = screens.riderBoard;
+  tally->totalPes = screens.ridersTotal;
+  tally->currentPes = screens.ridersAboard;
+  const float trainStart = -tu::kCarSpacing * static_cast<float>(tu::kFollowerCars + 1);
+  for (int c = 0; c < tu::kCoasterCars; ++c) {
+    GameObject* car = Child("Coaster" + std::to_string(c), *root, {0.0f, 0.0f, trainStart - tu::kCarSpacing * static_cast<float>(c)});
+    car->SetActive(false);
+    v.coasterCars.emplace_back(car);
+    for (int side = 0; side < 2; ++side) {
+      GameObject* rider = Child("Rider", *car, {side == 0 ? -0.5f : 0.5f, 1.0f, 0.0f});
+      rider->SetTag("Passenger");
+      auto* collider = rider->AddComponent<SphereCollider>();
+      collider->isTrigger = true;
+      collider->radius = 0.4f;
+      Child("Seat", *rider, {0.0f, 0.5f, 0.0f});
+      v.riders.emplace_back(&rider->transform());
+      tally->Pessenger.emplace_back(rider);
+    }
+  }
+  refs.pessengerData = tally;
+  v.tally = tally;
+  return v;
+}
+
+}  // namespace content

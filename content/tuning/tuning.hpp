@@ -1,0 +1,95 @@
+// The values an editor would set on the game scene's components: speeds, prices, sizes, colours.
+// Tuned so that a first level plays without upgrades and later ones need timing.
+#pragma once
+
+#include <array>
+
+#include "engine/math/color.hpp"
+#include "engine/math/math.hpp"
+
+namespace content::tuning {
+
+// The vehicle. The top speed below is only the first-run seed; the store holds the live one.
+inline constexpr float kStartTopSpeed = 20.0f;
+inline constexpr float kSpeedUpFactor = 1.6f;
+inline constexpr float kSlowDownFactor = 2.5f;
+inline constexpr engine::Vec3 kBusSize{2.4f, 2.6f, 6.0f};
+inline constexpr float kCarSpacing = 4.5f;  // local z between cars of the train
+inline constexpr int kFollowerCars = 5;
+inline constexpr int kCoasterCars = 6;
+inline constexpr int kSeats = 24;  // enough for every capacity upgrade a long session buys
+
+// The upgrade panel's first-run seeds and price steps.
+inline constexpr int kStartCapacity = 3;
+inline constexpr int kStartBus = 1;
+inline constexpr int kStartIncome = 1;
+inline constexpr int kSpeedPrice = 12;
+inline constexpr int kCapacityPrice = 10;
+inline constexpr int kBusPrice = 50;
+inline constexpr int kIncomePrice = 15;
+inline constexpr int kSpeedPriceStep = 8;
+inline constexpr int kCapacityPriceStep = 8;
+inline constexpr int kBusPriceStep = 25;
+inline constexpr int kIncomePriceStep = 10;
+
+// Stations and zones.
+inline constexpr float kStationLength = 18.0f;  // along the track: room to coast to a stop
+inline constexpr float kStationWidth = 16.0f;
+inline constexpr float kZoneWidth = 14.0f;
+inline constexpr float kZoneHeight = 12.0f;
+inline constexpr float kPassengerWalkSpeed = 9.0f;
+inline constexpr float kCameraTriggerSize = 10.0f;
+inline constexpr float kEndTriggerLength = 6.0f;
+
+// The wallet's flying coins.
+inline constexpr int kFlyingCoins = 20;
+inline constexpr float kCoinFlightMin = 0.4f;
+inline constexpr float kCoinFlightMax = 0.8f;
+inline constexpr float kCoinSpread = 60.0f;
+
+// Popups: pool size per type and seconds on screen.
+inline constexpr int kPopupPool = 12;
+inline constexpr float kPopupSeconds = 0.8f;
+
+// The speedometer.
+inline constexpr float kSpeedometerMax = 40.0f;
+inline constexpr float kNeedleAtZero = 120.0f;
+inline constexpr float kNeedleAtMax = -120.0f;
+
+// The follower manager's shifts per added car.
+inline constexpr float kRearShift = -4.5f;
+inline constexpr float kBusShift = 1.0f;
+
+// The splash.
+inline constexpr float kSplashSeconds = 2.0f;
+
+// Sounds: synthesised tones (frequency Hz, seconds).
+struct ToneDesc {
+  const char* name;
+  float frequency;
+  float seconds;
+  float amplitude;
+};
+inline constexpr ToneDesc kMusic{"Music", 220.0f, 4.0f, 0.2f};
+inline constexpr ToneDesc kDropSound{"Drop", 440.0f, 0.15f, 0.5f};
+inline constexpr ToneDesc kPickSound{"Pick", 660.0f, 0.12f, 0.5f};
+inline constexpr ToneDesc kProgressionSound{"Progression", 880.0f, 0.4f, 0.5f};
+
+// Themes: ambient sky, equator and ground colours, fog colour and range.
+struct ThemeColours {
+  const char* name;
+  engine::Color sky, equator, ground, fog;
+  float fogStart, fogEnd;
+};
+inline const std::array<ThemeColours, 4> kThemes{{
+    {"Meadow", {0.55f, 0.75f, 1.0f, 1.0f}, {0.7f, 0.8f, 0.7f, 1.0f}, {0.3f, 0.45f, 0.25f, 1.0f},
+     {0.75f, 0.85f, 1.0f, 1.0f}, 60.0f, 260.0f},
+    {"Desert", {1.0f, 0.85f, 0.6f, 1.0f}, {0.95f, 0.75f, 0.5f, 1.0f}, {0.6f, 0.45f, 0.3f, 1.0f},
+     {1.0f, 0.9f, 0.7f, 1.0f}, 50.0f, 220.0f},
+    {"Snow", {0.85f, 0.9f, 1.0f, 1.0f}, {0.8f, 0.85f, 0.9f, 1.0f}, {0.9f, 0.92f, 0.95f, 1.0f},
+     {0.9f, 0.93f, 1.0f, 1.0f}, 40.0f, 200.0f},
+    {"Dusk", {0.45f, 0.3f, 0.6f, 1.0f}, {0.7f, 0.4f, 0.4f, 1.0f}, {0.2f, 0.15f, 0.25f, 1.0f},
+     {0.5f, 0.35f, 0.5f, 1.0f}, 45.0f, 240.0f},
+}};
+
+}  // namespace content::tuning
