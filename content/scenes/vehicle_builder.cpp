@@ -67,7 +67,8 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
                        ->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", 90.0f), DoorClip("Off", 0.0f)});
   bus->backDoor = Child("BackDoor", *root, {1.2f, 1.0f, -2.0f})
                       ->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", -90.0f), DoorClip("Off", 0.0f)});
-  bus->frontGate = &Child("FrontGate", *root, {1.6f, 0.0f, 2.0f})->transform();
+  // Close enough to the side that a passenger arriving at it touches the bus and boards.
+  bus->frontGate = &Child("FrontGate", *root, {1.3f, 0.0f, 2.0f})->transform();
   bus->backGate = &Child("BackGate", *root, {1.6f, 0.0f, -2.0f})->transform();
   bus->cameraFollwer = &Child("CameraFollow", *root, {0.0f, 2.0f, 0.0f})->transform();
   refs.mainBus = bus;
