@@ -178,10 +178,9 @@ void Autopilot::Drive(engine::HeadlessDriver& driver) {
           const auto& zone = root->layout->payZones[static_cast<std::size_t>(f.payIndex)];
           wanted = coins > 0 && engine::Prefs::GetInt(keys::PayZoneUnlocked(zone.save), 0) == 0;
         }
-        if (!wanted && waitSince_ < 0.0) {
-          done_[i] = true;
-          break;
-        }
+        // Not wanted yet is not done: riders picked up or coins earned before it can still make it
+        // worth a stop. Passing it is what ends its chance (the test above).
+        if (!wanted && waitSince_ < 0.0) break;
         if (p + coast < f.start - 1.0) break;  // not yet: coasting from here stops short
         hold = false;
         if (v > 0.3f) break;
