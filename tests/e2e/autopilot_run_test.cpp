@@ -1,0 +1,98 @@
+// Whole runs of the real game scene, played by the autopilot through the executable's run loop.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/app_options.hpp"
+#include "app/run.hpp"
+#include "engine/core/log.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class AutopilotRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("holdline_e2e_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  // Plays `levels` levels with the autopilot on the profile in root/data; returns the events.
+  std::vector<json> Play(int levels, int run) {
+    app::AppOptions options;
+    options.headless = true;
+    options.autoplay = true;
+    options.levels = levels;
+    options.dataDir = (root / "data").string();
+    options.eventsFile = (root / ("events" + std::to_string(run) + ".jsonl")).string();
+    std::FILE* out = std::tmpfile();
+    std::FILE* err = std::tmpfile();
+    const int code =
+        app::RunHeadless(options, {out, err, [](const char*) -> const char* { return nullptr; }, {}});
+    std::fclose(out);
+    std::fclose(err);
+    EXPECT_EQ(code, 0);
+    std::vector<json> events;
+    std::ifstream in(options.eventsFile);
+    for (std::string line; std::getline(in, line);)
+      if (!line.empty()) events.push_back(json::parse(line));
+    return events;
+  }
+
+  static std::vector<json> OfKind(const std::vector<json>& events, const std::string& kind) {
+    std::vector<json> out;
+    for (const auto& e : events)
+      if (e.value("event", "") == kind) out.push_back(e);
+    return out;
+  }
+
+  engine::LogCapture quiet;
+  fs::path root;
+};
+
+TEST_F(AutopilotRunTest, TheAutopilotCompletesTheFirstThreeLevels) {
+  const auto events = Play(3, 1);
+  std::vector<std::string> ends;
+  for (const auto& e : OfKind(events, "state"))
+    if (e["state"] == "Complete" || e["state"] == "Fail") ends.push_back(e["state"]);
+  EXPECT_EQ(ends, (std::vector<std::string>{"Complete", "Complete", "Complete"}));
+  std::vector<int> numbers;
+  for (const auto& e : OfKind(events, "level")) numbers.push_back(e["number"]);
+  EXPECT_EQ(numbers, (std::vector<int>{1, 2, 3}));
+}
+
+TEST_F(AutopilotRunTest, PassengersPickedAtAStopArePaidAtADropStation) {
+  const auto events = Play(1, 1);
+  int boarded = 0;
+  for (const auto& e : OfKind(events, "passengers")) boarded = std::max(boarded, e["count"].get<int>());
+  ASSERT_GT(boarded, 0);
+  // The first coins of a fresh profile are the drop's: the stored income (1) plus one, per passenger.
+  int peak = 0;
+  for (const auto& e : OfKind(events, "coins")) {
+    const int balance = e["balance"];
+    if (balance < peak) break;  // spending starts
+    peak = balance;
+  }
+  EXPECT_EQ(peak, boarded * 2);
+}
+
+TEST_F(AutopilotRunTest, TheProfileCarriesTheLevelOverToTheNextRun) {
+  Play(2, 1);
+  const auto second = Play(1, 2);
+  const auto levels = OfKind(second, "level");
+  ASSERT_FALSE(levels.empty());
+  EXPECT_EQ(levels.front()["number"], 3);
+}
+
+}  // namespace
