@@ -26,7 +26,7 @@ class CoinProbe : public engine::Component {
   void OnDestroy() override { ends->push_back(transform().position()); }
 };
 
-struct ZoneSpec {
+struct ZoneLayout {
   bool world = false;  // NewWorldUnlock instead of UnlockTrack
   int price = 3;
   std::string save = "gate";
@@ -36,7 +36,7 @@ struct ZoneSpec {
 
 class PayZoneTest : public EconomyTest {
  protected:
-  std::vector<ZoneSpec> specs = {ZoneSpec{}};
+  std::vector<ZoneLayout> layouts = {ZoneLayout{}};
   std::vector<engine::Ref<PayZone>> zones;
   std::vector<engine::Ref<engine::GameObject>> displays;
   std::vector<engine::Ref<engine::TextLabel>> labels;
@@ -64,7 +64,7 @@ class PayZoneTest : public EconomyTest {
     return n;
   }
 
-  void EnterZone(std::size_t i = 0) { MoveBus(specs.at(i).at); }
+  void EnterZone(std::size_t i = 0) { MoveBus(layouts.at(i).at); }
   void LeaveZone() { MoveBus({0.0f, 0.0f, 50.0f}); }
 
   // Steps until the stored value under key changes or seconds pass; the game time of each change.
@@ -95,13 +95,13 @@ class PayZoneTest : public EconomyTest {
     auto* follow = Make("BusFollowerManager")->AddComponent<BusFollowerManager>();
     follow->mainBus = &mainBus->gameObject();
     registry->followerManager = follow;
-    for (const ZoneSpec& spec : specs) {
-      GameObject* zoneObject = Make(spec.name);
-      zoneObject->transform().SetPosition(spec.at);
+    for (const ZoneLayout& layout : layouts) {
+      GameObject* zoneObject = Make(layout.name);
+      zoneObject->transform().SetPosition(layout.at);
       auto* box = zoneObject->AddComponent<BoxCollider>();
       box->isTrigger = true;
       box->size = Vec3{6.0f};
-      PayZone* zone = spec.world ? static_cast<PayZone*>(zoneObject->AddComponent<NewWorldUnlock>())
+      PayZone* zone = layout.world ? static_cast<PayZone*>(zoneObject->AddComponent<NewWorldUnlock>())
                                  : static_cast<PayZone*>(zoneObject->AddComponent<UnlockTrack>());
       GameObject* display = Make("Price", &zoneObject->transform());
       auto* label = display->AddComponent<TextLabel>();
@@ -114,10 +114,10 @@ class PayZoneTest : public EconomyTest {
       });
       zone->cashJumpTarget = &pile->transform();
       zone->requiredCashtext = label;
-      zone->requiredCash = spec.price;
+      zone->requiredCash = layout.price;
       zone->textPopUp = display->AddComponent<TweenAnimation>(std::vector<TweenClip>{PopClip()});
       zone->CashCanvusdata = display;
-      zone->save = spec.save;
+      zone->save = layout.save;
       zones.emplace_back(zone);
       displays.emplace_back(display);
       labels.emplace_back(label);
@@ -180,7 +180,7 @@ TEST_F(PayZoneTest, EachPaymentJumpsACoinFromTheBusIntoTheZoneAndPopsTheBusAndTh
 }
 
 TEST_F(PayZoneTest, AWorldZonePaidInFullCompletesTheLevelBeforeItStoresTheUnlock) {
-  specs = {ZoneSpec{.world = true, .price = 2, .save = "world", .name = "World"}};
+  layouts = {ZoneLayout{.world = true, .price = 2, .save = "world", .name = "World"}};
   Store(5);
   Start();
   std::vector<bool> lockedWhenComplete, displayWhenComplete;
@@ -235,7 +235,7 @@ TEST_F(PayZoneTest, WhatIsOwedCarriesOverARestartAndTheSceneNoLongerSeedsIt) {
   driver.StepSeconds(0.5f);
   ASSERT_EQ(TrackOwed(), 1);
 
-  specs[0].price = 10;  // a later scene price does not reach the store
+  layouts[0].price = 10;  // a later scene price does not reach the store
   log.Clear();
   Reload();
   driver.Step();
@@ -283,7 +283,7 @@ TEST_F(PayZoneTest, NoCoinsShowsTwoSadReactionsOncePerVisit) {
 }
 
 TEST_F(PayZoneTest, AZoneWithNothingOwedTakesNoMoreCoinsAndNeverStoresLessThanZero) {
-  specs[0].price = 2;
+  layouts[0].price = 2;
   Store(10);
   Start();
   EnterZone();
@@ -311,7 +311,7 @@ TEST_F(PayZoneTest, AZoneWithNothingOwedTakesNoMoreCoinsAndNeverStoresLessThanZe
 
 TEST_F(PayZoneTest, OnlyAPlayerColliderWithABusPays) {
   Store(10);
-  specs[0].at = Vec3{0.0f, 0.0f, -40.0f};
+  layouts[0].at = Vec3{0.0f, 0.0f, -40.0f};
   content = [this, inner = content] {
     inner();
     using namespace engine;
@@ -334,8 +334,8 @@ TEST_F(PayZoneTest, OnlyAPlayerColliderWithABusPays) {
 }
 
 TEST_F(PayZoneTest, ZonesSharingASaveStemShareTheirSeedingAndLock) {
-  specs = {ZoneSpec{.price = 1, .name = "ZoneA"},
-           ZoneSpec{.price = 4, .name = "ZoneB", .at = Vec3{0.0f, 0.0f, 100.0f}}};
+  layouts = {ZoneLayout{.price = 1, .name = "ZoneA"},
+           ZoneLayout{.price = 4, .name = "ZoneB", .at = Vec3{0.0f, 0.0f, 100.0f}}};
   Store(10);
   Start();
   EXPECT_EQ(TrackOwed("gateZoneA"), 1);
