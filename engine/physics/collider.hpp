@@ -43,7 +43,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  int proxy_ = -1;  // slot in the physics world while registered
+  int proxy_ = -1;               // slot in the physics world while registered
   std::uint32_t filterKey_ = 0;  // names it among ignored pairs; 0 until it is in one
   mutable bool warned_ = false;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/joint_solver.hpp"
+
 namespace engine {
 
 namespace {
@@ -57,8 +59,8 @@ void ImpulseCache::Store(std::span<const SolverContact> contacts) {
   std::sort(entries_.begin(), entries_.end(), [](const Entry& a, const Entry& b) { return a.pair < b.pair; });
 }
 
-void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> contacts, const SolverSettings& s,
-                     float dt) {
+void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> contacts,
+                     std::span<SolverJoint> joints, const SolverSettings& s, float dt) {
   auto side = [&](int index) {
     return Side{index >= 0 ? &bodies[static_cast<std::size_t>(index)] : nullptr};
   };
@@ -81,6 +83,7 @@ void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> conta
     a.Apply(warm, c.ra);
     b.Apply(-warm, c.rb);
   }
+  PrepareJoints(bodies, joints, dt);
 
   const std::size_t n = contacts.size();
   for (int iteration = 0; iteration < s.iterations; ++iteration) {
@@ -111,6 +114,7 @@ void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> conta
       a.Apply(delta, c.ra);
       b.Apply(-delta, c.rb);
     }
+    SolveJointsOnce(bodies, joints);
   }
 }
 

@@ -1,7 +1,7 @@
 // The response of dynamic bodies to solid contacts: sequential impulses that stop them moving
 // into what they touch (with friction) before they move, then a push out of most of the
 // overlap that was already there.
-// Small on purpose: a scalar inertia, no joints, no warm starting.
+// Small on purpose: a scalar inertia; last step's impulses to start from.
 #pragma once
 
 #include <cstdint>
@@ -64,11 +64,14 @@ class ImpulseCache {
   std::vector<Entry> entries_;  // sorted by pair
 };
 
-// Changes the bodies' velocities so that no contact closes more than its gap this step;
-// contacts are working storage. Iterates forwards and backwards in turn, so that the order of
-// the contacts does not lean the result one way.
+struct SolverJoint;
+
+// Changes the bodies' velocities so that no contact closes more than its gap this step and no
+// joint comes apart (joint_solver.hpp); contacts and joints are working storage. Iterates
+// forwards and backwards in turn, so that the order of the contacts does not lean the result
+// one way.
 void SolveVelocities(std::span<BodyState> bodies, std::span<SolverContact> contacts,
-                     const SolverSettings& settings, float dt);
+                     std::span<SolverJoint> joints, const SolverSettings& settings, float dt);
 // After the bodies moved: pushes them out of most of the overlap the contacts measured.
 void PushApart(std::span<BodyState> bodies, std::span<const SolverContact> contacts,
                const SolverSettings& settings);

@@ -36,7 +36,9 @@ int Physics::OverlapSphereNonAlloc(const Vec3& center, float radius, std::span<C
   return World().OverlapSphere(center, radius, results, layerMask, queryTriggers);
 }
 
-void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) { World().IgnoreCollision(a, b, ignore); }
+void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+  World().IgnoreCollision(a, b, ignore);
+}
 
 bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {
   return World().GetIgnoreCollision(a, b);

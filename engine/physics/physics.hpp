@@ -1,5 +1,5 @@
 // The physics facade: gravity, the queries and the collision filter of the running engine's
-// physics world. Include this one header for colliders, bodies and queries.
+// physics world. Include this one header for colliders, bodies, joints and queries.
 //
 //   RaycastHit hit;
 //   if (Physics::Raycast(p + Vec3(0, 1, 0), vec3::down, Physics::kInfinity, hit, LayerBit(8))) ...
@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "engine/physics/ball_joint.hpp"
 #include "engine/physics/bounds.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_world.hpp"

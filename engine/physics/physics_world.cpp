@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/physics/ball_joint.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/physics.hpp"
@@ -34,6 +35,8 @@ PhysicsWorld::~PhysicsWorld() {
     if (p.collider) p.collider->proxy_ = -1;
   for (Rigidbody* b : bodies_)
     if (b) b->slot_ = -1;
+  for (BallJoint* j : joints_)
+    if (j) j->slot_ = -1;
 }
 
 void PhysicsWorld::Configure(const PhysicsSettings& wanted) {
@@ -110,10 +113,35 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
   --bodyCount_;
 }
 
+void PhysicsWorld::Register(BallJoint& j) {
+  if (j.slot_ >= 0) return;
+  std::uint32_t slot;
+  if (!freeJoints_.empty()) {
+    slot = freeJoints_.back();
+    freeJoints_.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(joints_.size());
+    joints_.push_back(nullptr);
+  }
+  joints_[slot] = &j;
+  j.slot_ = static_cast<int>(slot);
+  ++jointCount_;
+}
+
+void PhysicsWorld::Unregister(BallJoint& j) {
+  if (j.slot_ < 0) return;
+  const auto slot = static_cast<std::uint32_t>(j.slot_);
+  joints_[slot] = nullptr;
+  releasedJoints_.push_back(slot);
+  j.slot_ = -1;
+  --jointCount_;
+}
+
 void PhysicsWorld::Forget(const GameObject& object) {
   for (const auto& c : object.components()) {
     if (auto* collider = dynamic_cast<Collider*>(c.get())) Unregister(*collider);
     if (auto* body = dynamic_cast<Rigidbody*>(c.get())) Unregister(*body);
+    if (auto* joint = dynamic_cast<BallJoint*>(c.get())) Unregister(*joint);
   }
 }
 
@@ -126,6 +154,8 @@ void PhysicsWorld::ReleasePendingSlots() {
   releasedProxies_.clear();
   freeBodies_.insert(freeBodies_.end(), releasedBodies_.begin(), releasedBodies_.end());
   releasedBodies_.clear();
+  freeJoints_.insert(freeJoints_.end(), releasedJoints_.begin(), releasedJoints_.end());
+  releasedJoints_.clear();
 }
 
 // ---- the step ------------------------------------------------------------------------------
@@ -137,6 +167,7 @@ void PhysicsWorld::FixedStep(float dt) {
   ReadShapes(dt);
   broadPhase_.FindPairs(boxes_, candidates_);
   FindContacts();
+  PrepareJoints();
   SolverSettings solver;
   solver.iterations = settings_.solverIterations;
   solver.friction = settings_.friction;
@@ -144,11 +175,14 @@ void PhysicsWorld::FixedStep(float dt) {
   solver.slop = settings_.penetrationSlop;
   solver.correction = settings_.positionCorrection;
   impulses_.WarmStart(contacts_);
-  SolveVelocities(bodyStates_, contacts_, solver, dt);
+  SolveVelocities(bodyStates_, contacts_, jointRows_, solver, dt);
   impulses_.Store(contacts_);
+  StoreJointImpulses();
   IntegrateBodies(dt);
   PushApart(bodyStates_, contacts_, solver);
-  WriteBodies(dt);
+  ProjectJoints(bodyStates_, jointRows_, settings_.solverIterations);
+  WriteBodies();
+  SleepOrWake(dt);
   pairs_.FinishStep(events_);
   Deliver();
 }
@@ -158,6 +192,8 @@ void PhysicsWorld::PrepareBodies(float dt) {
   bodySteps_.resize(n);
   bodyStates_.resize(n);
   writeOrder_.clear();
+  islands_.resize(n);
+  for (std::size_t i = 0; i < n; ++i) islands_[i] = static_cast<std::uint32_t>(i);
   const float sleepSpeed2 = settings_.sleepSpeed * settings_.sleepSpeed;
   for (std::size_t slot = 0; slot < n; ++slot) {
     BodyStep& step = bodySteps_[slot];
@@ -168,10 +204,13 @@ void PhysicsWorld::PrepareBodies(float dt) {
     step.body = rb;
     if (!rb) continue;
     const Transform& t = rb->transform();
-    state.position = t.position();
+    Vec3 origin = t.position();
     state.rotation = t.rotation();
-    if (rb->moveToPosition_) state.position = rb->targetPosition_;
+    if (!IsZero(rb->centerOfMass))
+      step.massOffset = glm::conjugate(state.rotation) * (t.TransformPoint(rb->centerOfMass) - origin);
+    if (rb->moveToPosition_) origin = rb->targetPosition_;
     if (rb->moveToRotation_) state.rotation = rb->targetRotation_;
+    state.position = origin + state.rotation * step.massOffset;
     step.moved = rb->moveToPosition_ || rb->moveToRotation_;
     const bool asked = step.moved;
     step.placed = asked;
@@ -219,9 +258,13 @@ void PhysicsWorld::PrepareBodies(float dt) {
     return bodySteps_[a].depth != bodySteps_[b].depth ? bodySteps_[a].depth < bodySteps_[b].depth : a < b;
   });
   for (std::uint32_t slot : writeOrder_)
-    if (bodySteps_[slot].placed)
-      bodies_[slot]->transform().SetPositionAndRotation(bodyStates_[slot].position,
-                                                        bodyStates_[slot].rotation);
+    if (bodySteps_[slot].placed) Place(slot);
+}
+
+void PhysicsWorld::Place(std::uint32_t slot) {
+  const BodyState& state = bodyStates_[slot];
+  bodies_[slot]->transform().SetPositionAndRotation(
+      state.position - state.rotation * bodySteps_[slot].massOffset, state.rotation);
 }
 
 void PhysicsWorld::IntegrateBodies(float dt) {
@@ -303,6 +346,8 @@ void PhysicsWorld::ReadShapes(float dt) {
     BodyStep& step = bodySteps_[slot];
     if (!step.body || !step.dynamic) continue;
     const Vec3 e = step.hasExtent ? step.extent.extents : Vec3(0.5f);
+    const Vec3 middle = step.hasExtent ? step.extent.center : bodyStates_[slot].position;
+    step.radius = Distance(middle, bodyStates_[slot].position) + glm::length(e);
     step.body->inverseInertia_ = Rigidbody::InverseInertiaOf(step.body->SafeMass(), e);
     step.body->hasInertia_ = true;
     if (step.awake && !step.body->freezeRotation)
@@ -351,19 +396,16 @@ void PhysicsWorld::AddSolidContact(std::uint32_t i, std::uint32_t j, const Conta
   const int ba = steps_[i].body, bb = steps_[j].body;
   auto dynamic = [&](int b) { return b >= 0 && bodySteps_[static_cast<std::size_t>(b)].dynamic; };
   auto awake = [&](int b) { return dynamic(b) && bodySteps_[static_cast<std::size_t>(b)].awake; };
-  auto moving = [&](int b) {  // fast enough to wake a sleeping body it touches
-    if (b < 0 || (dynamic(b) && !awake(b))) return false;
-    const BodyState& state = bodyStates_[static_cast<std::size_t>(b)];
-    const float limit = settings_.sleepSpeed * settings_.sleepSpeed;
-    return glm::dot(state.velocity, state.velocity) > limit ||
-           glm::dot(state.angularVelocity, state.angularVelocity) > limit;
-  };
   if (!dynamic(ba) && !dynamic(bb)) return;  // nothing here is pushed
+  // Dynamic bodies that touch sleep and wake together: one resting on another would otherwise
+  // wake it every step, its velocity still holding that step's gravity.
+  if (touching && dynamic(ba) && dynamic(bb))
+    Join(static_cast<std::uint32_t>(ba), static_cast<std::uint32_t>(bb));
   for (int b : {ba, bb}) {
     if (!dynamic(b) || !touching) continue;
     BodyStep& step = bodySteps_[static_cast<std::size_t>(b)];
     ++step.contacts;
-    if (!step.awake && moving(b == ba ? bb : ba)) step.woken = true;
+    if (!step.awake && Moving(b == ba ? bb : ba)) step.woken = true;
   }
   if (!awake(ba) && !awake(bb)) return;
   const std::uint64_t pairKey = (std::uint64_t{proxies_[i].id} << 32) | proxies_[j].id;
@@ -380,33 +422,141 @@ void PhysicsWorld::AddSolidContact(std::uint32_t i, std::uint32_t j, const Conta
   }
 }
 
-void PhysicsWorld::WriteBodies(float dt) {
+bool PhysicsWorld::Moving(int b) const {
+  if (b < 0) return false;
+  const BodyStep& step = bodySteps_[static_cast<std::size_t>(b)];
+  if (step.dynamic && !step.awake) return false;
+  const BodyState& state = bodyStates_[static_cast<std::size_t>(b)];
+  const float limit = settings_.sleepSpeed * settings_.sleepSpeed;
+  return glm::dot(state.velocity, state.velocity) > limit ||
+         glm::dot(state.angularVelocity, state.angularVelocity) > limit;
+}
+
+// ---- joints --------------------------------------------------------------------------------
+
+std::uint32_t PhysicsWorld::Island(std::uint32_t body) {
+  while (islands_[body] != body) {
+    islands_[body] = islands_[islands_[body]];
+    body = islands_[body];
+  }
+  return body;
+}
+
+void PhysicsWorld::Join(std::uint32_t a, std::uint32_t b) {
+  a = Island(a);
+  b = Island(b);
+  if (a != b) islands_[std::max(a, b)] = std::min(a, b);
+}
+
+void PhysicsWorld::PrepareJoints() {
+  jointRows_.clear();
+  jointOfRow_.clear();
+  const std::size_t n = bodySteps_.size();
+  auto slotOf = [n](const Rigidbody* body) {
+    return body && body->slot_ >= 0 && static_cast<std::size_t>(body->slot_) < n ? body->slot_ : -1;
+  };
+  for (std::size_t slot = 0; slot < joints_.size(); ++slot) {
+    BallJoint* joint = joints_[slot];
+    if (!joint) continue;
+    const int a = slotOf(joint->body());
+    if (a < 0) {
+      if (!joint->warned_)
+        log::Warning("BallJoint on '" + joint->name() +
+                     "': no enabled Rigidbody on its object; it holds nothing");
+      joint->warned_ = true;
+      continue;
+    }
+    if (!joint->IsWorking()) continue;  // its connected body is gone or switched off
+    const Rigidbody* other = joint->ConnectedBodyIfAny();
+    const int b = slotOf(other);
+    if ((other && b < 0) || b == a) continue;
+    BodyStep& sa = bodySteps_[static_cast<std::size_t>(a)];
+    BodyStep* sb = b >= 0 ? &bodySteps_[static_cast<std::size_t>(b)] : nullptr;
+    if (sa.dynamic && sb && sb->dynamic) Join(static_cast<std::uint32_t>(a), static_cast<std::uint32_t>(b));
+    if (!sa.awake && !(sb && sb->awake)) continue;
+    // A sleeping end is held still this step, and woken after it if the other end moves.
+    if (sa.dynamic && !sa.awake && Moving(b)) sa.woken = true;
+    if (sb && sb->dynamic && !sb->awake && Moving(a)) sb->woken = true;
+
+    SolverJoint row;
+    row.a = a;
+    row.b = b;
+    const BodyState& stateA = bodyStates_[static_cast<std::size_t>(a)];
+    row.localA = glm::conjugate(stateA.rotation) * (joint->WorldAnchor() - stateA.position);
+    if (b >= 0) {
+      const BodyState& stateB = bodyStates_[static_cast<std::size_t>(b)];
+      row.localB = glm::conjugate(stateB.rotation) * (joint->WorldConnectedAnchor() - stateB.position);
+    } else {
+      row.localB = joint->WorldConnectedAnchor();
+    }
+    row.impulse = joint->impulse_;
+    row.damping = joint->damping;
+    if (!(row.damping >= 0.0f)) {
+      if (!joint->warned_)
+        log::Warning("BallJoint on '" + joint->name() + "': damping " + std::to_string(joint->damping) +
+                     " is below 0; using 0");
+      joint->warned_ = true;
+      row.damping = 0.0f;
+    }
+    jointRows_.push_back(row);
+    jointOfRow_.push_back(static_cast<std::uint32_t>(slot));
+  }
+}
+
+void PhysicsWorld::StoreJointImpulses() {
+  for (std::size_t k = 0; k < jointRows_.size(); ++k)
+    if (BallJoint* joint = joints_[jointOfRow_[k]]) joint->impulse_ = jointRows_[k].impulse;
+}
+
+// ---- after the step ------------------------------------------------------------------------
+
+void PhysicsWorld::WriteBodies() {
   for (std::uint32_t slot : writeOrder_) {
     const BodyStep& step = bodySteps_[slot];
     if (!step.awake) continue;
     const BodyState& state = bodyStates_[slot];
     Rigidbody& rb = *step.body;
-    rb.transform().SetPositionAndRotation(state.position, state.rotation);
+    Place(slot);
     rb.lastPosition_ = state.position;
     rb.velocity = state.velocity;
     rb.angularVelocity = state.angularVelocity;
   }
+}
+
+// Bodies joined by joints or touching each other form an island that sleeps when all of its
+// awake bodies have been still long enough, and wakes whole when any of it is woken or loses
+// its support.
+void PhysicsWorld::SleepOrWake(float dt) {
   const float still2 = settings_.sleepSpeed * settings_.sleepSpeed;
-  for (BodyStep& step : bodySteps_) {
+  const std::size_t n = bodySteps_.size();
+  restless_.assign(n, 0);
+  wake_.assign(n, 0);
+  for (std::size_t slot = 0; slot < n; ++slot) {
+    const BodyStep& step = bodySteps_[slot];
     if (!step.body || !step.dynamic) continue;
     Rigidbody& rb = *step.body;
+    const std::uint32_t island = Island(static_cast<std::uint32_t>(slot));
     if (step.awake) {
-      if (glm::dot(rb.velocity, rb.velocity) < still2 &&
-          glm::dot(rb.angularVelocity, rb.angularVelocity) < still2) {
-        rb.stillTime_ += dt;
-        if (rb.stillTime_ >= settings_.sleepTime) {
-          rb.Sleep();
-          rb.sleptResting_ = step.contacts > 0;
-        }
-      } else {
-        rb.stillTime_ = 0.0f;
-      }
+      // Still: no point of it moves faster than the sleep speed, its turning counted at the
+      // furthest point of its colliders (a thin limb twisting slowly is still).
+      const float turning = glm::length(rb.angularVelocity) * step.radius;
+      const bool still = glm::dot(rb.velocity, rb.velocity) < still2 && turning * turning < still2;
+      rb.stillTime_ = still ? rb.stillTime_ + dt : 0.0f;
+      if (rb.stillTime_ < settings_.sleepTime) restless_[island] = 1;
     } else if (step.woken || (rb.sleptResting_ && step.contacts == 0)) {
+      wake_[island] = 1;
+    }
+  }
+  for (std::size_t slot = 0; slot < n; ++slot) {
+    const BodyStep& step = bodySteps_[slot];
+    if (!step.body || !step.dynamic) continue;
+    Rigidbody& rb = *step.body;
+    const std::uint32_t island = Island(static_cast<std::uint32_t>(slot));
+    const bool stayAwake = restless_[island] || wake_[island];
+    if (step.awake && !stayAwake) {
+      rb.Sleep();
+      rb.sleptResting_ = step.contacts > 0;
+    } else if (!step.awake && stayAwake) {
       rb.WakeUp();
     }
   }

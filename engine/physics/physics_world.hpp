@@ -6,8 +6,10 @@
 //   2. every registered collider's world shape is read afresh;
 //   3. a grid over the shapes' bounds (swept over the step's motion) finds candidate pairs;
 //   4. exact tests decide which pairs touch; dynamic bodies' velocities are limited so that no
-//      solid contact closes more than its gap, then they move and are pushed out of overlaps;
-//   5. the touching pairs are diffed against the last step's and the messages delivered.
+//      solid contact closes more than its gap and no ball joint comes apart, then they move, are
+//      pushed out of overlaps and have their joints pulled together;
+//   5. bodies still for long enough fall asleep, those joined or touching each other all at once;
+//   6. the touching pairs are diffed against the last step's and the messages delivered.
 //
 // Message rules: a pair is only looked at when at least one collider has an attached body (and
 // not both the same one), their layers collide and the pair is not ignored (collision_filter.hpp).
@@ -33,6 +35,7 @@
 #include "engine/physics/broad_phase.hpp"
 #include "engine/physics/collision_filter.hpp"
 #include "engine/physics/contact_solver.hpp"
+#include "engine/physics/joint_solver.hpp"
 #include "engine/physics/narrow_phase.hpp"
 #include "engine/physics/pair_tracker.hpp"
 #include "engine/physics/raycast_hit.hpp"
@@ -40,6 +43,7 @@
 
 namespace engine {
 
+class BallJoint;
 class Collider;
 class Rigidbody;
 
@@ -50,7 +54,7 @@ struct PhysicsSettings {
   int solverIterations = 8;
   float friction = 0.5f;
   float bounciness = 0.0f;
-  float sleepSpeed = 0.05f;        // a body slower than this (per second, linear and angular)...
+  float sleepSpeed = 0.05f;        // a body none of whose points moves faster than this...
   float sleepTime = 0.5f;          // ...for this long falls asleep
   float maxAngularSpeed = 50.0f;   // radians per second
   float maxSweepDistance = 10.0f;  // longer moves in one step are teleports and are not swept
@@ -74,6 +78,8 @@ class PhysicsWorld final : public EngineSystem {
   void Unregister(Collider& collider);
   void Register(Rigidbody& body);
   void Unregister(Rigidbody& body);
+  void Register(BallJoint& joint);
+  void Unregister(BallJoint& joint);
 
   // Queries see the colliders where they are now. Directions need not be unit length.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit& hit, LayerMask mask,
@@ -102,6 +108,7 @@ class PhysicsWorld final : public EngineSystem {
 
   std::size_t ColliderCount() const { return colliderCount_; }
   std::size_t BodyCount() const { return bodyCount_; }
+  std::size_t JointCount() const { return jointCount_; }
   // Pairs touching after the last step.
   std::size_t TouchingPairCount() const { return pairs_.TouchingCount(); }
   // Collider pairs kept apart by IgnoreCollision.
@@ -134,9 +141,11 @@ class PhysicsWorld final : public EngineSystem {
     bool placed = false;  // MovePosition or MoveRotation put it somewhere at the start
     bool woken = false;   // something touched it: wake it after the step
     int contacts = 0;
-    int depth = 0;  // number of ancestors, to write parents first
-    Bounds extent;  // of its colliders, for the inertia
+    int depth = 0;          // number of ancestors, to write parents first
+    Vec3 massOffset{0.0f};  // from the Transform's origin to the centre of mass, unturned
+    Bounds extent;          // of its colliders, for the inertia
     bool hasExtent = false;
+    float radius = 0.0f;  // from its centre of mass to the furthest corner of extent
   };
 
   template <class Fn>
@@ -145,11 +154,18 @@ class PhysicsWorld final : public EngineSystem {
   void ReleasePendingSlots();
   void PrepareBodies(float dt);
   void IntegrateBodies(float dt);
+  void Place(std::uint32_t slot);  // writes a body's state to its Transform
   void ReadShapes(float dt);
   void FindContacts();
   bool SweptOverlap(const ProxyStep& a, const ProxyStep& b) const;
   void AddSolidContact(std::uint32_t i, std::uint32_t j, const Contact& contact, bool touching);
-  void WriteBodies(float dt);
+  bool Moving(int body) const;
+  void PrepareJoints();
+  void StoreJointImpulses();
+  std::uint32_t Island(std::uint32_t body);
+  void Join(std::uint32_t a, std::uint32_t b);
+  void WriteBodies();
+  void SleepOrWake(float dt);
   bool MayTouch(const Collider& a, const Collider& b) const;
   void Deliver();
   void Send(std::uint32_t slot, std::uint32_t id, std::uint32_t otherSlot, std::uint32_t otherId,
@@ -160,8 +176,10 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<std::uint32_t> freeProxies_, releasedProxies_;
   std::vector<Rigidbody*> bodies_;
   std::vector<std::uint32_t> freeBodies_, releasedBodies_;
+  std::vector<BallJoint*> joints_;
+  std::vector<std::uint32_t> freeJoints_, releasedJoints_;
   std::uint32_t nextId_ = 1;
-  std::size_t colliderCount_ = 0, bodyCount_ = 0;
+  std::size_t colliderCount_ = 0, bodyCount_ = 0, jointCount_ = 0;
 
   // Working storage of a step, kept between steps to avoid allocating.
   std::vector<ProxyStep> steps_;
@@ -171,6 +189,10 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<BodyState> bodyStates_;
   std::vector<std::uint32_t> writeOrder_;
   std::vector<SolverContact> contacts_;
+  std::vector<SolverJoint> jointRows_;
+  std::vector<std::uint32_t> jointOfRow_;      // the joint slot of each row
+  std::vector<std::uint32_t> islands_;         // per body slot: union-find parent over joints and contacts
+  std::vector<std::uint8_t> restless_, wake_;  // per island root, while deciding sleep
   ImpulseCache impulses_;
   std::vector<PairEvent> events_;
   GridBroadPhase broadPhase_;

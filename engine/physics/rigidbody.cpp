@@ -95,6 +95,7 @@ void Rigidbody::MoveRotation(const Quat& q) {
 
 Vec3 Rigidbody::position() const { return transform().position(); }
 Quat Rigidbody::rotation() const { return transform().rotation(); }
+Vec3 Rigidbody::worldCenterOfMass() const { return transform().TransformPoint(centerOfMass); }
 
 void Rigidbody::Sleep() {
   sleeping_ = true;

@@ -28,6 +28,9 @@ class Rigidbody final : public Component {
   float angularDrag = 0.05f;
   Vec3 velocity{0.0f};         // world units per second
   Vec3 angularVelocity{0.0f};  // world axis times radians per second
+  // Where its mass is centred, in its object's local space: the point it turns about, which
+  // gravity pulls at and whose velocity `velocity` is. The Transform's origin by default.
+  Vec3 centerOfMass{0.0f};
 
   // Applied at the next physics step; kinematic bodies ignore forces.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
@@ -38,9 +41,12 @@ class Rigidbody final : public Component {
   void MoveRotation(const Quat& rotation);
   Vec3 position() const;
   Quat rotation() const;
+  // centerOfMass in the world.
+  Vec3 worldCenterOfMass() const;
 
   // A sleeping body is not moved until something wakes it: a force, a move, a velocity set
-  // from outside, an awake body touching it or the loss of what it rests on.
+  // from outside, an awake body touching it or the loss of what it rests on. Bodies joined by
+  // ball joints or touching each other fall asleep together and wake together.
   void Sleep();
   void WakeUp();
   bool IsSleeping() const { return sleeping_; }

@@ -85,8 +85,10 @@ TEST_F(PhysicsTest, ABodyFallsThroughTheFloorItIgnoresOntoTheOneBelow) {
   driver.Step(200);
   EXPECT_NEAR(ghost->transform().position().y, -4.5f, 0.02f);
   EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.02f);
-  EXPECT_FALSE(Physics::GetIgnoreCollision(*ball->GetComponent<Collider>(), *upper->GetComponent<Collider>()));
-  EXPECT_FALSE(Physics::GetIgnoreCollision(*ghost->GetComponent<Collider>(), *lower->GetComponent<Collider>()));
+  EXPECT_FALSE(
+      Physics::GetIgnoreCollision(*ball->GetComponent<Collider>(), *upper->GetComponent<Collider>()));
+  EXPECT_FALSE(
+      Physics::GetIgnoreCollision(*ghost->GetComponent<Collider>(), *lower->GetComponent<Collider>()));
 }
 
 TEST_F(PhysicsTest, IgnoringBodiesDoNotPushEachOtherApart) {
@@ -249,9 +251,11 @@ TEST_F(PhysicsTest, EveryLayerCollidesUntilAPairIsIgnoredBothWays) {
 
 TEST_F(PhysicsTest, LayersOutsideTheRangeAreLoggedAndAlwaysCollide) {
   Physics::IgnoreLayerCollision(40, 0);
-  EXPECT_TRUE(log.Has("Physics.IgnoreLayerCollision: layers 40 and 0 are not both in 0..31; nothing changes"));
+  EXPECT_TRUE(
+      log.Has("Physics.IgnoreLayerCollision: layers 40 and 0 are not both in 0..31; nothing changes"));
   Physics::IgnoreLayerCollision(0, -1);
-  EXPECT_TRUE(log.Has("Physics.IgnoreLayerCollision: layers 0 and -1 are not both in 0..31; nothing changes"));
+  EXPECT_TRUE(
+      log.Has("Physics.IgnoreLayerCollision: layers 0 and -1 are not both in 0..31; nothing changes"));
   EXPECT_FALSE(Physics::GetIgnoreLayerCollision(40, 0));
   Physics::IgnoreLayerCollision(0, 0);
   GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);

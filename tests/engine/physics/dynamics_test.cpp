@@ -225,8 +225,8 @@ TEST_P(Inertia, IsWhatATorqueTurnsTheBodyByBeforeAndAfterItsFirstStep) {
   const InertiaCase& c = GetParam();
   GameObject* object = Make("Body");
   object->transform().SetPosition({0, 10, 0});
-  for (const auto& [at, size] : c.boxes) Box("Part", object->transform().position() + at, size, false,
-                                             &object->transform());
+  for (const auto& [at, size] : c.boxes)
+    Box("Part", object->transform().position() + at, size, false, &object->transform());
   Rigidbody* body = AddBody(object, BodyKind::Dynamic, false);
   body->mass = c.mass;
   body->angularDrag = 0.0f;
@@ -239,10 +239,13 @@ TEST_P(Inertia, IsWhatATorqueTurnsTheBodyByBeforeAndAfterItsFirstStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Physics, Inertia,
-    ::testing::Values(InertiaCase{"OneBox", 2.0f, {{vec3::zero, {1, 2, 3}}}, 1.0f / (2.0f * 2.0f / 9.0f * 3.5f)},
-                      InertiaCase{"TwoBoxesApart", 1.0f, {{vec3::zero, vec3::one}, {{2, 0, 0}, vec3::one}},
-                                  1.0f / (2.0f / 9.0f * 2.75f)},
-                      InertiaCase{"NoCollider", 1.0f, {}, 1.0f / (2.0f / 9.0f * 0.75f)}),
+    ::testing::Values(
+        InertiaCase{"OneBox", 2.0f, {{vec3::zero, {1, 2, 3}}}, 1.0f / (2.0f * 2.0f / 9.0f * 3.5f)},
+        InertiaCase{"TwoBoxesApart",
+                    1.0f,
+                    {{vec3::zero, vec3::one}, {{2, 0, 0}, vec3::one}},
+                    1.0f / (2.0f / 9.0f * 2.75f)},
+        InertiaCase{"NoCollider", 1.0f, {}, 1.0f / (2.0f / 9.0f * 0.75f)}),
     [](const ::testing::TestParamInfo<InertiaCase>& info) { return std::string(info.param.label); });
 
 }  // namespace
