@@ -59,11 +59,7 @@ RagdollSettings Validated(const RagdollSettings& in) {
   fix("partRadius", s.partRadius, d.partRadius, s.partRadius > 0.0f && std::isfinite(s.partRadius));
   fix("drag", s.drag, d.drag, s.drag >= 0.0f);
   fix("angularDrag", s.angularDrag, d.angularDrag, s.angularDrag >= 0.0f);
-  if (s.solverIterations < 1 || s.solverIterations > 32) {
-    log::Warning("Ragdoll: solverIterations " + std::to_string(s.solverIterations) +
-                 " is out of range; using " + std::to_string(d.solverIterations));
-    s.solverIterations = d.solverIterations;
-  }
+  fix("jointDamping", s.jointDamping, d.jointDamping, s.jointDamping >= 0.0f);
   return s;
 }
 
@@ -243,12 +239,14 @@ void SwitchOffTheRest(Transform& t, const std::vector<Plan>& plans) {
 }
 
 // The switched-on colliders of a part's tree, leaving out the trees of other parts under it.
-void PartColliders(Transform& t, const std::vector<RagdollPart>& parts, bool top, std::vector<Collider*>& out) {
+void PartColliders(Transform& t, const std::vector<RagdollPart>& parts, bool top,
+                   std::vector<Collider*>& out) {
   if (!top)
     for (const RagdollPart& p : parts)
       if (&p.object->transform() == &t) return;
   for (const auto& c : t.gameObject().components())
-    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->enabled()) out.push_back(collider);
+    if (auto* collider = dynamic_cast<Collider*>(c.get()); collider && collider->enabled())
+      out.push_back(collider);
   for (Transform* child : t.children()) PartColliders(*child, parts, false, out);
 }
 
@@ -262,15 +260,6 @@ void IgnoreEachOther(const std::vector<RagdollPart>& parts) {
       for (Collider* ca : colliders[a])
         for (Collider* cb : colliders[b]) Physics::IgnoreCollision(*ca, *cb);
 }
-
-Quat Turned(const Quat& q, const Vec3& rotation) {
-  if (glm::dot(rotation, rotation) < 1e-14f) return q;
-  const Quat spin(0.0f, rotation.x, rotation.y, rotation.z);
-  return glm::normalize(q + (spin * q) * 0.5f);
-}
-
-// (|r|^2 I - r r^T): the turning share of a point's response to a push.
-glm::mat3 Lever(const Vec3& r) { return glm::mat3(glm::dot(r, r)) - glm::outerProduct(r, r); }
 
 }  // namespace
 
@@ -343,7 +332,6 @@ Ragdoll* BuildRagdoll(GameObject& figure, const HumanoidBones& bones, const Ragd
   float volume = 0.0f;
   for (const Plan& p : plans) volume += Volume(*p.collider);
   auto* doll = figure.AddComponent<Ragdoll>();
-  doll->iterations_ = s.solverIterations;
   doll->parts_.reserve(plans.size());
   for (const Plan& p : plans) {
     GameObject& object = p.transform->gameObject();
@@ -356,6 +344,8 @@ Ragdoll* BuildRagdoll(GameObject& figure, const HumanoidBones& bones, const Ragd
     body->mass = s.totalMass * Volume(*p.collider) / volume;
     body->drag = s.drag;
     body->angularDrag = s.angularDrag;
+    // A limb turns about its middle, not about the joint its pivot sits at.
+    body->centerOfMass = p.transform->InverseTransformPoint(p.collider->bounds().center);
     doll->parts_.push_back({&object, body, p.collider, p.bone});
   }
   IgnoreEachOther(doll->parts_);
@@ -371,8 +361,14 @@ Ragdoll* BuildRagdoll(GameObject& figure, const HumanoidBones& bones, const Ragd
         if (other.parent == static_cast<int>(i) && other.bone == NextBone(static_cast<HumanBone>(p.bone)))
           below = other.collider;
     const Vec3 at = JointPoint(*parent.collider, *p.collider, below);
-    doll->joints_.push_back({p.parent, static_cast<int>(i), parent.transform->InverseTransformPoint(at),
-                             p.transform->InverseTransformPoint(at)});
+    const RagdollPart& hanging = doll->parts_[i];
+    auto* joint = hanging.object->AddComponent<BallJoint>();
+    joint->connectedBody = doll->parts_[static_cast<std::size_t>(p.parent)].body;
+    joint->anchor = p.transform->InverseTransformPoint(at);
+    joint->connectedAnchor = parent.transform->InverseTransformPoint(at);
+    joint->damping = s.jointDamping;
+    doll->joints_.push_back(
+        {p.parent, static_cast<int>(i), joint->connectedAnchor, joint->anchor, Ref<BallJoint>(joint)});
   }
 
   doll->Launch(s.velocity, s.angularVelocity);
@@ -399,7 +395,7 @@ Vec3 Ragdoll::centerOfMass() const {
   float m = 0.0f;
   for (const RagdollPart& p : parts_)
     if (Rigidbody* b = p.body.Get()) {
-      sum += b->transform().position() * b->mass;
+      sum += b->worldCenterOfMass() * b->mass;
       m += b->mass;
     }
   return m > 0.0f ? sum / m : transform().position();
@@ -409,7 +405,7 @@ void Ragdoll::Launch(const Vec3& velocity, const Vec3& angularVelocity) {
   const Vec3 com = centerOfMass();
   for (const RagdollPart& p : parts_)
     if (Rigidbody* b = p.body.Get()) {
-      b->velocity = velocity + glm::cross(angularVelocity, b->transform().position() - com);
+      b->velocity = velocity + glm::cross(angularVelocity, b->worldCenterOfMass() - com);
       b->angularVelocity = angularVelocity;
       b->WakeUp();
     }
@@ -430,60 +426,10 @@ float Ragdoll::JointError(const RagdollJoint& joint) const {
                   b->transform().TransformPoint(joint.childAnchor));
 }
 
-void Ragdoll::FixedUpdate() {
-  for (int i = 0; i < iterations_; ++i) SolvePositions();
-  for (int i = 0; i < iterations_; ++i) SolveVelocities();
-}
-
-// Each joint pulls its two ends together, moving and turning both parts by their masses and
-// inertias (a ball joint; one pass of a Gauss-Seidel solve).
-void Ragdoll::SolvePositions() {
-  for (const RagdollJoint& j : joints_) {
-    const RagdollPart& pa = parts_[static_cast<std::size_t>(j.parent)];
-    const RagdollPart& pb = parts_[static_cast<std::size_t>(j.child)];
-    Rigidbody* a = pa.body.Get();
-    Rigidbody* b = pb.body.Get();
-    if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-    Transform& ta = a->transform();
-    Transform& tb = b->transform();
-    const Vec3 xa = ta.position(), xb = tb.position();
-    const Vec3 ra = ta.TransformPoint(j.parentAnchor) - xa;
-    const Vec3 rb = tb.TransformPoint(j.childAnchor) - xb;
-    const Vec3 error = (xb + rb) - (xa + ra);
-    if (glm::dot(error, error) < 1e-12f) continue;
-    const float wa = 1.0f / std::max(a->mass, 1e-4f), wb = 1.0f / std::max(b->mass, 1e-4f);
-    const float ia = a->inverseInertia(), ib = b->inverseInertia();
-    const glm::mat3 k = glm::mat3(wa + wb) + ia * Lever(ra) + ib * Lever(rb);
-    const Vec3 push = glm::inverse(k) * -error;  // applied to b, its opposite to a
-    ta.SetPositionAndRotation(xa - push * wa, Turned(ta.rotation(), -ia * glm::cross(ra, push)));
-    tb.SetPositionAndRotation(xb + push * wb, Turned(tb.rotation(), ib * glm::cross(rb, push)));
-  }
-}
-
-// Each joint stops its two ends moving apart.
-void Ragdoll::SolveVelocities() {
-  for (const RagdollJoint& j : joints_) {
-    const RagdollPart& pa = parts_[static_cast<std::size_t>(j.parent)];
-    const RagdollPart& pb = parts_[static_cast<std::size_t>(j.child)];
-    Rigidbody* a = pa.body.Get();
-    Rigidbody* b = pb.body.Get();
-    if (!a || !b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
-    const Transform& ta = a->transform();
-    const Transform& tb = b->transform();
-    const Vec3 ra = ta.TransformPoint(j.parentAnchor) - ta.position();
-    const Vec3 rb = tb.TransformPoint(j.childAnchor) - tb.position();
-    const Vec3 relative = (b->velocity + glm::cross(b->angularVelocity, rb)) -
-                          (a->velocity + glm::cross(a->angularVelocity, ra));
-    if (glm::dot(relative, relative) < 1e-12f) continue;
-    const float wa = 1.0f / std::max(a->mass, 1e-4f), wb = 1.0f / std::max(b->mass, 1e-4f);
-    const float ia = a->inverseInertia(), ib = b->inverseInertia();
-    const glm::mat3 k = glm::mat3(wa + wb) + ia * Lever(ra) + ib * Lever(rb);
-    const Vec3 impulse = glm::inverse(k) * -relative;
-    a->velocity -= impulse * wa;
-    a->angularVelocity -= ia * glm::cross(ra, impulse);
-    b->velocity += impulse * wb;
-    b->angularVelocity += ib * glm::cross(rb, impulse);
-  }
+bool Ragdoll::IsSleeping() const {
+  for (const RagdollPart& p : parts_)
+    if (Rigidbody* b = p.body.Get(); b && !b->IsSleeping()) return false;
+  return true;
 }
 
 }  // namespace engine

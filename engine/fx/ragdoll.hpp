@@ -14,10 +14,12 @@
 // (world poses kept), so each body moves on its own; other colliders and bodies of the figure
 // that are not parts are switched off, since they would hold the parts or be carried off.
 //
-// Joints: each part hangs from the part of its parent bone (in the fallback, from the first
-// part) at a point between the two. The Ragdoll component on the figure keeps those points
-// together before every physics step; rotation about a joint is free. The caller stops whatever
-// animates the figure (its animator) before building.
+// Joints: each part hangs from the part of its parent bone (a figure without bones: from its
+// nearest part) at a point between the two, by a BallJoint on the hanging part; rotation about
+// a joint is free but braked by the joint's friction. The physics solves the joints together
+// with the contacts, and the parts fall asleep together once the figure lies still. Each part
+// turns about the middle of its collider. The caller stops whatever animates the figure (its
+// animator) before building.
 #pragma once
 
 #include <string>
@@ -30,9 +32,10 @@
 
 namespace engine {
 
+class BallJoint;
+class Collider;
 class GameObject;
 class Rigidbody;
-class Collider;
 
 struct RagdollSettings {
   float totalMass = 20.0f;     // shared among the parts by the size of their colliders
@@ -43,7 +46,7 @@ struct RagdollSettings {
   float partRadius = 0.25f;     // world radius of a part with nothing to size it by
   float drag = 0.05f;
   float angularDrag = 0.5f;
-  int solverIterations = 4;  // joint passes per physics step
+  float jointDamping = 3.0f;  // per second: friction in the joints, so loose limbs stop swinging
 };
 
 struct RagdollPart {
@@ -57,6 +60,7 @@ struct RagdollJoint {
   int parent = 0, child = 0;  // indices into the parts
   Vec3 parentAnchor{0.0f};    // in the parent part's local space
   Vec3 childAnchor{0.0f};     // in the child part's local space
+  Ref<BallJoint> joint;       // on the child part
 };
 
 class Ragdoll : public Component {
@@ -76,17 +80,14 @@ class Ragdoll : public Component {
   void AddImpulse(const Vec3& impulse);
   // World distance between the two ends of a joint (0 when held together).
   float JointError(const RagdollJoint& joint) const;
-
-  void FixedUpdate() override;
+  // Whether every part is asleep.
+  bool IsSleeping() const;
 
  private:
   friend Ragdoll* BuildRagdoll(GameObject&, const HumanoidBones&, const RagdollSettings&);
-  void SolvePositions();
-  void SolveVelocities();
 
   std::vector<RagdollPart> parts_;
   std::vector<RagdollJoint> joints_;
-  int iterations_ = 4;
 };
 
 // Builds a ragdoll from the figure's humanoid bones, else its children, else the figure itself.

@@ -116,23 +116,87 @@ TEST_F(RagdollTest, EveryBoneOfAFigureGetsABodyAndAFittingColliderTaggedRagDoll)
   EXPECT_TRUE(PartsIgnoreEachOther(*doll));
 }
 
-TEST_F(RagdollTest, TheFigureFallsToTheGroundAndStaysInOnePiece) {
+struct RestCase {
+  const char* label;
+  bool skeleton;  // else the block figure
+  Vec3 velocity, angularVelocity;
+};
+
+class RagdollRest : public RagdollTest, public ::testing::WithParamInterface<RestCase> {};
+
+// Its joints hold it together while it falls and tumbles, its parts come to rest on the ground
+// without sinking into it and then the whole figure falls asleep.
+TEST_P(RagdollRest, TheFigureComesToRestOnTheGroundInOnePieceAndFallsAsleep) {
+  const RestCase& c = GetParam();
+  driver.SetFrameTime(0.02f);  // one physics step a frame
   Ground();
-  GameObject* figure = BlockFigure({0.0f, 3.0f, 0.0f});
-  Ragdoll* doll = BuildRagdoll(*figure);
+  GameObject* figure = c.skeleton ? Skeleton({0.0f, 2.0f, 0.0f}) : BlockFigure({0.0f, 2.0f, 0.0f});
+  Ragdoll* doll = BuildRagdoll(*figure, {.velocity = c.velocity, .angularVelocity = c.angularVelocity});
   const float startHeight = doll->centerOfMass().y;
-
-  driver.StepSeconds(0.4f);
-  EXPECT_LT(doll->centerOfMass().y, startHeight - 0.5f);  // falling freely
-  EXPECT_LT(WorstJointError(*doll), 0.02f);
-
-  driver.StepSeconds(3.0f);
+  float worstJoint = 0.0f, worstSink = 0.0f;
+  int steps = 0;
+  for (; steps < 400 && !doll->IsSleeping(); ++steps) {  // eight seconds
+    driver.Step();
+    worstJoint = std::max(worstJoint, WorstJointError(*doll));
+    if (steps >= 100)  // landed and settling
+      for (const RagdollPart& part : doll->parts())
+        worstSink = std::max(worstSink, -part.collider->bounds().min().y);
+  }
+  ASSERT_TRUE(doll->IsSleeping()) << "still moving after eight seconds";
+  EXPECT_LT(doll->centerOfMass().y, startHeight - 0.5f);
+  EXPECT_LT(worstJoint, 0.01f);
+  EXPECT_LT(worstSink, 0.01f) << "a part sank into the ground";
   for (const RagdollPart& part : doll->parts()) {
     const Bounds b = part.collider->bounds();
-    EXPECT_GT(b.min().y, -0.05f) << part.object->name() << " sank into the ground";
-    EXPECT_LT(b.max().y, 1.5f) << part.object->name() << " did not come down";
+    EXPECT_GT(b.min().y, -0.01f) << part.object->name();
+    EXPECT_LT(b.min().y, 1.0f) << part.object->name() << " did not come down";
   }
-  EXPECT_LT(WorstJointError(*doll), 0.1f);
+  EXPECT_LT(WorstJointError(*doll), 0.002f);
+  // Asleep, it stays where it is.
+  const Vec3 rest = doll->centerOfMass();
+  driver.Step(50);
+  EXPECT_TRUE(doll->IsSleeping());
+  EXPECT_EQ(doll->centerOfMass(), rest);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fx, RagdollRest,
+    ::testing::Values(RestCase{"BlockFigureDropped", false, vec3::zero, vec3::zero},
+                      RestCase{"BlockFigureThrown", false, {3.0f, 4.0f, 0.0f}, {0.0f, 0.0f, 5.0f}},
+                      RestCase{"SkeletonDropped", true, vec3::zero, vec3::zero},
+                      RestCase{"SkeletonThrown", true, {3.0f, 4.0f, 1.0f}, {2.0f, 0.0f, 5.0f}}),
+    [](const ::testing::TestParamInfo<RestCase>& info) { return std::string(info.param.label); });
+
+TEST_F(RagdollTest, AFigureAsleepOnTheGroundWakesWholeWhenSomethingLandsOnIt) {
+  driver.SetFrameTime(0.02f);
+  Ground();
+  Ragdoll* doll = BuildRagdoll(*BlockFigure({0.0f, 0.5f, 0.0f}));
+  for (int i = 0; i < 500 && !doll->IsSleeping(); ++i) driver.Step();
+  ASSERT_TRUE(doll->IsSleeping());
+  const Vec3 head = doll->Body(HumanBone::Head)->worldCenterOfMass();
+  GameObject* rock = Make("Rock");
+  rock->transform().SetPosition(head + Vec3(0.0f, 1.5f, 0.0f));
+  rock->AddComponent<SphereCollider>()->radius = 0.3f;
+  rock->AddComponent<Rigidbody>()->mass = 30.0f;
+  for (int i = 0; i < 40 && doll->Body(HumanBone::Head)->IsSleeping(); ++i) driver.Step();
+  for (const RagdollPart& part : doll->parts()) EXPECT_FALSE(part.body->IsSleeping()) << part.object->name();
+}
+
+TEST_F(RagdollTest, EachPartHangsFromItsParentByABallJointWithTheSettingsDamping) {
+  Ragdoll* doll = BuildRagdoll(*BlockFigure(vec3::zero), {.jointDamping = 2.0f});
+  ASSERT_EQ(doll->joints().size(), 10u);
+  for (const RagdollJoint& j : doll->joints()) {
+    ASSERT_TRUE(j.joint);
+    const RagdollPart& child = doll->parts()[static_cast<std::size_t>(j.child)];
+    const RagdollPart& parent = doll->parts()[static_cast<std::size_t>(j.parent)];
+    EXPECT_EQ(&j.joint->gameObject(), child.object.Get());
+    EXPECT_EQ(j.joint->connectedBody.Get(), parent.body.Get());
+    EXPECT_FLOAT_EQ(j.joint->damping, 2.0f);
+    EXPECT_LT(j.joint->Error(), 1e-4f);
+  }
+  const RagdollJoint& neck = doll->joints()[1];
+  EXPECT_EQ(doll->parts()[static_cast<std::size_t>(neck.child)].bone, static_cast<int>(HumanBone::Head));
+  EXPECT_EQ(doll->parts()[static_cast<std::size_t>(neck.parent)].bone, static_cast<int>(HumanBone::Spine));
 }
 
 TEST_F(RagdollTest, ASkeletonIsLaidOutFlatWithMadeCollidersThatIgnoreEachOther) {
@@ -166,7 +230,7 @@ TEST_F(RagdollTest, TheLaunchVelocityCarriesTheWholeFigure) {
   const float t = static_cast<float>(engine.time().fixedStepCount) * 0.02f;
   EXPECT_NEAR(moved.x, 4.0f * t, 0.1f);
   EXPECT_NEAR(moved.y, 3.0f * t - 0.5f * 9.81f * t * t, 0.1f);
-  EXPECT_LT(WorstJointError(*doll), 0.01f);
+  EXPECT_LT(WorstJointError(*doll), 0.002f);
 }
 
 TEST_F(RagdollTest, ASpinTumblesTheFigureAboutItsCentreWithoutTearingIt) {
@@ -177,7 +241,7 @@ TEST_F(RagdollTest, ASpinTumblesTheFigureAboutItsCentreWithoutTearingIt) {
   driver.StepSeconds(0.3f);
   EXPECT_GT(Angle(doll->Body(HumanBone::Head)->transform().rotation(), headStart), 45.0f);
   EXPECT_NEAR(doll->centerOfMass().x, start.x, 0.05f);
-  EXPECT_LT(WorstJointError(*doll), 0.08f);  // the figure is over 2 high
+  EXPECT_LT(WorstJointError(*doll), 0.01f);
 }
 
 TEST_F(RagdollTest, AnImpulseIsSharedByMass) {
@@ -273,9 +337,9 @@ TEST_F(RagdollTest, ALostPartLeavesTheRestWorking) {
 
 TEST_F(RagdollTest, BadSettingsAreLoggedAndReplaced) {
   GameObject* figure = BlockFigure(vec3::zero);
-  Ragdoll* doll = BuildRagdoll(*figure, {.totalMass = -1.0f, .solverIterations = 0});
+  Ragdoll* doll = BuildRagdoll(*figure, {.totalMass = -1.0f, .limbThickness = 2.0f});
   EXPECT_TRUE(log.Has("Ragdoll: totalMass -1.000000 is out of range; using 20.000000"));
-  EXPECT_TRUE(log.Has("Ragdoll: solverIterations 0 is out of range; using 4"));
+  EXPECT_TRUE(log.Has("Ragdoll: limbThickness 2.000000 is out of range; using 0.250000"));
   EXPECT_NEAR(doll->totalMass(), 20.0f, 1e-3f);
 }
 
