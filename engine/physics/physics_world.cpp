@@ -210,7 +210,7 @@ void PhysicsWorld::PrepareBodies(float dt) {
       step.massOffset = glm::conjugate(state.rotation) * (t.TransformPoint(rb->centerOfMass) - origin);
     if (rb->moveToPosition_) origin = rb->targetPosition_;
     if (rb->moveToRotation_) state.rotation = rb->targetRotation_;
-    state.position = origin + state.rotation * step.massOffset;
+    state.position = IsZero(step.massOffset) ? origin : origin + state.rotation * step.massOffset;
     step.moved = rb->moveToPosition_ || rb->moveToRotation_;
     const bool asked = step.moved;
     step.placed = asked;
