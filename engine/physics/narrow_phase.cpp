@@ -63,32 +63,48 @@ float BoxSignedDistance(const WorldShape& box, const Vec3& p) {
   return outside + inside;
 }
 
+// A golden-section search for the point of the segment p0..p1 nearest a box (the distance
+// along it is convex): each Narrow() shrinks the bracket [lo, hi] by the golden ratio.
+struct SegmentBoxSearch {
+  SegmentBoxSearch(const WorldShape& box, const Vec3& p0, const Vec3& p1) : box(box), p0(p0), p1(p1) {
+    f1 = Distance(x1);
+    f2 = Distance(x2);
+  }
+  Vec3 At(float t) const { return p0 + (p1 - p0) * t; }
+  float Distance(float t) const { return BoxSignedDistance(box, At(t)); }
+  void Narrow() {
+    if (f1 < f2) {
+      hi = x2;
+      x2 = x1;
+      f2 = f1;
+      x1 = hi - kGolden * (hi - lo);
+      f1 = Distance(x1);
+    } else {
+      lo = x1;
+      x1 = x2;
+      f1 = f2;
+      x2 = lo + kGolden * (hi - lo);
+      f2 = Distance(x2);
+    }
+  }
+
+  static constexpr float kGolden = 0.6180340f;
+  const WorldShape& box;
+  Vec3 p0, p1;
+  float lo = 0.0f, hi = 1.0f;
+  float x1 = 1.0f - kGolden, x2 = kGolden;
+  float f1 = 0.0f, f2 = 0.0f;
+};
+
 // Capsule a against box b. The distance from a convex box along the segment is convex, so a
 // golden-section search finds the deepest point; the two ends are contact points as well when
 // they touch, so that a capsule lying on a box rests on both.
 void CapsuleBox(const WorldShape& cap, const WorldShape& box, float margin, Contact& out) {
   const Vec3 p0 = cap.SegmentStart(), p1 = cap.SegmentEnd();
   auto at = [&](float t) { return p0 + (p1 - p0) * t; };
-  float lo = 0.0f, hi = 1.0f;
-  constexpr float g = 0.6180340f;
-  float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-  float f1 = BoxSignedDistance(box, at(x1)), f2 = BoxSignedDistance(box, at(x2));
-  for (int i = 0; i < 36; ++i) {
-    if (f1 < f2) {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - g * (hi - lo);
-      f1 = BoxSignedDistance(box, at(x1));
-    } else {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + g * (hi - lo);
-      f2 = BoxSignedDistance(box, at(x2));
-    }
-  }
-  const float ts[3] = {0.5f * (lo + hi), 0.0f, 1.0f};
+  SegmentBoxSearch search(box, p0, p1);
+  for (int i = 0; i < 36; ++i) search.Narrow();
+  const float ts[3] = {0.5f * (search.lo + search.hi), 0.0f, 1.0f};
   Contact found[3];
   for (int i = 0; i < 3; ++i) SphereBox(at(ts[i]), cap.radius, box, found[i]);
   int best = 0;
@@ -120,30 +136,14 @@ bool CapsuleTouchesBox(const WorldShape& cap, const WorldShape& box) {
   const Vec3 p0 = cap.SegmentStart(), p1 = cap.SegmentEnd();
   const float r = cap.radius;
   const float length = glm::length(p1 - p0);
-  auto at = [&](float t) { return p0 + (p1 - p0) * t; };
-  float lo = 0.0f, hi = 1.0f;
-  constexpr float g = 0.6180340f;
-  float x1 = hi - g * (hi - lo), x2 = lo + g * (hi - lo);
-  float f1 = BoxSignedDistance(box, at(x1)), f2 = BoxSignedDistance(box, at(x2));
+  SegmentBoxSearch search(box, p0, p1);
   for (int i = 0; i < 40; ++i) {
-    const float best = std::min(f1, f2);
+    const float best = std::min(search.f1, search.f2);
     if (best <= r) return true;
-    if (best - r > (hi - lo) * length) return false;
-    if (f1 < f2) {
-      hi = x2;
-      x2 = x1;
-      f2 = f1;
-      x1 = hi - g * (hi - lo);
-      f1 = BoxSignedDistance(box, at(x1));
-    } else {
-      lo = x1;
-      x1 = x2;
-      f1 = f2;
-      x2 = lo + g * (hi - lo);
-      f2 = BoxSignedDistance(box, at(x2));
-    }
+    if (best - r > (search.hi - search.lo) * length) return false;
+    search.Narrow();
   }
-  return std::min({f1, f2, BoxSignedDistance(box, p0), BoxSignedDistance(box, p1)}) <= r;
+  return std::min({search.f1, search.f2, BoxSignedDistance(box, p0), BoxSignedDistance(box, p1)}) <= r;
 }
 
 // The face of a box whose outward normal is closest to dir.
