@@ -2,7 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/gl/blob_shadow.hpp"
-#include "engine/gl/mesh_library.hpp"
+#include "engine/render/mesh_library.hpp"
 #include "engine/render/render_world.hpp"
 #include "engine/ui/event_system.hpp"
 

@@ -9,7 +9,7 @@
 #include "engine/core/transform.hpp"
 #include "engine/gl/blob_shadow.hpp"
 #include "engine/gl/gl_program.hpp"
-#include "engine/gl/mesh_library.hpp"
+#include "engine/render/mesh_library.hpp"
 #include "engine/gl/scene_shaders.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"

@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/gl/blob_shadow.hpp"
-#include "engine/gl/mesh_library.hpp"
+#include "engine/render/mesh_library.hpp"
 #include "engine/render/render_world.hpp"
 #include "tests/engine/gl/gl_fixture.hpp"
 

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "engine/core/engine.hpp"
-#include "engine/gl/mesh_data.hpp"
+#include "engine/render/mesh_data.hpp"
 
 namespace engine {
 

@@ -1,4 +1,4 @@
-#include "engine/gl/mesh_data.hpp"
+#include "engine/render/mesh_data.hpp"
 
 #include <algorithm>
 #include <cmath>

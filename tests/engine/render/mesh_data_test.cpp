@@ -1,10 +1,10 @@
-#include "engine/gl/mesh_data.hpp"
+#include "engine/render/mesh_data.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "engine/gl/mesh_library.hpp"
+#include "engine/render/mesh_library.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;

@@ -1,4 +1,4 @@
-#include "engine/gl/mesh_library.hpp"
+#include "engine/render/mesh_library.hpp"
 
 #include "engine/core/log.hpp"
 
