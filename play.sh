@@ -2,6 +2,11 @@
 # Builds the game (release) and runs it.
 set -euo pipefail
 cd "$(dirname "$0")"
+# The browser build has its own script: ./play.sh --web [--bind ADDR] [--port N].
+if [ "${1:-}" = "--web" ]; then
+  shift
+  exec scripts/play-web "$@"
+fi
 scripts/setup-deps
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DHOLDLINE_TESTS=OFF >/dev/null
 cmake --build build/release -j "$(nproc)" --target holdline
