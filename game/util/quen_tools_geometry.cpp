@@ -5,16 +5,11 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "game/util/quen_tools_numbers.hpp"
 
 namespace TarnwickUtils::QuenTools {
 
 namespace {
-
-float Fold360(float v) {
-  while (v < -360.0f) v += 360.0f;
-  while (v > 360.0f) v -= 360.0f;
-  return v;
-}
 
 float ClampOne(float v, float min, float max) {
   if (v < min) return min;

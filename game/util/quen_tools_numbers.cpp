@@ -8,12 +8,6 @@ namespace TarnwickUtils::QuenTools {
 
 namespace {
 
-float Fold360(float v) {
-  while (v < -360.0f) v += 360.0f;
-  while (v > 360.0f) v -= 360.0f;
-  return v;
-}
-
 float H00(float s) { return 2 * s * s * s - 3 * s * s + 1; }
 float H01(float s) { return 3 * s * s - 2 * s * s * s; }
 
@@ -49,6 +43,12 @@ float ClampAngle(float angle) {
 float ClampAngle360(float angle) {
   const float r = std::fmod(angle, 360.0f);
   return r < 0.0f ? r + 360.0f : r;
+}
+
+float Fold360(float v) {
+  while (v < -360.0f) v += 360.0f;
+  while (v > 360.0f) v -= 360.0f;
+  return v;
 }
 
 float ClampAngle(float angle, float min, float max) { return engine::Clamp(Fold360(angle), min, max); }

@@ -21,6 +21,7 @@ int ToInt(double obj);
 float ClampAngle(float angle);     // remainder by 360, then above 180 shifted down: -180..180
 float ClampAngle360(float angle);  // remainder by 360, negatives shifted up: 0..360
 float ClampAngle(float angle, float min, float max);  // folded into [-360, 360], then clamped
+float Fold360(float angle);  // whole turns taken off until it lies in [-360, 360]
 // Clamps into a range that may cross 360 (300..420 is 300 degrees through 60).
 float ClampAngle360(float angle, float min, float max);
 
