@@ -53,5 +53,51 @@ INSTANTIATE_TEST_SUITE_P(Speeds, LeftZoneAtTopSpeed,
                                            LeftZoneCase{"UpgradedTo34", 34.0f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct TopDownCase {
+  const char* name;
+  double releaseAt;  // where the player lets go; beyond the zone means held through it
+  bool ridersLost;
+};
+
+class TopDownZoneTiming : public GameSceneTest, public ::testing::WithParamInterface<TopDownCase> {};
+
+// A TopDown zone wants speed: coasting into it after letting go too early throws riders off.
+TEST_P(TopDownZoneTiming, ReleasingBeforeTheZone) {
+  const TopDownCase& c = GetParam();
+  LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kTopDownDrop); });
+  ASSERT_EQ(Level().index, kTopDownDrop);
+  Play();
+
+  ASSERT_TRUE(DriveTo(c.releaseAt));
+  Release();
+  float speedAtFirstDrop = -1.0f;
+  StepUntil(
+      [&] {
+        if (Riders().currentPessenger < 6 && speedAtFirstDrop < 0.0f) speedAtFirstDrop = Speed();
+        return speedAtFirstDrop >= 0.0f || Speed() < 0.05f || Distance() > kTopDownZoneStart + 30.0;
+      },
+      10.0f);
+  // Back on the throttle and out of the zone.
+  ASSERT_TRUE(DriveTo(kTopDownZoneStart + 30.0));
+
+  const int lost = 6 - Riders().currentPessenger;
+  if (c.ridersLost) {
+    ASSERT_GE(speedAtFirstDrop, 0.0f) << "nobody fell";
+    EXPECT_LE(speedAtFirstDrop, 15.0f);
+    EXPECT_GE(lost, 2);
+    EXPECT_EQ(lost % 2, 0) << "riders go two at a time";
+    EXPECT_TRUE(log.Has("Drop"));
+  } else {
+    EXPECT_EQ(lost, 0);
+    EXPECT_FALSE(log.Has("Drop"));
+  }
+  EXPECT_EQ(Riders().TotalPessenger, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timing, TopDownZoneTiming,
+                         ::testing::Values(TopDownCase{"HeldThrough", kTopDownZoneStart + 30.0, false},
+                                           TopDownCase{"ReleasedJustBefore", kTopDownZoneStart - 7.0, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace holdline::e2e
