@@ -1,31 +1,47 @@
-// One run of the game from parsed options: the profile, the services, the levels, the scenes,
-// the event log and the frame loop. Returns the process exit code: 0 done, 1 the game's data or
-// files failed, 2 a bad input timeline.
+// The headless run of the game from parsed options: the profile folder, the service settings,
+// the input timeline and the events file are read here, then a GameSession plays to the end.
+// Returns the process exit code: 0 done, 1 the game's data or files failed, 2 a bad input
+// timeline.
 #pragma once
 
 #include <cstdio>
-#include <functional>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
 
 #include "app/app_options.hpp"
-#include "content/game_scenes.hpp"
+#include "app/session.hpp"
 #include "content/profile_folder.hpp"
 
 namespace app {
 
 struct RunEnvironment {
-  std::FILE* out = stdout;  // events and the summary
-  std::FILE* err = stderr;  // what stops the run
+  std::FILE* out = stdout;  // the story and the summary
+  std::FILE* err = stderr;  // what stops the run, and the engine's log
   content::EnvReader env;   // the process environment when empty
-  // Registers the scenes; content::RegisterGameScenes when empty (tests put in their own).
-  using SceneRegistrar =
-      std::function<content::GameScenes(engine::SceneManager&, const content::LevelLibrary&)>;
-  SceneRegistrar registerScenes;
+  using SceneRegistrar = app::SceneRegistrar;
+  SceneRegistrar registerScenes;  // content::RegisterGameScenes when empty
 };
 
-// Runs headless (the only front end built into the executable so far).
+// Runs headless, without a window.
 int RunHeadless(const AppOptions& options, const RunEnvironment& environment = {});
 
 // True when a window could be opened here (a display is set).
 bool HasDisplay(const content::EnvReader& env = {});
+
+// The store file of a profile folder as the store's back end; the folder is made when missing.
+// Null (logged) when it cannot be made: the store then stays in memory and nothing is kept.
+std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder);
+
+// The session the options describe, for any native front end: the profile folder's store, the
+// services' settings from that folder and the environment, the seed, the player and the levels.
+// An input timeline that cannot be read or parsed is reported on err: the result is then empty
+// and exitCode says 2.
+struct PreparedSession {
+  std::optional<SessionDesc> desc;
+  int exitCode = 0;
+};
+PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& environment, Player defaultPlayer);
 
 }  // namespace app

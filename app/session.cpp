@@ -1,0 +1,88 @@
+#include "app/session.hpp"
+
+#include <cstdio>
+
+#include "engine/prefs/prefs_store.hpp"
+#include "engine/services/services.hpp"
+#include "game/economy/stored_keys.hpp"
+
+namespace app {
+
+void LevelCounter::See(const content::LoggedEvent& e) {
+  if (e.kind != "state") return;
+  const auto it = e.fields.find("state");
+  if (it == e.fields.end() || !it->is_string()) return;
+  if (*it == "Complete") ++complete;
+  if (*it == "Fail") ++failed;
+}
+
+GameSession::GameSession(SessionDesc desc) : desc_(std::move(desc)) {
+  if (desc_.player == Player::Timeline && !desc_.timeline) desc_.player = Player::Person;
+  if (!levels_.LoadEmbedded()) error_ = levels_.error();
+
+  engine_ = std::make_unique<engine::Engine>();
+  driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
+  driver_->SetScreenSize(desc_.screenSize);
+  if (desc_.seed) engine::Random::Global().Seed(*desc_.seed);
+
+  if (desc_.store) engine_->System<engine::PrefsStore>().UseBackend(std::move(desc_.store));
+  events().recorded.Add([this](const content::LoggedEvent& e) { counter_.See(e); });
+  // Configure masks the keys and ad units in every log from here on.
+  engine_->System<engine::Services>().Configure(desc_.services);
+}
+
+GameSession::~GameSession() {
+  // The timeline feeds the driver, which drives the engine: they go in that order.
+  timeline_.reset();
+  driver_.reset();
+  engine_.reset();
+}
+
+bool GameSession::Start() {
+  if (!error_.empty()) return false;
+  if (started_) return true;
+  started_ = true;
+  scenes_ = desc_.registerScenes ? desc_.registerScenes(engine_->scenes(), levels_)
+                                 : content::RegisterGameScenes(engine_->scenes(), levels_);
+  if (desc_.player == Player::Timeline) timeline_.emplace(*driver_, std::move(*desc_.timeline));
+  engine_->scenes().LoadSceneNow(scenes_.firstScene);
+  driver_->Step();
+  return true;
+}
+
+void GameSession::FeedInput() {
+  if (timeline_)
+    timeline_->FeedDue();
+  else if (desc_.player == Player::Autopilot && scenes_.autopilot)
+    scenes_.autopilot(*driver_);
+}
+
+void GameSession::Step() {
+  FeedInput();
+  driver_->Step();
+}
+
+bool GameSession::Done() const {
+  if (!scenes_.playable) return true;
+  if (counter_.played() >= desc_.levels) return true;
+  if (timeline_ && timeline_->finished() && time() > timeline_->endTime() + kAfterTimeline) return true;
+  return TimedOut();
+}
+
+bool GameSession::TimedOut() const {
+  return counter_.played() < desc_.levels && time() >= kSecondsPerLevel * desc_.levels;
+}
+
+void GameSession::Finish() { engine_->System<engine::PrefsStore>().Save(); }
+
+std::string GameSession::SummaryLine() const {
+  engine::PrefsStore& store = engine_->System<engine::PrefsStore>();
+  char line[256];
+  std::snprintf(line, sizeof line,
+                "Summary: %d level(s) played, %d complete, %d failed, %.1f s of game time; coins %d, level %d",
+                counter_.played(), counter_.complete, counter_.failed, time(), store.GetInt(Dovrane::StoredKeys::Coins),
+                store.GetInt(Dovrane::StoredKeys::LevelNumber));
+  return line;
+}
+
+}  // namespace app
