@@ -1,0 +1,100 @@
+// Pay zones on the track, paid a coin at a time while the bus stands in them.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/fx/text_label.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "game/economy/new_world_unlock.hpp"
+#include "game/economy/stored_keys.hpp"
+#include "game/economy/unlock_track.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "tests/e2e/game_scene_fixture.hpp"
+
+namespace holdline::e2e {
+namespace {
+
+namespace keys = Dovrane::StoredKeys;
+
+// A descendant of root with this name, active or not.
+engine::GameObject* Descendant(engine::GameObject& root, std::string_view name) {
+  for (engine::Transform* child : root.transform().children()) {
+    engine::GameObject& o = child->gameObject();
+    if (o.name() == name) return &o;
+    if (engine::GameObject* found = Descendant(o, name)) return found;
+  }
+  return nullptr;
+}
+
+class PayZones : public GameSceneTest {
+ protected:
+  int Coins() { return engine::Prefs::GetInt(keys::Coins); }
+  engine::GameObject* BridgeTrack() { return Descendant(Level().gameObject(), "Track_bridge"); }
+};
+
+TEST_F(PayZones, AWorldPayZonePaidOffCompletesTheLevel) {
+  LoadGameWith([] {
+    engine::Prefs::SetInt(keys::LevelNumber, kWorldGate);
+    engine::Prefs::SetInt(keys::Coins, 5);
+  });
+  NewWorldUnlock* zone = FindInLevel<NewWorldUnlock>();
+  ASSERT_NE(zone, nullptr);
+  Play();
+
+  ASSERT_TRUE(StopAt(kPayZoneAt));
+  ASSERT_TRUE(StepUntil([&] { return State() == GameState::Complete; }, 5.0f)) << "owed " << zone->requiredCash;
+  EXPECT_LT(Distance(), kPayZoneAt + 20.0) << "completed by the gate, not the end of the track";
+  EXPECT_EQ(Coins(), 5 - kWorldGatePrice);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::PayZoneUnlocked(kWorldGateSave)), 1);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::WorldPayZoneOwed(zone->name())), 0);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::LevelNumber), kWorldGate + 1);
+  EXPECT_TRUE(Ui().competePanel->activeSelf());
+  EXPECT_FALSE(zone->CashCanvusdata->activeSelf());
+}
+
+TEST_F(PayZones, ATrackPayZonePaidOverTwoVisitsUnlocksItsTrack) {
+  LoadGameWith([] {
+    engine::Prefs::SetInt(keys::LevelNumber, kTollBridge);
+    engine::Prefs::SetInt(keys::Coins, 3);
+  });
+  UnlockTrack* zone = FindInLevel<UnlockTrack>();
+  ASSERT_NE(zone, nullptr);
+  const std::string owedKey = keys::TrackPayZoneOwed(kTollBridgeSave, zone->name());
+  EXPECT_EQ(zone->requiredCash, kTollBridgePrice);
+  ASSERT_NE(BridgeTrack(), nullptr);
+  EXPECT_FALSE(BridgeTrack()->activeSelf());
+
+  // First visit: three coins of five; the bus waits on with nothing left to pay.
+  Play();
+  ASSERT_TRUE(StopAt(kPayZoneAt));
+  ASSERT_TRUE(StepUntil([&] { return Coins() == 0; }, 5.0f));
+  StepSeconds(1.0f);
+  EXPECT_EQ(zone->requiredCash, kTollBridgePrice - 3);
+  EXPECT_EQ(engine::Prefs::GetInt(owedKey), kTollBridgePrice - 3);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::PayZoneUnlocked(kTollBridgeSave)), 0);
+  EXPECT_FALSE(BridgeTrack()->activeSelf());
+
+  // Second visit, in a later run with new coins: the zone starts from what is still owed.
+  RestartProcess();
+  engine::Prefs::SetInt(keys::Coins, 4);
+  LoadGame();
+  zone = FindInLevel<UnlockTrack>();
+  ASSERT_NE(zone, nullptr);
+  EXPECT_EQ(zone->requiredCash, kTollBridgePrice - 3);
+  ASSERT_TRUE(zone->requiredCashtext);
+  EXPECT_EQ(zone->requiredCashtext->text(), std::to_string(kTollBridgePrice - 3) + "$");
+
+  Play();
+  ASSERT_TRUE(StopAt(kPayZoneAt));
+  ASSERT_TRUE(StepUntil([&] { return engine::Prefs::GetInt(keys::PayZoneUnlocked(kTollBridgeSave)) == 1; }, 5.0f))
+      << "owed " << zone->requiredCash;
+  StepSeconds(1.0f);
+  EXPECT_EQ(Coins(), 4 - 2) << "an unlocked zone takes no more coins";
+  EXPECT_EQ(engine::Prefs::GetInt(owedKey), 0);
+  EXPECT_TRUE(BridgeTrack()->activeSelf());
+  EXPECT_FALSE(zone->CashCanvusdata->activeSelf());
+  EXPECT_EQ(State(), GameState::Gameplay) << "a track zone does not end the level";
+}
+
+}  // namespace
+}  // namespace holdline::e2e

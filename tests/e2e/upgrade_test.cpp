@@ -1,0 +1,76 @@
+// Upgrades bought by tapping the home screen's slots.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "content/tuning/tuning.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "game/economy/stored_keys.hpp"
+#include "tests/e2e/game_scene_fixture.hpp"
+
+namespace holdline::e2e {
+namespace {
+
+namespace keys = Dovrane::StoredKeys;
+
+class Upgrades : public GameSceneTest {
+ protected:
+  // Plays the finish-line level holding the screen; the highest speed reached within seconds.
+  float TopSpeedHeld(float seconds) {
+    Play();
+    Hold();
+    float top = 0.0f;
+    StepUntil(
+        [&] {
+          top = std::max(top, Speed());
+          return false;
+        },
+        seconds);
+    Release();
+    return top;
+  }
+};
+
+TEST_F(Upgrades, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
+  constexpr int kCoins = 50;
+  LoadGameWith([] { engine::Prefs::SetInt(keys::Coins, kCoins); });
+  const float before = engine::Prefs::GetFloat(keys::CurrentSpeed);
+  const int price = engine::Prefs::GetInt(keys::SpeedPrice);
+  ASSERT_EQ(before, content::tuning::kStartTopSpeed);
+  ASSERT_LE(price, kCoins);
+
+  Tap(ButtonNamed("Speed"));
+  EXPECT_EQ(engine::Prefs::GetFloat(keys::CurrentSpeed), before + 2.0f);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), kCoins - price);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::SpeedPrice), price + content::tuning::kSpeedPriceStep);
+  EXPECT_EQ(TextOf("SpeedLevel"), "22");
+  EXPECT_EQ(TextOf("SpeedPrice"), std::to_string(price + content::tuning::kSpeedPriceStep));
+  EXPECT_EQ(TextOf("HomeCoins"), std::to_string(kCoins - price));
+
+  // The bus of this run already has the new top speed...
+  EXPECT_GT(TopSpeedHeld(4.0f), before + 1.0f);
+
+  // ...and so does the next run's.
+  RestartProcess();
+  LoadGame();
+  const float top = TopSpeedHeld(4.0f);
+  EXPECT_GT(top, before + 1.0f);
+  EXPECT_LE(top, before + 2.0f + 1e-3f);
+}
+
+TEST_F(Upgrades, AnUnaffordableSpeedChangesNothing) {
+  LoadGameWith([] { engine::Prefs::SetInt(keys::Coins, 1); });
+  const float before = engine::Prefs::GetFloat(keys::CurrentSpeed);
+  const int price = engine::Prefs::GetInt(keys::SpeedPrice);
+  ASSERT_GT(price, 1);
+
+  Tap(ButtonNamed("Speed"));
+  EXPECT_EQ(engine::Prefs::GetFloat(keys::CurrentSpeed), before);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 1);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::SpeedPrice), price);
+  EXPECT_LE(TopSpeedHeld(4.0f), before + 1e-3f);
+}
+
+}  // namespace
+}  // namespace holdline::e2e
