@@ -1,5 +1,5 @@
 # The GL back end (OpenGL ES 3.0 / WebGL 2): its sources, the UI font compiled in and the GL library.
-holdline_library(engine_gl engine/gl DEPS engine_core engine_render engine_ui engine_physics)
+holdline_library(engine_gl engine/gl DEPS engine_core engine_render engine_ui engine_physics engine_fx engine_services)
 
 set(HOLDLINE_UI_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf
     CACHE FILEPATH "The TTF compiled into the renderer as the UI's default font (Debian: fonts-dejavu-core)")

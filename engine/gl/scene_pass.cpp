@@ -164,7 +164,8 @@ void ScenePass::Upload(GpuMesh& gpu, MeshLibrary& meshes) {
 }
 
 void ScenePass::Draw(RenderWorld& world, MeshLibrary& meshes, const BlobShadowList* shadows,
-                     const DirectionalLight& light, int width, int height, FrameStats& stats) {
+                     const DirectionalLight& light, int width, int height, FrameStats& stats, FxPass* fx,
+                     const FxSources& fxSources) {
   if (!meshProgram_) return;
   glViewport(0, 0, width, height);
   cameras_.clear();
@@ -190,14 +191,15 @@ void ScenePass::Draw(RenderWorld& world, MeshLibrary& meshes, const BlobShadowLi
   SetColor3(mu_.fogColor, s.fogColor);
   glUniform3f(mu_.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f);
 
-  for (const Camera* camera : cameras_) DrawCamera(*camera, world, meshes, shadows, stats);
+  for (const Camera* camera : cameras_) DrawCamera(*camera, world, meshes, shadows, stats, fx, fxSources);
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
 void ScenePass::DrawCamera(const Camera& camera, RenderWorld& world, MeshLibrary& meshes,
-                           const BlobShadowList* shadows, FrameStats& stats) {
+                           const BlobShadowList* shadows, FrameStats& stats, FxPass* fx,
+                           const FxSources& fxSources) {
   ++stats.cameras;
   glDepthMask(GL_TRUE);
   switch (camera.clearFlags()) {
@@ -271,6 +273,8 @@ void ScenePass::DrawCamera(const Camera& camera, RenderWorld& world, MeshLibrary
   DrawBuckets(kLitBlended, kUnlitBlended, meshes, stats);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+
+  if (fx) fx->Draw(camera, fxSources, world.settings, stats);
 }
 
 void ScenePass::DrawBuckets(int first, int last, MeshLibrary& meshes, FrameStats& stats) {
@@ -298,6 +302,7 @@ void ScenePass::DrawBuckets(int first, int last, MeshLibrary& meshes, FrameStats
       glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
       ++stats.drawCalls;
       stats.instances += count;
+      stats.triangles += gpu.indexCount / 3 * count;
     }
   }
 }
@@ -316,6 +321,7 @@ void ScenePass::DrawSky(const Camera& camera, RenderWorld& world, FrameStats& st
   glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   ++stats.drawCalls;
+  ++stats.triangles;
   glDepthMask(GL_TRUE);
 }
 
@@ -348,6 +354,7 @@ void ScenePass::DrawShadows(const Camera& camera, const BlobShadowList& shadows,
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, count);
   ++stats.drawCalls;
   stats.shadows += count;
+  stats.triangles += 2 * count;
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -1,6 +1,6 @@
 // The 3D pass: for each enabled camera in increasing depth, clear (sky gradient, solid colour or
 // depth only), draw the mesh renderers it sees grouped by mesh with one instanced draw per mesh
-// and material kind, then the blob shadows, then the see-through meshes.
+// and material kind, then the blob shadows, then the see-through meshes, then the effects.
 //
 // Materials: a material name containing "Unlit" draws the colour as it is; any other name (or
 // none) is lit by the ambient colours and the directional light. A colour whose alpha is below 1
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/gl/frame_stats.hpp"
+#include "engine/gl/fx_pass.hpp"
 #include "engine/gl/gl_api.hpp"
 #include "engine/math/color.hpp"
 #include "engine/math/math.hpp"
@@ -43,9 +44,11 @@ class ScenePass {
   bool Init();  // false (logged) when a shader fails
   void Shutdown();
 
-  // Draws into the bound framebuffer, width x height pixels; adds to stats.
+  // Draws into the bound framebuffer, width x height pixels; adds to stats. The effects pass,
+  // when given, draws the effects of fxSources for each camera after its meshes.
   void Draw(RenderWorld& world, MeshLibrary& meshes, const BlobShadowList* shadows,
-            const DirectionalLight& light, int width, int height, FrameStats& stats);
+            const DirectionalLight& light, int width, int height, FrameStats& stats, FxPass* fx = nullptr,
+            const FxSources& fxSources = {});
 
  private:
   struct GpuMesh {
@@ -69,7 +72,7 @@ class ScenePass {
   int MeshIndex(std::string_view id, MeshLibrary& meshes);
   void Upload(GpuMesh& gpu, MeshLibrary& meshes);
   void DrawCamera(const Camera& camera, RenderWorld& world, MeshLibrary& meshes,
-                  const BlobShadowList* shadows, FrameStats& stats);
+                  const BlobShadowList* shadows, FrameStats& stats, FxPass* fx, const FxSources& fxSources);
   void DrawSky(const Camera& camera, RenderWorld& world, FrameStats& stats);
   void DrawBuckets(int first, int last, MeshLibrary& meshes, FrameStats& stats);
   void DrawShadows(const Camera& camera, const BlobShadowList& shadows, FrameStats& stats);

@@ -6,6 +6,7 @@
 #include "engine/core/log.hpp"
 #include "engine/gl/default_font.hpp"
 #include "engine/gl/gl_program.hpp"
+#include "engine/gl/shape_shaders.hpp"
 #include "engine/gl/ui_shaders.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -14,7 +15,7 @@ namespace engine {
 
 namespace {
 
-enum ShapeKind { kRect = 0, kRounded = 1, kEllipse = 2, kGlyph = 3 };
+constexpr float kGlyph = static_cast<float>(SpriteShape::Glyph);
 constexpr float kFullTurn = 2.0f * kPi;
 
 // The item's own frame in pixels: a corner and the two edges from it.
@@ -39,7 +40,8 @@ UiPass::~UiPass() { Shutdown(); }
 
 bool UiPass::Init(float cornerRadius) {
   cornerRadius_ = std::max(cornerRadius, 0.0f);
-  program_ = gl::CompileProgram("ui", gl::kUiVertex, gl::kUiFragment);
+  const std::string fragment = std::string(gl::kFragmentHeader) + gl::kShapeLibrary + gl::kUiFragmentMain;
+  program_ = gl::CompileProgram("ui", gl::kUiVertex, fragment.c_str());
   if (!program_) return false;
   screenUniform_ = glGetUniformLocation(program_, "uScreen");
   atlasUniform_ = glGetUniformLocation(program_, "uAtlas");
@@ -110,14 +112,13 @@ void UiPass::AddImage(const UIDrawItem& item, const Image& image) {
   if (std::abs(radial.sweepDegrees) <= 0.0f) return;
 
   const std::string& sprite = image.sprite();
-  float kind = kRect;
-  if (sprite == "rounded") {
-    kind = kRounded;
-  } else if (sprite == "circle") {
-    kind = kEllipse;
-  } else if (!sprite.empty() && sprite != "rect" && unknownSprites_.insert(sprite).second) {
+  SpriteShape shape = SpriteShape::Rect;
+  if (const auto known = SpriteShapeOf(sprite)) {
+    shape = *known;
+  } else if (unknownSprites_.insert(sprite).second) {
     log::Warning("UI renderer: no sprite '" + sprite + "'; drawn as a plain rectangle");
   }
+  const float kind = static_cast<float>(shape);
   Vec2 half(f.width * 0.5f, f.height * 0.5f);
   if (image.preserveAspect()) half = Vec2(std::min(half.x, half.y));
   const float radius = std::min(cornerRadius_ * PixelsPerUnit(item, f), std::min(half.x, half.y));
@@ -152,9 +153,15 @@ void UiPass::AddText(const UIDrawItem& item, const Text& text) {
 }
 
 void UiPass::Draw(const EventSystem& events, int width, int height, FrameStats& stats) {
-  if (!program_ || width <= 0 || height <= 0) return;
+  Begin();
+  AddDrawList(events);
+  Submit(width, height, stats);
+}
+
+void UiPass::Begin() { vertices_.clear(); }
+
+void UiPass::AddDrawList(const EventSystem& events) {
   events.CollectDrawList(items_);
-  vertices_.clear();
   for (const UIDrawItem& item : items_) {
     if (!item.graphic) continue;
     if (const auto* image = dynamic_cast<const Image*>(item.graphic)) {
@@ -163,6 +170,31 @@ void UiPass::Draw(const EventSystem& events, int width, int height, FrameStats& 
       AddText(item, *text);
     }
   }
+}
+
+void UiPass::AddShape(const Rect& screen, SpriteShape shape, const Color& color, float cornerRadius) {
+  if (screen.width <= 0.0f || screen.height <= 0.0f) return;
+  const Vec2 half = screen.size() * 0.5f;
+  const float radius = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
+  const Vec2 lo = screen.min(), hi = screen.max();
+  AddQuad({lo, Vec2(lo.x, hi.y), hi, Vec2(hi.x, lo.y)}, {-half, Vec2(-half.x, half.y), half, Vec2(half.x, -half.y)},
+          color, Vec4(static_cast<float>(shape), half, radius), Vec4(0.0f, 0.0f, 0.0f, kFullTurn));
+}
+
+void UiPass::AddLabel(const Rect& screen, std::string_view text, float fontPixels, const Color& color,
+                      TextAnchor alignment) {
+  if (screen.width <= 0.0f || screen.height <= 0.0f) return;
+  layout_.Layout(font_, {text, fontPixels, alignment, screen.size()}, glyphs_);
+  const Vec4 shape(kGlyph, 0.0f, 0.0f, 0.0f);
+  const Vec4 noFill(0.0f, 0.0f, 0.0f, kFullTurn);
+  const Vec2 o = screen.min();
+  for (const GlyphQuad& g : glyphs_)
+    AddQuad({o + Vec2(g.x0, g.y0), o + Vec2(g.x0, g.y1), o + Vec2(g.x1, g.y1), o + Vec2(g.x1, g.y0)},
+            {Vec2(g.u0, g.v1), Vec2(g.u0, g.v0), Vec2(g.u1, g.v0), Vec2(g.u1, g.v1)}, color, shape, noFill);
+}
+
+void UiPass::Submit(int width, int height, FrameStats& stats) {
+  if (!program_ || width <= 0 || height <= 0) return;
   const std::size_t quads = vertices_.size() / 4;
   if (quads == 0) return;
 
@@ -199,6 +231,7 @@ void UiPass::Draw(const EventSystem& events, int width, int height, FrameStats& 
   glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quads * 6), GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
   stats.uiQuads += static_cast<int>(quads);
+  stats.triangles += static_cast<int>(quads * 2);
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);

@@ -1,0 +1,52 @@
+// Draws the simulated ad network's ads over the frame, from its state (no game knowledge): each
+// visible banner as a strip across the screen at its position (top, centre or bottom) in its
+// background colour, holding a card marked "Ad"; a showing interstitial as a full-screen card
+// marked "Ad" with a close button that counts down the seconds before it may be closed.
+//
+// The overlay only draws: closing is the player's, so a front end that takes taps asks
+// closeButton() / closable() and calls LocalAdNetwork::CloseInterstitial itself.
+#pragma once
+
+#include "engine/math/color.hpp"
+#include "engine/ui/rect.hpp"
+
+namespace engine {
+
+class Engine;
+class UiPass;
+
+struct AdOverlayDesc {
+  float closeDelaySeconds = 5.0f;  // real seconds before an interstitial may be closed
+  float bannerHeight = 0.14f;      // of the screen's shorter side
+  Color bannerBackground = Color::FromBytes(32, 32, 36);  // when the banner has none of its own
+};
+
+class AdOverlay {
+ public:
+  explicit AdOverlay(const AdOverlayDesc& desc = {});
+
+  // Adds the ads of the engine's ad network (when it is the simulated one) to the UI batch, for a
+  // screen of width x height pixels.
+  void Add(Engine& engine, UiPass& ui, int width, int height);
+
+  bool bannerShown() const { return bannerShown_; }            // in the last Add
+  bool interstitialShown() const { return interstitialShown_; }
+  // Whole seconds left before the interstitial may be closed (0: it may).
+  int closeCountdown() const { return countdown_; }
+  bool closable() const { return interstitialShown_ && countdown_ == 0; }
+  // The close button in screen pixels (from the lower left), while an interstitial shows.
+  Rect closeButton() const { return closeButton_; }
+
+ private:
+  void AddBanner(UiPass& ui, const Rect& card);
+  void AddInterstitial(UiPass& ui, int width, int height);
+
+  AdOverlayDesc desc_;
+  bool bannerShown_ = false;
+  bool interstitialShown_ = false;
+  double shownSince_ = -1.0;  // real time the showing interstitial was first drawn
+  int countdown_ = 0;
+  Rect closeButton_{};
+};
+
+}  // namespace engine
