@@ -117,9 +117,9 @@ void AdOverlay::AddInterstitial(UiPass& ui, int width, int height) {
   // The close button, top right: the seconds left, then the close mark.
   const float size = unit * 0.11f;
   closeButton_ = {w - size - unit * 0.03f, h - size - unit * 0.03f, size, size};
-  ui.AddShape(closeButton_, SpriteShape::Circle, {0.1f, 0.1f, 0.1f, 0.85f});
+  ui.AddShape(closeButton_, SpriteShape::Circle, kCard);
   const std::string mark = countdown_ > 0 ? std::to_string(countdown_) : kCloseMark;
-  ui.AddLabel(closeButton_, mark, size * 0.6f, Color::White());
+  ui.AddLabel(closeButton_, mark, size * 0.6f, kInk);
 }
 
 }  // namespace engine
