@@ -1,12 +1,39 @@
 // Whole levels simulated headless with the autopilot, from the tap to play to the level's end.
 // The figure is sim_per_wall: real seconds the frames stand for per wall second spent on them
-// (goal: at least 1000). Setting up the game before the tap is not timed.
+// (goal: at least 1000). Setting up the game before the tap is not timed. allocs_per_frame
+// counts the heap allocations of the played frames (scene reloads between levels included).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "bench/headless_game.hpp"
+
+namespace {
+std::uint64_t gAllocations = 0;  // one thread plays
+}  // namespace
+
+// Counts every allocation of the program; the aligned forms keep their defaults. Left out under
+// the address sanitizer, which brings its own operators.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kCountsAllocations = false;
+#else
+constexpr bool kCountsAllocations = true;
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+// g++ reads free() in a replaced operator delete as a mismatch with new; here it is the pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
+#endif
 
 namespace {
 
@@ -19,11 +46,14 @@ constexpr double kStartLimit = 30.0;  // splash and home screen until the tap
 struct Tally {
   double simulated = 0.0, wall = 0.0;
   int levels = 0, complete = 0;
+  std::uint64_t frames = 0, allocations = 0;
 
   void Report(benchmark::State& state) const {
     state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["sim_s_per_level"] = levels > 0 ? simulated / levels : 0.0;
     state.counters["complete_share"] = levels > 0 ? static_cast<double>(complete) / levels : 0.0;
+    if (kCountsAllocations)
+      state.counters["allocs_per_frame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
   }
 };
 
@@ -39,6 +69,8 @@ bool Play(benchmark::State& state, bench::HeadlessGame& game, int levels, Tally&
     return false;
   }
   const double simStart = game.seconds();
+  const std::int64_t frameStart = game.engine.time().frameCount;
+  const std::uint64_t allocStart = gAllocations;
   const auto wallStart = Clock::now();
   const int target = game.levelEnds() + levels;
   const bool ended = game.FramesUntil([&] { return game.levelEnds() >= target; }, kLevelLimit * levels);
@@ -50,6 +82,8 @@ bool Play(benchmark::State& state, bench::HeadlessGame& game, int levels, Tally&
   }
   tally.simulated += game.seconds() - simStart;
   tally.wall += wall;
+  tally.frames += static_cast<std::uint64_t>(game.engine.time().frameCount - frameStart);
+  tally.allocations += gAllocations - allocStart;
   tally.levels += levels;
   tally.complete += game.complete;
   return true;
