@@ -1,82 +1,152 @@
-// The page's program until the game's renderer joins: the engine on the web front end, a WebGL 2
-// canvas cleared in a colour that follows the finger, and a visit count in local storage. It
-// shows the whole web path (loading, input, frames, the store) working in a browser, and reports
-// what it sees on window.holdlineStatus for the browser test.
-#include <GLES3/gl3.h>
+// The game in the browser: the levels, the engine on the web front end, the GL renderer on the
+// page's WebGL 2 canvas, the store in local storage, OpenAL sound (unlocked by the first touch),
+// haptics through the vibration API, and the event log's JSON lines on the console, each line
+// prefixed "HOLDLINE_EVENT " so tests can pick them out.
+//
+// Flags of the page's address:
+//   ?autoplay=1   the built-in autopilot plays (levels=N stops it after N levels; 0: no end)
+//   &fast=N       N game frames per animation frame while the autopilot plays (1..16)
+//   &seed=N       fixes the random draws
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <limits>
 #include <memory>
+#include <optional>
+#include <string>
 
-#include "engine/core/engine.hpp"
+#include "app/session.hpp"
+#include "content/event_log.hpp"
+#include "engine/audio/audio_system.hpp"
+#include "engine/audio/openal/openal_audio.hpp"
 #include "engine/core/log.hpp"
+#include "engine/fx/haptics.hpp"
+#include "engine/fx/web_haptics.hpp"
+#include "engine/gl/renderer.hpp"
+#include "engine/platform/web/audio_unlock.hpp"
 #include "engine/platform/web/web_front_end.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/prefs/prefs_local_storage_backend.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "engine/services/services.hpp"
+#include "game/economy/stored_keys.hpp"
+#include "web/page_bridge.hpp"
+#include "web/run_watch.hpp"
 
 namespace {
 
-// NOLINTBEGIN
-EM_JS(void, holdline_report, (int frames, int visits, int held, double x, double y, int w, int h, int presses), {
-  window.holdlineStatus = {frames : frames, visits : visits, held : !!held, x : x, y : y, width : w, height : h, presses : presses};
-});
-// NOLINTEND
-
-// Counts the presses of the pointer and the space key.
-class PressCounter final : public engine::Component {
- public:
-  int presses = 0;
-  void Update() override {
-    const engine::Input& in = *engine::Input::Current();
-    if (in.PointerDown() || in.KeyDown(engine::Key::Space)) ++presses;
-  }
+// Everything the page keeps for as long as it is open (never destroyed: the page just goes).
+struct Page {
+  std::unique_ptr<app::GameSession> session;
+  engine::web::WebFrontEnd front;
+  engine::GlRenderer renderer;
+  holdline::page::RunWatch watch;
+  bool autoplay = false;
+  int fastFrames = 1;    // game frames per animation frame while the autopilot plays
+  bool drawing = false;  // a WebGL 2 context and a working renderer
+  bool skipRender = false;
 };
 
-engine::Engine& TheEngine() {
-  static engine::Engine engine;
-  return engine;
+bool CreateContext() {
+  EmscriptenWebGLContextAttributes attributes;
+  emscripten_webgl_init_context_attributes(&attributes);
+  attributes.majorVersion = 2;
+  attributes.minorVersion = 0;
+  attributes.alpha = EM_FALSE;
+  attributes.antialias = EM_TRUE;
+  attributes.depth = EM_TRUE;
+  attributes.stencil = EM_FALSE;
+  attributes.powerPreference = EM_WEBGL_POWER_PREFERENCE_HIGH_PERFORMANCE;
+  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
+  if (context <= 0) return false;
+  return emscripten_webgl_make_context_current(context) == EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+void BeforeFrame(Page& page) {
+  if (!page.autoplay) return;
+  app::GameSession& session = *page.session;
+  if (session.Done()) {
+    if (session.engine().input().PointerHeld()) session.driver().PointerUp();
+    return;
+  }
+  // Extra frames first, unseen; the last one is the animation frame's own.
+  page.skipRender = true;
+  for (int i = 1; i < page.fastFrames && !session.Done(); ++i) session.Step();
+  page.skipRender = false;
+  if (!session.Done()) session.FeedInput();
+}
+
+void AfterFrame(Page& page) {
+  page.watch.AfterFrame();
+  holdline::page::MarkOnce("holdline-first-frame");
+  if (page.watch.home()) holdline::page::MarkOnce("holdline-home");
+  engine::Engine& engine = page.session->engine();
+  const engine::Input& input = engine.input();
+  const app::LevelCounter& counter = page.session->counter();
+  holdline::page::ReportStatus({.frames = engine.time().frameCount,
+                                .state = page.watch.state().c_str(),
+                                .level = engine::Prefs::GetInt(Dovrane::StoredKeys::LevelNumber) + 1,
+                                .coins = engine::Prefs::GetInt(Dovrane::StoredKeys::Coins),
+                                .speed = page.watch.speed(),
+                                .held = input.PointerHeld(),
+                                .width = static_cast<int>(input.ScreenWidth()),
+                                .height = static_cast<int>(input.ScreenHeight()),
+                                .completed = counter.complete,
+                                .failed = counter.failed});
 }
 
 }  // namespace
 
 int main() {
-  engine::Engine& engine = TheEngine();
-  static engine::web::WebFrontEnd front;
-  engine::Prefs::Store().UseBackend(std::make_unique<engine::LocalStoragePrefsBackend>());
-  const int visits = engine::Prefs::GetInt("visits") + 1;
-  engine::Prefs::SetInt("visits", visits);
+  static Page* const page = new Page;
+  namespace bridge = holdline::page;
 
-  EmscriptenWebGLContextAttributes attributes;
-  emscripten_webgl_init_context_attributes(&attributes);
-  attributes.majorVersion = 2;
-  attributes.alpha = EM_FALSE;
-  const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE context = emscripten_webgl_create_context("#canvas", &attributes);
-  if (context <= 0) {
-    engine::log::Error("Page: no WebGL 2 context on #canvas; running without drawing");
-  } else {
-    emscripten_webgl_make_context_current(context);
+  page->autoplay = bridge::UrlFlag("autoplay");
+  app::SessionDesc desc{
+      .store = std::make_unique<engine::LocalStoragePrefsBackend>(),
+      // No settings file in a page: the services stay local, logging their calls as events.
+      .services = engine::ServiceSettings{}.Validated(),
+      .player = page->autoplay ? app::Player::Autopilot : app::Player::Person,
+  };
+  if (!bridge::UrlParameter("seed").empty()) desc.seed = static_cast<std::uint64_t>(bridge::UrlInt("seed", 0));
+  if (page->autoplay) {
+    const int levels = bridge::UrlInt("levels", 0);
+    desc.levels = levels > 0 ? levels : std::numeric_limits<int>::max() / 2;
+    page->fastFrames = std::clamp(bridge::UrlInt("fast", 1), 1, 16);
   }
+  page->session = std::make_unique<app::GameSession>(std::move(desc));
+  app::GameSession& session = *page->session;
+  engine::Engine& engine = session.engine();
+  session.events().recorded.Add(
+      [](const content::LoggedEvent& e) { std::printf("HOLDLINE_EVENT %s\n", e.Line().c_str()); });
+  page->watch.Attach(session.events());
 
-  auto* counter = engine::GameObject::Create("Presses")->AddComponent<PressCounter>();
-  engine.onRender = [&engine, context] {
-    if (context <= 0) return;
-    const engine::Input& in = engine.input();
-    const engine::Vec2 size = in.ScreenSize();
-    const engine::Vec2 p = in.PointerPosition();
-    glViewport(0, 0, static_cast<int>(size.x), static_cast<int>(size.y));
-    if (in.PointerHeld())
-      glClearColor(p.x / size.x, p.y / size.y, 0.6f, 1.0f);
-    else
-      glClearColor(0.25f, 0.55f, 0.85f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
+  engine::web::InstallAudioUnlock();
+  engine.System<engine::AudioSystem>().SetBackend(std::make_unique<engine::OpenAlAudio>());
+  engine.System<engine::HapticsSystem>().SetBackend(std::make_unique<engine::WebHaptics>());
+
+  page->drawing = CreateContext();
+  if (!page->drawing)
+    engine::log::Error("Page: no WebGL 2 context on #canvas; the game runs without drawing");
+  else if (!page->renderer.Init())
+    page->drawing = false;  // Init logged why
+  engine.onRender = [] {
+    if (!page->drawing || page->skipRender) return;
+    engine::Engine& e = page->session->engine();
+    page->renderer.Render(e, static_cast<int>(e.input().ScreenWidth()), static_cast<int>(e.input().ScreenHeight()));
   };
-  front.afterFrame = [&engine, counter, visits] {
-    const engine::Input& in = engine.input();
-    holdline_report(static_cast<int>(engine.time().frameCount), visits, in.PointerHeld(), in.PointerPosition().x,
-                    in.PointerPosition().y, static_cast<int>(in.ScreenWidth()), static_cast<int>(in.ScreenHeight()),
-                    counter->presses);
-  };
-  front.Start(engine, {.canvas = "#canvas"});
+
+  page->front.beforeFrame = [] { BeforeFrame(*page); };
+  page->front.afterFrame = [] { AfterFrame(*page); };
+  page->front.Start(engine, {.canvas = "#canvas"});  // sizes the canvas; frames start after main
+  if (!session.Start()) {
+    engine::log::Error("Page: " + session.error());
+    page->front.Stop();
+    bridge::ShowProblem("the game's levels are damaged (" + session.error() + ")");
+    return 1;
+  }
+  if (page->autoplay) engine::log::Info("Page: the autopilot plays");
   return 0;
 }

@@ -42,6 +42,31 @@ foreach(flag ${holdline_web_opt_list})
   add_link_options($<$<CONFIG:Release>:${flag}>)
 endforeach()
 
+# The UI font is most of the download: the page carries only the glyphs the renderer bakes
+# (Latin-1, punctuation, currency, arrows and a few symbols), about 16 KB instead of 350 KB
+# gzipped. Made when configuring, with fontTools' pyftsubset (Debian: fonttools).
+set(holdline_full_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(holdline_web_font ${CMAKE_BINARY_DIR}/web-font/ui-font.ttf)
+find_program(HOLDLINE_PYFTSUBSET pyftsubset)
+if(HOLDLINE_PYFTSUBSET AND EXISTS ${holdline_full_font})
+  if(NOT EXISTS ${holdline_web_font} OR ${holdline_full_font} IS_NEWER_THAN ${holdline_web_font})
+    file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/web-font)
+    execute_process(
+      COMMAND ${HOLDLINE_PYFTSUBSET} ${holdline_full_font}
+              --unicodes=U+0020-007E,U+00A0-00FF,U+2000-206F,U+20A0-20CF,U+2190-2199,U+2605-2606,U+2713-2714,U+2764
+              --no-hinting --layout-features= --drop-tables+=FFTM --output-file=${holdline_web_font}
+      RESULT_VARIABLE holdline_subset_result OUTPUT_QUIET ERROR_QUIET)
+    if(NOT holdline_subset_result EQUAL 0)
+      file(REMOVE ${holdline_web_font})
+    endif()
+  endif()
+endif()
+if(EXISTS ${holdline_web_font})
+  set(HOLDLINE_UI_FONT ${holdline_web_font} CACHE FILEPATH "The UI font of the web build (a subset)" FORCE)
+else()
+  message(WARNING "pyftsubset is missing or failed (scripts/setup-deps --web): the page carries the whole UI font")
+endif()
+
 enable_testing()
 # The web targets. They name the engine and game libraries, which are added after this file;
 # CMake resolves such names when it generates.

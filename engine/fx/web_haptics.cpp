@@ -14,6 +14,8 @@ namespace {
 // clang-format off
 EM_JS(int, holdline_vibrate, (const int* pattern, int count), {
   if (typeof navigator === 'undefined' || typeof navigator.vibrate !== 'function') return -1;
+  // Before the first tap the browser refuses, and says so on the console: do not ask.
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return 0;
   var durations = [];
   for (var i = 0; i < count; ++i) durations.push(HEAP32[(pattern >> 2) + i]);
   try {

@@ -4,8 +4,8 @@
 //   Haptics::SetBackend(std::make_unique<WebHaptics>());
 //
 // Browsers without the vibration API (Safari on iPhones among them) get one log line at the
-// first pulse and silence after it. A browser may also refuse a vibration, before the player has
-// touched the page for instance: such a pulse is dropped quietly.
+// first pulse and silence after it. Pulses before the player has touched the page are dropped
+// quietly (the browser would refuse them with a console complaint), as is any pulse it refuses.
 #pragma once
 
 #ifdef __EMSCRIPTEN__

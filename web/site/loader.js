@@ -62,8 +62,12 @@
     console.error('Holdline failed to start:', what);
     showProblem('failed', 'Holdline could not start: ' + what + '. Reload the page to try again.');
   }
+  // The game's own way to say it cannot start (its levels are damaged, say).
+  window.holdlineShowProblem = fail;
 
+  // Marks for the start-up timings (the game adds holdline-first-frame and holdline-home).
   download('holdline.wasm').then((bytes) => {
+    performance.mark('holdline-downloaded');
     fill.style.width = '100%';
     bar.classList.remove('unknown');
     statusText.textContent = 'Starting…';
@@ -73,6 +77,7 @@
       print: (text) => console.log(text),
       printErr: (text) => console.warn(text),
       onRuntimeInitialized() {
+        performance.mark('holdline-compiled');
         document.getElementById('loading').hidden = true;
         setState('running');
       },

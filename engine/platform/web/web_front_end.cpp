@@ -134,6 +134,7 @@ void WebFrontEnd::RunFrame() {
   lastTime_ = now;
   // A change of pixel ratio (browser zoom, another screen) comes without a resize event.
   if (static_cast<float>(emscripten_get_device_pixel_ratio()) != layout_.pixelRatio) UpdateLayout();
+  if (beforeFrame) beforeFrame();
   engine_->Frame(dt);
   if (afterFrame) afterFrame();
 }

@@ -42,6 +42,9 @@ class WebFrontEnd {
   // Stops the frames and the listeners.
   void Stop();
 
+  // Called before each frame, while the input fed since the last frame is not yet sampled (an
+  // autopilot feeds its pointer here).
+  std::function<void()> beforeFrame;
   // Called after each frame (after Engine::Frame, so after its render step).
   std::function<void()> afterFrame;
 
