@@ -12,6 +12,18 @@ bool ParseNumber(std::string_view text, T& out) {
   return ec == std::errc() && end == text.data() + text.size() && !text.empty();
 }
 
+// "540x960": two whole numbers from 16 to 8192.
+bool ParseSize(std::string_view text, int& width, int& height) {
+  const auto x = text.find('x');
+  if (x == std::string_view::npos) return false;
+  int w = 0, h = 0;
+  if (!ParseNumber(text.substr(0, x), w) || !ParseNumber(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 8192 || h > 8192) return false;
+  width = w;
+  height = h;
+  return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -25,6 +37,13 @@ const char* UsageText() {
          "  --data DIR       the profile's folder (default: $HOLDLINE_DATA, else\n"
          "                   $XDG_DATA_HOME/holdline, else ~/.local/share/holdline)\n"
          "  --seed N         fix the random draws\n"
+         "  --verbose        the engine's whole log on stderr (else warnings and errors only)\n"
+         "  --screenshot FILE.png --at SECONDS\n"
+         "                   play headless to that game time (autopilot or --input), save the\n"
+         "                   frame as a PNG and exit (needs a display or xvfb-run)\n"
+         "  --size WxH       the screenshot's size in pixels (default 540x960)\n"
+         "Without --headless the game opens a window when there is a display: the mouse is the\n"
+         "finger (space holds too), M switches the music and S the sound effects on and off.\n"
          "  --help           show this text\n";
 }
 
@@ -43,7 +62,8 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       flag = flag.substr(0, eq);
     }
     const bool takesValue =
-        flag == "--levels" || flag == "--input" || flag == "--events" || flag == "--data" || flag == "--seed";
+        flag == "--levels" || flag == "--input" || flag == "--events" || flag == "--data" || flag == "--seed" ||
+                            flag == "--screenshot" || flag == "--at" || flag == "--size";
     std::string_view value;
     if (takesValue) {
       if (inlineValue) {
@@ -62,6 +82,19 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       o.headless = true;
     } else if (flag == "--autoplay") {
       o.autoplay = true;
+    } else if (flag == "--verbose") {
+      o.verbose = true;
+    } else if (flag == "--screenshot") {
+      o.screenshotFile = std::string(value);
+    } else if (flag == "--at") {
+      double at = 0.0;
+      if (!ParseNumber(value, at) || !(at >= 0.0) || at > 1e6)
+        return fail("--at expects seconds of game time (0 or more), not '" + std::string(value) + "'");
+      o.screenshotAt = at;
+    } else if (flag == "--size") {
+      if (!ParseSize(value, o.width, o.height))
+        return fail("--size expects WIDTHxHEIGHT in pixels from 16 to 8192 (e.g. 540x960), not '" +
+                    std::string(value) + "'");
     } else if (flag == "--help" || flag == "-h") {
       o.help = true;
     } else if (flag == "--levels") {
@@ -82,6 +115,9 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       return fail("unknown option '" + std::string(args[i]) + "'");
     }
   }
+  if (o.screenshotFile.empty() && o.screenshotAt) return fail("--at goes with --screenshot FILE.png");
+  if (!o.screenshotFile.empty() && !o.screenshotAt)
+    return fail("--screenshot needs --at SECONDS: the game time of the frame to save");
   if (o.autoplay && !o.inputFile.empty())
     return fail("--input replaces the autopilot; give --autoplay or --input, not both");
   return result;

@@ -18,6 +18,11 @@ struct AppOptions {
   std::string eventsFile;             // JSON lines of notable events
   std::string dataDir;                // the profile's folder; empty: the default choice
   std::optional<std::uint64_t> seed;  // fixes the random draws
+  bool verbose = false;               // the engine's whole log on stderr, not only warnings
+  std::string screenshotFile;         // render the frame at screenshotAt to this PNG and exit
+  std::optional<double> screenshotAt; // seconds of game time
+  int width = 540;                    // the screenshot's size, pixels
+  int height = 960;
   bool help = false;
 };
 

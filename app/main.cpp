@@ -1,11 +1,13 @@
-// holdline: the game's executable. The window front end is not part of this build yet, so every
-// run is headless; without --headless it says so and how to open the window.
+// holdline: the game's executable. With a display it opens the window; --headless (or no
+// display) plays without one and prints the story; --screenshot saves one frame as a PNG.
 #include <cstdio>
 #include <string_view>
 #include <vector>
 
 #include "app/app_options.hpp"
 #include "app/run.hpp"
+#include "app/screenshot_run.hpp"
+#include "app/window_run.hpp"
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
@@ -19,14 +21,12 @@ int main(int argc, char** argv) {
     std::fputs(app::UsageText(), stdout);
     return 0;
   }
+  if (!options.screenshotFile.empty()) return app::RunScreenshot(options);
   if (!options.headless) {
-    if (app::HasDisplay())
-      std::puts("Holdline: the window front end is not part of this build yet; playing headless instead.");
-    else
-      std::puts(
-          "Holdline: no display found, so the autopilot plays headless. To open the window, run "
-          "./play.sh on a machine with a display (or under xvfb-run).");
-    options.headless = true;
+    if (app::HasDisplay()) return app::RunInWindow(options);
+    std::puts(
+        "Holdline: no display here, so the autopilot plays the stored level headless. To play it "
+        "yourself, run ./play.sh on a machine with a display.");
   }
   return app::RunHeadless(options);
 }

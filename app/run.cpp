@@ -5,6 +5,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/log_filter.hpp"
+#include "app/story_printer.hpp"
 #include "content/input_timeline.hpp"
 #include "engine/core/log.hpp"
 #include "engine/prefs/prefs_file_backend.hpp"
@@ -83,6 +85,7 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
 int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
   std::FILE* out = environment.out;
   std::FILE* err = environment.err;
+  LogFilter log(err, options.verbose);
   PreparedSession prepared = PrepareSession(options, environment, Player::Autopilot);
   if (!prepared.desc) return prepared.exitCode;
 
@@ -91,7 +94,7 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
     std::fprintf(err, "holdline: cannot write the events file '%s'\n", options.eventsFile.c_str());
     return 1;
   }
-  session.events().recorded.Add([out](const content::LoggedEvent& e) { std::fprintf(out, "%s\n", e.Line().c_str()); });
+  StoryPrinter story(session, out);
   if (!session.Start()) {
     std::fprintf(err, "holdline: %s\n", session.error().c_str());
     return 1;
@@ -101,8 +104,12 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
                  session.levels().count());
     return 0;
   }
-  while (!session.Done()) session.Step();
+  while (!session.Done()) {
+    session.Step();
+    log.Flush();
+  }
   session.Finish();
+  story.Flush();
 
   std::fprintf(out, "%s\n", session.SummaryLine().c_str());
   if (session.TimedOut())

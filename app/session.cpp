@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "content/story/zone_watcher.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/services/services.hpp"
 #include "game/economy/stored_keys.hpp"
@@ -44,6 +45,10 @@ bool GameSession::Start() {
   started_ = true;
   scenes_ = desc_.registerScenes ? desc_.registerScenes(engine_->scenes(), levels_)
                                  : content::RegisterGameScenes(engine_->scenes(), levels_);
+  // Follows every level the run loads, for the story's "zone" and "end" events.
+  engine::GameObject* watcher = engine::GameObject::Create("ZoneWatcher");
+  engine::DontDestroyOnLoad(watcher);
+  watcher->AddComponent<content::ZoneWatcher>();
   if (desc_.player == Player::Timeline) timeline_.emplace(*driver_, std::move(*desc_.timeline));
   engine_->scenes().LoadSceneNow(scenes_.firstScene);
   driver_->Step();

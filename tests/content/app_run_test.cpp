@@ -165,15 +165,12 @@ TEST_F(AppRunTest, AutopilotPlaysTheLevelsAskedForAndSummarises) {
             std::string::npos)
       << text;
   EXPECT_GT(pilotCalls, 300);
-  // One line per event on the output and in the file.
+  // The story on the output, the JSON lines in the file only.
+  EXPECT_EQ(text.find("{\"t\":"), std::string::npos) << text;
   std::ifstream in(options.eventsFile);
   int states = 0;
-  for (std::string line; std::getline(in, line);) {
-    if (line.find("\"event\":\"state\"") != std::string::npos) {
-      ++states;
-      EXPECT_NE(text.find(line), std::string::npos) << line;
-    }
-  }
+  for (std::string line; std::getline(in, line);)
+    if (line.find("\"event\":\"state\"") != std::string::npos) ++states;
   EXPECT_EQ(states, 3);
 }
 

@@ -1,0 +1,79 @@
+#include "app/screenshot_run.hpp"
+
+#include "app/log_filter.hpp"
+#include "engine/gl/render_target.hpp"
+#include "engine/gl/renderer.hpp"
+#include "engine/window/window.hpp"
+
+namespace app {
+
+int RunScreenshot(const AppOptions& options, const RunEnvironment& environment) {
+  std::FILE* out = environment.out;
+  std::FILE* err = environment.err;
+  LogFilter log(err, options.verbose);
+  PreparedSession prepared = PrepareSession(options, environment, Player::Autopilot);
+  if (!prepared.desc) return prepared.exitCode;
+  prepared.desc->screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};
+
+  // The context first: without one there is nothing to play for.
+  const std::unique_ptr<engine::GlContext> context = engine::GlContext::CreateHidden(options.width, options.height);
+  if (!context) {
+    log.Discard();
+    std::fprintf(err,
+                 "holdline: no OpenGL ES 3.0 context could be made (no display?); no screenshot. "
+                 "Try xvfb-run holdline --screenshot ...\n");
+    return 1;
+  }
+  int result = 1;
+  {
+    engine::GlRenderer renderer;
+    engine::RenderTarget target;
+    if (!renderer.Init() || !target.Create(options.width, options.height)) {
+      log.Flush();
+      std::fprintf(err, "holdline: the renderer cannot draw on this GL context; no screenshot\n");
+      renderer.Shutdown();
+      return 1;
+    }
+    {
+      GameSession session(std::move(*prepared.desc));
+      if (!options.eventsFile.empty() && !session.events().UseFile(options.eventsFile)) {
+        std::fprintf(err, "holdline: cannot write the events file '%s'\n", options.eventsFile.c_str());
+        renderer.Shutdown();
+        return 1;
+      }
+      if (!session.Start()) {
+        std::fprintf(err, "holdline: %s\n", session.error().c_str());
+        renderer.Shutdown();
+        return 1;
+      }
+      // Frames end on whole frame times: stop at the frame that reaches the time asked for.
+      const double at = *options.screenshotAt;
+      const double halfFrame = 0.5 * session.driver().frameTime();
+      while (session.time() + halfFrame < at - session.driver().frameTime()) {
+        session.Step();
+        log.Flush();
+      }
+      // The last frame is drawn into the target.
+      session.engine().onRender = [&] {
+        target.Bind();
+        renderer.Render(session.engine(), target.width(), target.height());
+      };
+      session.Step();
+      session.engine().onRender = nullptr;
+      target.Bind();
+      if (engine::SaveScreenshot(options.screenshotFile)) {
+        std::fprintf(out, "Saved %s (%dx%d) at %.2f s of game time\n", options.screenshotFile.c_str(),
+                     options.width, options.height, session.time());
+        result = 0;
+      } else {
+        std::fprintf(err, "holdline: cannot write the screenshot '%s'\n", options.screenshotFile.c_str());
+      }
+      session.Finish();
+    }
+    log.Flush();
+    renderer.Shutdown();
+  }
+  return result;
+}
+
+}  // namespace app

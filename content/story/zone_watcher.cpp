@@ -1,0 +1,88 @@
+#include "content/story/zone_watcher.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/event_log.hpp"
+#include "content/scenes/level_root.hpp"
+#include "engine/spline/spline_follower.hpp"
+#include "game/flow/pessenger_data.hpp"
+#include "game/flow/reference_manager.hpp"
+#include "game/passengers/start_ending.hpp"
+#include "game/vehicle/bus_controller.hpp"
+
+namespace content {
+
+namespace {
+
+const char* KindName(SpeedZoneKind kind) {
+  switch (kind) {
+    case SpeedZoneKind::TopDown:
+      return "TopDown";
+    case SpeedZoneKind::Left:
+      return "Left";
+    case SpeedZoneKind::Right:
+      return "Right";
+    case SpeedZoneKind::Up:
+      return "Up";
+  }
+  return "TopDown";
+}
+
+constexpr double kSlack = 2.0;  // track units
+
+double Tenths(float value) { return std::round(static_cast<double>(value) * 10.0) / 10.0; }
+
+int RidersAboard() {
+  const ReferenceManager* refs = ReferenceManager::instance.Get();
+  return refs && refs->pessengerData ? refs->pessengerData->currentPessenger : 0;
+}
+
+}  // namespace
+
+void ZoneWatcher::Prepare(const LevelRoot& root) {
+  level_ = &root;
+  zones_.clear();
+  // The end trigger's event is cleared with every scene, so each level is joined anew.
+  StartEnding::OnEndPointReached.Add(this, &ZoneWatcher::OnEndReached);
+  if (!root.track || !root.layout) return;
+  const engine::Spline& spline = root.track->spline();
+  const std::string& ownTrack = root.layout->tracks.empty() ? std::string() : root.layout->tracks[0].name;
+  for (const SpeedZoneLayout& z : root.layout->zones) {
+    if (!z.track.empty() && z.track != ownTrack) continue;
+    const double centre = spline.PercentToDistance(root.track->Project(z.at.position));
+    // A little wider than the zone, so the riders are counted before its trigger can act.
+    zones_.push_back({z.kind, centre - z.length / 2.0 - kSlack, centre + z.length / 2.0 + kSlack});
+  }
+}
+
+void ZoneWatcher::Update() {
+  const LevelRoot* root = LevelRoot::active.Get();
+  if (!root) return;
+  if (root != level_) Prepare(*root);
+  const ReferenceManager* refs = ReferenceManager::instance.Get();
+  if (!refs || !refs->busController) return;
+  const auto* follower = refs->busController->GetComponent<engine::SplineFollower>();
+  if (!follower || follower->spline() != root->track.Get()) return;
+  const double at = follower->distance();
+  const float speed = follower->followSpeed;
+  for (Zone& z : zones_) {
+    const bool inside = at >= z.start && at <= z.end;
+    if (inside && !z.inside) {
+      z.ridersAtEntry = RidersAboard();
+      z.speed = speed;
+    } else if (inside) {
+      z.speed = z.kind == SpeedZoneKind::TopDown ? std::min(z.speed, speed) : std::max(z.speed, speed);
+    } else if (z.inside) {
+      const int lost = std::max(0, z.ridersAtEntry - RidersAboard());
+      EventLog::Write("zone", {{"kind", KindName(z.kind)}, {"lost", lost}, {"speed", Tenths(z.speed)}});
+    }
+    z.inside = inside;
+  }
+}
+
+void ZoneWatcher::OnEndReached() { EventLog::Write("end", {{"riders", RidersAboard()}}); }
+
+void ZoneWatcher::OnDestroy() { StartEnding::OnEndPointReached.Remove(this, &ZoneWatcher::OnEndReached); }
+
+}  // namespace content
