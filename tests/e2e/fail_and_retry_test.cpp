@@ -21,8 +21,7 @@ class FailAndRetry : public GameSceneTest {
   double LoseEveryRider() {
     LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kTopDownDrop); });
     Play();
-    EXPECT_TRUE(DriveTo(kTopDownZoneStart - 7.0));
-    Release();
+    EXPECT_TRUE(ReleaseToStopAt(kTopDownZoneStart + 4.0));
     EXPECT_EQ(Riders().currentPessenger, 6);
     EXPECT_TRUE(StepUntil([&] { return Riders().currentPessenger == 0; }, 5.0f)) << "riders left";
     return Now();
@@ -67,7 +66,7 @@ TEST_F(FailAndRetry, TheRetryButtonReloadsTheSameLevelWithFreshRiders) {
   EXPECT_NEAR(Distance(), 0.0, 0.5);
 
   Play();
-  EXPECT_EQ(TextOf("LevelNo"), "Level 03");
+  EXPECT_EQ(TextOf(Ui().levelNoText), "Level 03");
   EXPECT_TRUE(DriveTo(kTopDownZoneStart + 30.0)) << "the retried level does not drive";
   EXPECT_EQ(Riders().currentPessenger, 6);
 }

@@ -14,6 +14,8 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/convoy/bus_base.hpp"
+#include "game/economy/coins_manager.hpp"
+#include "game/economy/upgrade_manager.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
@@ -111,6 +113,18 @@ UIManager& GameSceneTest::Ui() {
   return *ui;
 }
 
+CoinsManager& GameSceneTest::Wallet() {
+  CoinsManager* w = CoinsManager::Instance.Get();
+  EXPECT_NE(w, nullptr) << "the game scene has no CoinsManager";
+  return *w;
+}
+
+UpgradeManager& GameSceneTest::Upgrades() {
+  UpgradeManager* u = FindComponent<UpgradeManager>();
+  EXPECT_NE(u, nullptr) << "the game scene has no UpgradeManager";
+  return *u;
+}
+
 PessengerData& GameSceneTest::Riders() {
   PessengerData* p = ReferenceManager::instance ? ReferenceManager::instance->pessengerData.Get() : nullptr;
   EXPECT_NE(p, nullptr) << "the registry has no rider tally";
@@ -157,11 +171,9 @@ engine::Button& GameSceneTest::ButtonNamed(std::string_view name) {
   return *b;
 }
 
-std::string GameSceneTest::TextOf(std::string_view name) {
-  engine::GameObject* o = Named(name);
-  engine::Text* t = o ? o->GetComponentInChildren<engine::Text>() : nullptr;
-  EXPECT_NE(t, nullptr) << "no active text named " << name;
-  return t ? t->text() : std::string();
+std::string GameSceneTest::TextOf(const engine::Ref<engine::Text>& label) {
+  EXPECT_TRUE(label) << "the scene has no such label";
+  return label ? label->text() : std::string();
 }
 
 engine::Button& GameSceneTest::ButtonOn(engine::GameObject* panel) {
@@ -202,12 +214,17 @@ bool GameSceneTest::DriveTo(double distance, float maxSeconds) {
   return StepUntil([&] { return Distance() >= distance; }, maxSeconds);
 }
 
-bool GameSceneTest::StopAt(double distance, float maxSeconds) {
+bool GameSceneTest::ReleaseToStopAt(double distance, float maxSeconds) {
   Hold();
   // Released, the speed falls by a share of itself each step: it coasts speed / rate further.
   const bool reached = StepUntil(
       [&] { return Distance() + Speed() / content::tuning::kSlowDownFactor >= distance; }, maxSeconds);
   Release();
+  return reached;
+}
+
+bool GameSceneTest::StopAt(double distance, float maxSeconds) {
+  const bool reached = ReleaseToStopAt(distance, maxSeconds);
   return StepUntil([&] { return Speed() < 0.05f; }, 10.0f) && reached;
 }
 

@@ -26,8 +26,10 @@ class SplineFollower;
 class Text;
 }  // namespace engine
 class BusBase;
+class CoinsManager;
 class PessengerData;
 class UIManager;
+class UpgradeManager;
 
 namespace holdline::e2e {
 
@@ -61,6 +63,8 @@ class GameSceneTest : public ::testing::Test {
 
   // The live scene. Each asserts (in the test) that the part is there.
   UIManager& Ui();
+  CoinsManager& Wallet();
+  UpgradeManager& Upgrades();
   PessengerData& Riders();
   BusBase& Bus();
   engine::SplineFollower& Follower();
@@ -77,9 +81,10 @@ class GameSceneTest : public ::testing::Test {
   }
   // The first active object of this name anywhere, or null.
   engine::GameObject* Named(std::string_view name);
-  // A button or text under an active object of that name (the object itself first).
+  // The button on an active object of that name or below it.
   engine::Button& ButtonNamed(std::string_view name);
-  std::string TextOf(std::string_view name);
+  // What a label of the scene shows; empty (and a failure) when it is absent.
+  std::string TextOf(const engine::Ref<engine::Text>& label);
   // The first button on a panel.
   engine::Button& ButtonOn(engine::GameObject* panel);
 
@@ -91,7 +96,10 @@ class GameSceneTest : public ::testing::Test {
   void Release();
   // Holds until the bus has covered this distance; whether it did within maxSeconds.
   bool DriveTo(double distance, float maxSeconds = 30.0f);
-  // Holds, then releases in time to coast to a stop at this distance, and waits until it stands.
+  // Holds, then lets go where coasting brings the bus to a stop at this distance; whether it got
+  // there within maxSeconds. Returns at the release.
+  bool ReleaseToStopAt(double distance, float maxSeconds = 30.0f);
+  // The same, then waits until the bus stands.
   bool StopAt(double distance, float maxSeconds = 30.0f);
 
   // Calls the service back ends recorded, as "service.call {args}", for the calls that report the

@@ -51,7 +51,7 @@ TEST_F(LevelProgress, TheNextButtonStartsTheFollowingLevel) {
   EXPECT_EQ(State(), GameState::Home);
   EXPECT_EQ(Riders().currentPessenger, 6) << "the Left bend level has three cars";
   Play();
-  EXPECT_EQ(TextOf("LevelNo"), "Level 02");
+  EXPECT_EQ(TextOf(Ui().levelNoText), "Level 02");
 
   // The run's event log saw both starts: the player's level number and the table row.
   std::vector<std::pair<int, int>> starts;

@@ -1,6 +1,9 @@
 // Speed zones through the real game scene: the player's timing decides how many riders stay on.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "game/economy/stored_keys.hpp"
@@ -17,6 +20,8 @@ struct LeftZoneCase {
   float topSpeed;
   int ridersLost;
 };
+
+void PrintTo(const LeftZoneCase& c, std::ostream* os) { *os << c.name; }
 
 class LeftZoneAtTopSpeed : public GameSceneTest, public ::testing::WithParamInterface<LeftZoneCase> {};
 
@@ -44,7 +49,7 @@ TEST_P(LeftZoneAtTopSpeed, HoldingThroughTheZone) {
   }
   EXPECT_EQ(Riders().currentPessenger, 6 - c.ridersLost);
   EXPECT_EQ(Riders().TotalPessenger, 6);
-  EXPECT_EQ(TextOf("RidersAboard"), std::to_string(6 - c.ridersLost));
+  EXPECT_EQ(TextOf(Riders().currentPes), std::to_string(6 - c.ridersLost));
   EXPECT_EQ(State(), GameState::Gameplay);
 }
 
@@ -55,9 +60,10 @@ INSTANTIATE_TEST_SUITE_P(Speeds, LeftZoneAtTopSpeed,
 
 struct TopDownCase {
   const char* name;
-  double releaseAt;  // where the player lets go; beyond the zone means held through it
+  bool releaseBefore;  // let go so that the bus coasts to a stop just inside the zone
   bool ridersLost;
 };
+void PrintTo(const TopDownCase& c, std::ostream* os) { *os << c.name; }
 
 class TopDownZoneTiming : public GameSceneTest, public ::testing::WithParamInterface<TopDownCase> {};
 
@@ -68,7 +74,10 @@ TEST_P(TopDownZoneTiming, ReleasingBeforeTheZone) {
   ASSERT_EQ(Level().index, kTopDownDrop);
   Play();
 
-  ASSERT_TRUE(DriveTo(c.releaseAt));
+  if (c.releaseBefore)
+    ASSERT_TRUE(ReleaseToStopAt(kTopDownZoneStart + 4.0));
+  else
+    ASSERT_TRUE(DriveTo(kTopDownZoneStart + 30.0));
   Release();
   float speedAtFirstDrop = -1.0f;
   StepUntil(
@@ -95,8 +104,8 @@ TEST_P(TopDownZoneTiming, ReleasingBeforeTheZone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Timing, TopDownZoneTiming,
-                         ::testing::Values(TopDownCase{"HeldThrough", kTopDownZoneStart + 30.0, false},
-                                           TopDownCase{"ReleasedJustBefore", kTopDownZoneStart - 7.0, true}),
+                         ::testing::Values(TopDownCase{"HeldThrough", false, false},
+                                           TopDownCase{"ReleasedJustBefore", true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

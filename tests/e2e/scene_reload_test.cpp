@@ -103,8 +103,7 @@ TEST_F(SceneReload, RetriesAfterLosingEveryRiderLeaveNothingBehind) {
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kTopDownDrop); });
   auto loseAndRetry = [&] {
     Play();
-    ASSERT_TRUE(DriveTo(kTopDownZoneStart - 7.0));
-    Release();
+    ASSERT_TRUE(ReleaseToStopAt(kTopDownZoneStart + 4.0));
     ASSERT_TRUE(StepUntil([&] { return State() == GameState::Fail; }, 10.0f));
     const engine::Ref<ReferenceManager> failed = ReferenceManager::instance;
     Tap(ButtonOn(Ui().levelFailPanel.Get()));

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/prefs/prefs.hpp"
+#include "game/economy/coins_manager.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "tests/e2e/game_scene_fixture.hpp"
@@ -37,7 +38,7 @@ TEST_F(StopsAndDrops, EachPassengerPaysIncomePlusOneAndTheBalanceSurvivesARestar
   StepSeconds(1.0f);
   EXPECT_EQ(Bus().currentPessenger, capacity) << "a full bus takes nobody else";
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
-  EXPECT_EQ(TextOf("BusAboard"), TwoDigits(capacity));
+  EXPECT_EQ(TextOf(Bus().availableCapacity), TwoDigits(capacity));
 
   // At the drop station they get off one by one and pay.
   ASSERT_TRUE(StopAt(kDropStationAt));
@@ -46,15 +47,15 @@ TEST_F(StopsAndDrops, EachPassengerPaysIncomePlusOneAndTheBalanceSurvivesARestar
   StepSeconds(1.5f);  // the last flying coins land on the counter
   const int earned = capacity * (kIncome + 1);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), earned);
-  EXPECT_EQ(TextOf("HudCoins"), std::to_string(earned));
-  EXPECT_EQ(TextOf("BusAboard"), "00");
+  EXPECT_EQ(TextOf(Wallet().coinUIText), std::to_string(earned));
+  EXPECT_EQ(TextOf(Bus().availableCapacity), "00");
 
   // A new process on the same profile starts with that balance.
   RestartProcess();
   LoadGame();
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), earned);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Income), kIncome);
-  EXPECT_EQ(TextOf("HomeCoins"), std::to_string(earned));
+  EXPECT_EQ(TextOf(Wallet().coinUITextHome), std::to_string(earned));
 }
 
 }  // namespace

@@ -6,6 +6,9 @@
 
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "game/economy/coins_manager.hpp"
+#include "game/economy/upgrade_manager.hpp"
+#include "game/ui/number_format.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "tests/e2e/game_scene_fixture.hpp"
 
@@ -14,7 +17,7 @@ namespace {
 
 namespace keys = Dovrane::StoredKeys;
 
-class Upgrades : public GameSceneTest {
+class UpgradePanel : public GameSceneTest {
  protected:
   // Plays the finish-line level holding the screen; the highest speed reached within seconds.
   float TopSpeedHeld(float seconds) {
@@ -32,7 +35,7 @@ class Upgrades : public GameSceneTest {
   }
 };
 
-TEST_F(Upgrades, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
+TEST_F(UpgradePanel, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   constexpr int kCoins = 50;
   LoadGameWith([] { engine::Prefs::SetInt(keys::Coins, kCoins); });
   const float before = engine::Prefs::GetFloat(keys::CurrentSpeed);
@@ -44,9 +47,9 @@ TEST_F(Upgrades, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   EXPECT_EQ(engine::Prefs::GetFloat(keys::CurrentSpeed), before + 2.0f);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), kCoins - price);
   EXPECT_EQ(engine::Prefs::GetInt(keys::SpeedPrice), price + content::tuning::kSpeedPriceStep);
-  EXPECT_EQ(TextOf("SpeedLevel"), "22");
-  EXPECT_EQ(TextOf("SpeedPrice"), std::to_string(price + content::tuning::kSpeedPriceStep));
-  EXPECT_EQ(TextOf("HomeCoins"), std::to_string(kCoins - price));
+  EXPECT_EQ(TextOf(Upgrades().SpeedText), text::General(before + 2.0f));
+  EXPECT_EQ(TextOf(Upgrades().speedPrice), std::to_string(price + content::tuning::kSpeedPriceStep));
+  EXPECT_EQ(TextOf(Wallet().coinUITextHome), std::to_string(kCoins - price));
 
   // The bus of this run already has the new top speed...
   EXPECT_GT(TopSpeedHeld(4.0f), before + 1.0f);
@@ -59,7 +62,7 @@ TEST_F(Upgrades, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   EXPECT_LE(top, before + 2.0f + 1e-3f);
 }
 
-TEST_F(Upgrades, AnUnaffordableSpeedChangesNothing) {
+TEST_F(UpgradePanel, AnUnaffordableSpeedChangesNothing) {
   LoadGameWith([] { engine::Prefs::SetInt(keys::Coins, 1); });
   const float before = engine::Prefs::GetFloat(keys::CurrentSpeed);
   const int price = engine::Prefs::GetInt(keys::SpeedPrice);
