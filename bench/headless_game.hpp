@@ -1,50 +1,52 @@
-// The game as `holdline --headless --autoplay` plays it, for the benchmarks: the embedded levels,
-// the real scenes and the built-in autopilot on a 540x960 screen at 60 frames a second. The
-// profile stays in memory, so no frame waits on the disk.
+// The game as `holdline --headless --autoplay` plays it, for the benchmarks: the executable's
+// game session (embedded levels, real scenes, built-in autopilot, 540x960 at 60 frames a
+// second) stepped frame by frame. The profile stays in memory, so no frame waits on the disk.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
-#include "content/event_log.hpp"
-#include "content/game_scenes.hpp"
-#include "content/level_library.hpp"
-#include "engine/core/engine.hpp"
+#include "app/session.hpp"
 #include "engine/core/log.hpp"
-#include "engine/core/random.hpp"
-#include "engine/platform/headless.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/economy/stored_keys.hpp"
 
 namespace bench {
 
+struct GameOptions {
+  int startLevel = 0;  // the profile's stored level (0 is level 1)
+  // When set, the game scene is built with this embedded level alone, in place of all of them.
+  std::optional<int> aloneLevel{};
+  std::uint64_t seed = 1;
+};
+
 class HeadlessGame {
  public:
-  // Starts at the splash with a fresh profile whose stored level is startLevel (0 is level 1).
-  explicit HeadlessGame(int startLevel = 0, std::uint64_t seed = 1) {
-    driver.SetScreenSize({540.0f, 960.0f});
-    engine::Random::Global().Seed(seed);
-    if (!levels.LoadEmbedded()) {
-      error = levels.error();
-      return;
+  // Starts at the splash with a fresh profile.
+  explicit HeadlessGame(const GameOptions& options = {}) : session_(SessionDesc(options)) {
+    if (options.aloneLevel) {
+      const auto files = content::EmbeddedLevels();
+      const auto i = static_cast<std::size_t>(*options.aloneLevel);
+      if (i >= files.size() || !alone_.Load(files.subspan(i, 1))) error = "no embedded level to build alone";
     }
-    if (startLevel > 0) engine.System<engine::PrefsStore>().SetInt(Dovrane::StoredKeys::LevelNumber, startLevel);
-    engine.System<content::EventLog>().recorded.Add([this](const content::LoggedEvent& e) { See(e); });
-    scenes = content::RegisterGameScenes(engine.scenes(), levels);
-    if (!scenes.playable || !scenes.autopilot) {
+    if (error.empty()) error = session_.error();
+    if (!error.empty()) return;
+    const int startLevel = options.aloneLevel ? 0 : options.startLevel;
+    if (startLevel > 0)
+      session_.engine().System<engine::PrefsStore>().SetInt(Dovrane::StoredKeys::LevelNumber, startLevel);
+    session_.events().recorded.Add([this](const content::LoggedEvent& e) { See(e); });
+    if (!session_.Start()) {
+      error = session_.error();
+    } else if (!session_.playable()) {
       error = "the game scene is not playable";
-      return;
     }
-    engine.scenes().LoadSceneNow(scenes.firstScene);
   }
 
   bool ok() const { return error.empty(); }
 
   // One frame: the autopilot's input, then the engine.
-  void Frame() {
-    scenes.autopilot(driver);
-    driver.Step();
-  }
+  void Frame() { session_.Step(); }
 
   // Runs frames until pred holds, at most maxSeconds of frames; returns whether it held.
   template <class Pred>
@@ -58,32 +60,37 @@ class HeadlessGame {
   }
 
   // Real seconds the frames stand for (what a player would have waited).
-  double seconds() { return engine.time().unscaledTime; }
-  int levelEnds() const { return complete + failed; }
+  double seconds() { return engine().time().unscaledTime; }
+  int levelEnds() const { return session_.counter().played(); }
+  int complete() const { return session_.counter().complete; }
+  int levelCount() const { return session_.levels().count(); }
+  engine::Engine& engine() { return session_.engine(); }
 
-  // Declared before the engine: its shutdown still logs and records.
-  engine::LogCapture quiet;
-  content::LevelLibrary levels;
   std::string error;
   int levelsStarted = 0;  // "level" events: the game scene's first frame, once per load
-  int complete = 0, failed = 0;
-  bool playing = false;  // between "Gameplay" and the level's end
-  engine::Engine engine;
-  engine::HeadlessDriver driver{engine};
-  content::GameScenes scenes;
+  bool playing = false;   // between "Gameplay" and the level's end
 
  private:
+  app::SessionDesc SessionDesc(const GameOptions& options) {
+    app::SessionDesc desc;
+    desc.seed = options.seed;
+    if (options.aloneLevel)
+      desc.registerScenes = [this](engine::SceneManager& scenes, const content::LevelLibrary&) {
+        return content::RegisterGameScenes(scenes, alone_);
+      };
+    return desc;
+  }
   void See(const content::LoggedEvent& e) {
-    if (e.kind == "level") {
-      ++levelsStarted;
-      return;
-    }
+    if (e.kind == "level") ++levelsStarted;
     if (e.kind != "state") return;
     const std::string state = e.fields.value("state", "");
     if (state == "Gameplay") playing = true;
-    if (state == "Complete") ++complete, playing = false;
-    if (state == "Fail") ++failed, playing = false;
+    if (state == "Complete" || state == "Fail") playing = false;
   }
+
+  engine::LogCapture quiet_;     // before the session: its shutdown still logs
+  content::LevelLibrary alone_;  // the one level of Options::aloneLevel; outlives the scenes
+  app::GameSession session_;
 };
 
 }  // namespace bench

@@ -69,7 +69,7 @@ bool Play(benchmark::State& state, bench::HeadlessGame& game, int levels, Tally&
     return false;
   }
   const double simStart = game.seconds();
-  const std::int64_t frameStart = game.engine.time().frameCount;
+  const std::int64_t frameStart = game.engine().time().frameCount;
   const std::uint64_t allocStart = gAllocations;
   const auto wallStart = Clock::now();
   const int target = game.levelEnds() + levels;
@@ -82,10 +82,10 @@ bool Play(benchmark::State& state, bench::HeadlessGame& game, int levels, Tally&
   }
   tally.simulated += game.seconds() - simStart;
   tally.wall += wall;
-  tally.frames += static_cast<std::uint64_t>(game.engine.time().frameCount - frameStart);
+  tally.frames += static_cast<std::uint64_t>(game.engine().time().frameCount - frameStart);
   tally.allocations += gAllocations - allocStart;
   tally.levels += levels;
-  tally.complete += game.complete;
+  tally.complete += game.complete();
   return true;
 }
 
@@ -96,7 +96,7 @@ void BM_Level(benchmark::State& state) {
   std::unique_ptr<bench::HeadlessGame> game;
   for (auto _ : state) {
     game.reset();  // one engine at a time
-    game = std::make_unique<bench::HeadlessGame>(static_cast<int>(state.range(0)));
+    game = std::make_unique<bench::HeadlessGame>(bench::GameOptions{.startLevel = static_cast<int>(state.range(0))});
     if (!Play(state, *game, 1, tally)) break;
   }
   tally.Report(state);
@@ -110,6 +110,19 @@ const bool kLevelsRegistered = [] {
   return true;
 }();
 
+// Level 1 with the game scene built for it alone: what the other levels' content costs each frame.
+void BM_LevelBuiltAlone(benchmark::State& state) {
+  Tally tally;
+  std::unique_ptr<bench::HeadlessGame> game;
+  for (auto _ : state) {
+    game.reset();
+    game = std::make_unique<bench::HeadlessGame>(bench::GameOptions{.aloneLevel = 0});
+    if (!Play(state, *game, 1, tally)) break;
+  }
+  tally.Report(state);
+}
+BENCHMARK(BM_LevelBuiltAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // Every embedded level in a row on one fresh profile, as `holdline --levels N` plays them: the
 // coins earned early pay for upgrades later.
 void BM_AllLevels(benchmark::State& state) {
@@ -118,9 +131,9 @@ void BM_AllLevels(benchmark::State& state) {
   for (auto _ : state) {
     game.reset();
     game = std::make_unique<bench::HeadlessGame>();
-    if (!Play(state, *game, game->levels.count(), tally)) break;
+    if (!Play(state, *game, game->levelCount(), tally)) break;
   }
-  if (game) state.counters["levels"] = game->levels.count();
+  if (game) state.counters["levels"] = game->levelCount();
   tally.Report(state);
 }
 BENCHMARK(BM_AllLevels)->UseManualTime()->Unit(benchmark::kMillisecond);

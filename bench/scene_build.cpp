@@ -41,15 +41,15 @@ bool TimeNextSceneStart(bench::HeadlessGame& game, double maxSeconds, double& fr
 }
 
 void ReportObjects(benchmark::State& state, bench::HeadlessGame& game) {
-  state.counters["objects"] = static_cast<double>(game.engine.ObjectCount());
+  state.counters["objects"] = static_cast<double>(game.engine().ObjectCount());
 }
 
 // From the splash to the game scene on a fresh profile.
-void BM_GameSceneFirstLoad(benchmark::State& state) {
+void FirstLoad(benchmark::State& state, const bench::GameOptions& options) {
   std::unique_ptr<bench::HeadlessGame> game;
   for (auto _ : state) {
     game.reset();  // one engine at a time
-    game = std::make_unique<bench::HeadlessGame>();
+    game = std::make_unique<bench::HeadlessGame>(options);
     double took = 0.0;
     if (!game->ok() || !TimeNextSceneStart(*game, kLoadLimit, took)) {
       state.SkipWithError("the splash never loaded the game scene");
@@ -59,7 +59,13 @@ void BM_GameSceneFirstLoad(benchmark::State& state) {
   }
   if (game) ReportObjects(state, *game);
 }
+
+void BM_GameSceneFirstLoad(benchmark::State& state) { FirstLoad(state, {}); }
 BENCHMARK(BM_GameSceneFirstLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The same with only level 1 built into the scene: what building every level costs.
+void BM_GameSceneFirstLoadOneLevel(benchmark::State& state) { FirstLoad(state, {.aloneLevel = 0}); }
+BENCHMARK(BM_GameSceneFirstLoadOneLevel)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The autopilot plays a level and presses the complete (or fail) screen's button; the reload
 // that follows is timed. Levels go on in a row, so each reload tears down a played scene.
