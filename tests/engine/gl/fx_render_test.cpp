@@ -168,6 +168,35 @@ TEST_F(FxRenderTest, LabelsDrawGlyphsAlignedToTheirObject) {
   EXPECT_GT(BrightPixels(turned, 0, kWidth), 200);
 }
 
+// A label's glyphs follow its text, and a label that goes away leaves nothing behind.
+TEST_F(FxRenderTest, LabelsFollowTheirTextAndVanishWithTheirObject) {
+  GameObject* go = Make("Counter");
+  auto* label = go->AddComponent<TextLabel>(TextLabelSettings{.text = "1", .color = kWhite, .size = 1.2f});
+  const int one = BrightPixels(RenderFrame(), 0, kWidth);
+  label->SetText("8888");
+  const int eights = BrightPixels(RenderFrame(), 0, kWidth);
+  EXPECT_GT(one, 20);
+  EXPECT_GT(eights, 4 * one);
+  go->SetActive(false);
+  EXPECT_EQ(BrightPixels(RenderFrame(), 0, kWidth), 0);
+  go->SetActive(true);
+  Destroy(go);
+  driver.Step();
+  EXPECT_EQ(BrightPixels(RenderFrame(), 0, kWidth), 0);
+}
+
+// A camera draws only the effects on the layers it draws.
+TEST_F(FxRenderTest, CamerasSkipEffectsOnLayersTheyDoNotDraw) {
+  GameObject* go = Make("Puff");
+  go->SetLayer(5);
+  go->AddComponent<ParticleSystem>(
+      ParticleSettings{.rate = 0.0f, .burst = 1, .startSpeed = 0.0f, .startSize = 2.0f, .startColor = kWhite});
+  EXPECT_GT(BrightPixels(RenderFrame(), 0, kWidth), 50);
+  camera->SetCullingMask(~(1u << 5));
+  EXPECT_EQ(BrightPixels(RenderFrame(), 0, kWidth), 0);
+  EXPECT_EQ(renderer.stats().fxQuads, 0);
+}
+
 // Effects are depth tested against the meshes: a wall in front hides a label behind it.
 TEST_F(FxRenderTest, MeshesInFrontHideEffects) {
   Make("Label")->AddComponent<TextLabel>(TextLabelSettings{.text = "HOLD", .color = kWhite, .size = 1.2f});
