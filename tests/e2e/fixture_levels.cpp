@@ -59,6 +59,12 @@ struct Files {
                              "unlocks": "bridge"}],
                "junctions": [{"track": "main", "point": 2, "to": "bridge", "toPoint": 0}],)" +
             Ends("290"));
+    Add("e2e_right_bend.json", Head("Right bend", 3, 2) + kStraight +
+                                   R"("zones": [{"kind": "Right", "position": [0, 0, 150], "length": 12}],)" +
+                                   Ends("290"));
+    Add("e2e_up_hill.json", Head("Up hill", 3, 3) + kStraight +
+                                R"("zones": [{"kind": "Up", "position": [0, 0, 150], "length": 12}],)" +
+                                Ends("290"));
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], texts[i]});
   }
   void Add(std::string name, std::string text) {

@@ -17,11 +17,13 @@ enum FixtureLevel : int {
   kStops = 3,       // 2 riders, a bus stop at z 40 and a drop station at z 120
   kWorldGate = 4,   // 2 riders, a World pay zone of price 3 at z 60
   kTollBridge = 5,  // 2 riders, a Track pay zone of price 5 at z 60 that opens the "bridge" track
+  kRightBend = 6,   // 6 riders, a Right zone centred at z 150 (12 long)
+  kUpHill = 7,      // 6 riders, an Up zone centred at z 150 (12 long)
 };
 
 // Where the things above stand along their tracks.
 inline constexpr double kFinishLineEnd = 110.0;
-inline constexpr double kLeftZoneCentre = 150.0;
+inline constexpr double kZoneCentre = 150.0;  // of the Left, Right and Up zones
 inline constexpr double kTopDownZoneStart = 112.0;
 inline constexpr double kBusStopAt = 40.0;
 inline constexpr double kDropStationAt = 120.0;

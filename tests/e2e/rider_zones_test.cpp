@@ -3,6 +3,8 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -15,48 +17,84 @@ namespace {
 
 namespace keys = Dovrane::StoredKeys;
 
-struct LeftZoneCase {
+// Thrown riders tumble out of the train as figures of this template.
+constexpr std::string_view kTumbler = "TumblingRider";
+
+struct FastZoneCase {
   const char* name;
+  FixtureLevel level;
   float topSpeed;
   int ridersLost;
+  engine::Vec3 launch;  // how far a thrown figure jumps
+};
+void PrintTo(const FastZoneCase& c, std::ostream* os) { *os << c.name; }
+
+class FastZoneAtTopSpeed : public GameSceneTest, public ::testing::WithParamInterface<FastZoneCase> {
+ protected:
+  std::vector<engine::GameObject*> Tumblers() {
+    std::vector<engine::GameObject*> out;
+    for (const auto& o : engine().objects())
+      if (o && o->IsAlive() && o->activeInHierarchy() && o->name() == kTumbler) out.push_back(o.get());
+    return out;
+  }
 };
 
-void PrintTo(const LeftZoneCase& c, std::ostream* os) { *os << c.name; }
-
-class LeftZoneAtTopSpeed : public GameSceneTest, public ::testing::WithParamInterface<LeftZoneCase> {};
-
-// Held all the way, the bus crosses the Left zone at its top speed: from 30 on two riders go.
-TEST_P(LeftZoneAtTopSpeed, HoldingThroughTheZone) {
-  const LeftZoneCase& c = GetParam();
+// Held all the way, the bus crosses the zone at its top speed: from 30 on two riders go, and
+// their figures are launched the zone's way and gone five seconds later.
+TEST_P(FastZoneAtTopSpeed, HoldingThroughTheZone) {
+  const FastZoneCase& c = GetParam();
   LoadGameWith([&] {
-    engine::Prefs::SetInt(keys::LevelNumber, kLeftBend);
+    engine::Prefs::SetInt(keys::LevelNumber, c.level);
     engine::Prefs::SetFloat(keys::CurrentSpeed, c.topSpeed);
   });
-  ASSERT_EQ(Level().index, kLeftBend);
+  ASSERT_EQ(Level().index, c.level);
   ASSERT_EQ(Riders().currentPessenger, 6);
   Play();
 
-  ASSERT_TRUE(DriveTo(kLeftZoneCentre - 12.0));
+  ASSERT_TRUE(DriveTo(kZoneCentre - 12.0));
   const float entrySpeed = Speed();
-  ASSERT_TRUE(DriveTo(kLeftZoneCentre + 20.0));
-  StepSeconds(0.2f);
+  std::vector<engine::Vec3> thrownFrom;
+  ASSERT_TRUE(StepUntil(
+      [&] {
+        if (thrownFrom.empty() && Riders().currentPessenger < 6)
+          for (engine::GameObject* t : Tumblers()) thrownFrom.push_back(t->transform().position());
+        return Distance() >= kZoneCentre + 20.0;
+      },
+      5.0f));
+  Release();
 
-  if (c.ridersLost > 0) {
-    EXPECT_GE(entrySpeed, 30.0f);
-    EXPECT_TRUE(log.Has("PessengerDrop"));
-  } else {
-    EXPECT_LT(entrySpeed, 30.0f);
-  }
   EXPECT_EQ(Riders().currentPessenger, 6 - c.ridersLost);
   EXPECT_EQ(Riders().TotalPessenger, 6);
   EXPECT_EQ(TextOf(Riders().currentPes), std::to_string(6 - c.ridersLost));
   EXPECT_EQ(State(), GameState::Gameplay);
+  if (c.ridersLost == 0) {
+    EXPECT_LT(entrySpeed, 30.0f);
+    EXPECT_TRUE(Tumblers().empty());
+    return;
+  }
+  EXPECT_GE(entrySpeed, 30.0f);
+  ASSERT_EQ(thrownFrom.size(), 2u) << "one figure per thrown rider";
+
+  StepSeconds(1.0f);  // the longest launch
+  const std::vector<engine::GameObject*> tumblers = Tumblers();
+  ASSERT_EQ(tumblers.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const engine::Vec3 moved = tumblers[i]->transform().position() - thrownFrom[i];
+    EXPECT_NEAR(moved.x, c.launch.x, 0.5f) << "figure " << i;
+    EXPECT_NEAR(moved.y, c.launch.y, 0.5f) << "figure " << i;
+    EXPECT_NEAR(moved.z, c.launch.z, 0.5f) << "figure " << i;
+  }
+  StepSeconds(4.2f);
+  EXPECT_TRUE(Tumblers().empty()) << "thrown figures last five seconds";
 }
 
-INSTANTIATE_TEST_SUITE_P(Speeds, LeftZoneAtTopSpeed,
-                         ::testing::Values(LeftZoneCase{"StartingSpeed", content::tuning::kStartTopSpeed, 0},
-                                           LeftZoneCase{"UpgradedTo34", 34.0f, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Zones, FastZoneAtTopSpeed,
+    ::testing::Values(FastZoneCase{"LeftAtStartingSpeed", kLeftBend, content::tuning::kStartTopSpeed, 0, {}},
+                      FastZoneCase{"LeftAt34", kLeftBend, 34.0f, 2, {5.0f, 0.0f, -5.0f}},
+                      FastZoneCase{"RightAt34", kRightBend, 34.0f, 2, {-5.0f, 0.0f, -5.0f}},
+                      FastZoneCase{"UpAt34", kUpHill, 34.0f, 2, {0.0f, 3.0f, 0.0f}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct TopDownCase {
   const char* name;
