@@ -50,6 +50,7 @@ struct Tally {
 
   void Report(benchmark::State& state) const {
     state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["frame_us"] = frames > 0 ? 1e6 * wall / static_cast<double>(frames) : 0.0;
     state.counters["sim_s_per_level"] = levels > 0 ? simulated / levels : 0.0;
     state.counters["complete_share"] = levels > 0 ? static_cast<double>(complete) / levels : 0.0;
     if (kCountsAllocations)
