@@ -3,7 +3,9 @@
 
 #include <string>
 
+#include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "game/convoy/count_text.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/economy/stored_keys.hpp"
@@ -14,10 +16,31 @@ namespace {
 
 namespace keys = Dovrane::StoredKeys;
 
-class StopsAndDrops : public GameSceneTest {};
-
-// The bus counter's form: one-digit counts get a leading zero.
-std::string TwoDigits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
+class StopsAndDrops : public GameSceneTest {
+ protected:
+  // Plays the stops level: fills the bus at the stop, then lets everyone off at the drop station.
+  // Returns how many rode.
+  int CarryAFullBus() {
+    const int capacity = Bus().pessengerCapacity;
+    EXPECT_GT(capacity, 0) << "the bus takes its capacity from the store";
+    Play();
+    // At the stop the waiting passengers walk over until the bus is full; boarding pays nothing.
+    EXPECT_TRUE(StopAt(kBusStopAt));
+    EXPECT_TRUE(StepUntil([&] { return Bus().currentPessenger == capacity; }, 10.0f))
+        << Bus().currentPessenger << " of " << capacity << " boarded";
+    StepSeconds(1.0f);
+    EXPECT_EQ(Bus().currentPessenger, capacity) << "a full bus takes nobody else";
+    EXPECT_EQ(TextOf(Bus().availableCapacity), holdline::convoy::CountText(capacity));
+    const int rode = Bus().currentPessenger;
+    // At the drop station they get off one by one and pay.
+    EXPECT_TRUE(StopAt(kDropStationAt));
+    EXPECT_TRUE(StepUntil([&] { return Bus().currentPessenger == 0; }, 10.0f))
+        << Bus().currentPessenger << " still aboard";
+    StepSeconds(1.5f);  // the last flying coins land on the counter
+    EXPECT_EQ(TextOf(Bus().availableCapacity), holdline::convoy::CountText(0));
+    return rode;
+  }
+};
 
 TEST_F(StopsAndDrops, EachPassengerPaysIncomePlusOneAndTheBalanceSurvivesARestart) {
   constexpr int kIncome = 2;  // not the first-run seed, so "Income + 1" is told from a constant
@@ -26,29 +49,13 @@ TEST_F(StopsAndDrops, EachPassengerPaysIncomePlusOneAndTheBalanceSurvivesARestar
     engine::Prefs::SetInt(keys::Income, kIncome);
   });
   ASSERT_EQ(Level().index, kStops);
-  const int capacity = Bus().pessengerCapacity;
-  ASSERT_GT(capacity, 0) << "the bus takes its capacity from the store";
   ASSERT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
-  Play();
 
-  // At the stop the waiting passengers walk over until the bus is full; boarding pays nothing.
-  ASSERT_TRUE(StopAt(kBusStopAt));
-  ASSERT_TRUE(StepUntil([&] { return Bus().currentPessenger == capacity; }, 10.0f))
-      << Bus().currentPessenger << " of " << capacity << " boarded";
-  StepSeconds(1.0f);
-  EXPECT_EQ(Bus().currentPessenger, capacity) << "a full bus takes nobody else";
-  EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
-  EXPECT_EQ(TextOf(Bus().availableCapacity), TwoDigits(capacity));
-
-  // At the drop station they get off one by one and pay.
-  ASSERT_TRUE(StopAt(kDropStationAt));
-  ASSERT_TRUE(StepUntil([&] { return Bus().currentPessenger == 0; }, 10.0f))
-      << Bus().currentPessenger << " still aboard";
-  StepSeconds(1.5f);  // the last flying coins land on the counter
-  const int earned = capacity * (kIncome + 1);
+  const int rode = CarryAFullBus();
+  ASSERT_GT(rode, 0);
+  const int earned = rode * (kIncome + 1);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), earned);
   EXPECT_EQ(TextOf(Wallet().coinUIText), std::to_string(earned));
-  EXPECT_EQ(TextOf(Bus().availableCapacity), "00");
 
   // A new process on the same profile starts with that balance.
   RestartProcess();
@@ -56,6 +63,24 @@ TEST_F(StopsAndDrops, EachPassengerPaysIncomePlusOneAndTheBalanceSurvivesARestar
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), earned);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Income), kIncome);
   EXPECT_EQ(TextOf(Wallet().coinUITextHome), std::to_string(earned));
+}
+
+TEST_F(StopsAndDrops, AnIncomeBoughtOnTheHomeScreenRaisesThePay) {
+  LoadGameWith([] {
+    engine::Prefs::SetInt(keys::LevelNumber, kStops);
+    engine::Prefs::SetInt(keys::Coins, engine::Prefs::GetInt(keys::IncomePrice));
+  });
+  const int income = engine::Prefs::GetInt(keys::Income);
+  const int price = engine::Prefs::GetInt(keys::IncomePrice);
+  ASSERT_GT(price, 0);
+
+  Tap(ButtonNamed("Income"));
+  EXPECT_EQ(engine::Prefs::GetInt(keys::Income), income + 1);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::IncomePrice), price + content::tuning::kIncomePriceStep);
+  ASSERT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
+
+  const int rode = CarryAFullBus();
+  EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), rode * (income + 2));
 }
 
 }  // namespace

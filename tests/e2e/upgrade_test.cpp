@@ -6,6 +6,8 @@
 
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "game/convoy/bus_base.hpp"
+#include "game/convoy/count_text.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/economy/upgrade_manager.hpp"
 #include "game/ui/number_format.hpp"
@@ -73,6 +75,23 @@ TEST_F(UpgradePanel, AnUnaffordableSpeedChangesNothing) {
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 1);
   EXPECT_EQ(engine::Prefs::GetInt(keys::SpeedPrice), price);
   EXPECT_LE(TopSpeedHeld(4.0f), before + 1e-3f);
+}
+
+TEST_F(UpgradePanel, ACapacityBoughtOnTheHomeScreenReachesTheBusAtOnce) {
+  LoadGameWith([] { engine::Prefs::SetInt(keys::Coins, engine::Prefs::GetInt(keys::CapacityPrice)); });
+  const int before = Bus().pessengerCapacity;
+  ASSERT_EQ(before, engine::Prefs::GetInt(keys::CurrentCapacity));
+
+  Tap(ButtonNamed("Capacity"));
+  EXPECT_EQ(engine::Prefs::GetInt(keys::CurrentCapacity), before + 3);
+  EXPECT_EQ(Bus().pessengerCapacity, before + 3);
+  EXPECT_EQ(TextOf(Bus().Totalcapacity), holdline::convoy::CountText(before + 3));
+  EXPECT_EQ(TextOf(Upgrades().CapacityText), std::to_string(before + 3));
+  EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
+
+  RestartProcess();
+  LoadGame();
+  EXPECT_EQ(Bus().pessengerCapacity, before + 3);
 }
 
 }  // namespace
