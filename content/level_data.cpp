@@ -221,27 +221,39 @@ LevelLayout ReadLevel(const Json& root) {
   if (const Json* p = r.Optional("endPoint")) level.endPoint = ReadPlacementObject(*p, "endPoint");
   level.startSpawner = ReadSpawner(r.Required("startSpawner"), "startSpawner", false, level.riders());
 
+  // "track": another track of this level to lay a thing on; left out, the level's own.
+  const auto readTrack = [&](ObjectReader& o) -> std::string {
+    const Json* t = o.Optional("track");
+    if (!t) return {};
+    std::string name = ReadString(*t, o.PathOf("track"));
+    if (!level.FindTrack(name)) Fail(o.PathOf("track"), "no track named '" + name + "'");
+    return name == level.tracks.front().name ? std::string() : name;
+  };
+
   static constexpr std::array<const char*, 4> kZoneKinds = {"TopDown", "Left", "Right", "Up"};
-  level.zones = ReadList<SpeedZoneLayout>(r, "zones", [](ObjectReader& z) {
+  level.zones = ReadList<SpeedZoneLayout>(r, "zones", [&](ObjectReader& z) {
     SpeedZoneLayout zone;
     zone.kind = ReadName<SpeedZoneKind>(z.Required("kind"), z.PathOf("kind"), kZoneKinds);
     zone.at = ReadPlacement(z);
     zone.length = ReadFloat(z.Required("length"), z.PathOf("length"));
     if (zone.length <= 0.0f) Fail(z.PathOf("length"), "expected a length above 0");
+    zone.track = readTrack(z);
     return zone;
   });
-  level.hurdles = ReadList<HurdleLayout>(r, "hurdles", [](ObjectReader& h) {
+  level.hurdles = ReadList<HurdleLayout>(r, "hurdles", [&](ObjectReader& h) {
     HurdleLayout hurdle;
     hurdle.at = ReadPlacement(h);
     hurdle.size = ReadVec3(h.Required("size"), h.PathOf("size"));
     if (hurdle.size.x <= 0.0f || hurdle.size.y <= 0.0f || hurdle.size.z <= 0.0f)
       Fail(h.PathOf("size"), "expected every side above 0");
+    hurdle.track = readTrack(h);
     return hurdle;
   });
-  level.cameraTriggers = ReadList<CameraTriggerLayout>(r, "cameraTriggers", [](ObjectReader& c) {
+  level.cameraTriggers = ReadList<CameraTriggerLayout>(r, "cameraTriggers", [&](ObjectReader& c) {
     CameraTriggerLayout trigger;
     trigger.at = ReadPlacement(c);
     trigger.camera = static_cast<int>(ReadName<int>(c.Required("camera"), c.PathOf("camera"), kCameraStates));
+    trigger.track = readTrack(c);
     return trigger;
   });
   level.busStops = ReadList<StationLayout>(r, "busStops", ReadStation);
@@ -249,6 +261,7 @@ LevelLayout ReadLevel(const Json& root) {
 
   static constexpr std::array<const char*, 2> kPayKinds = {"Track", "World"};
   std::set<std::string, std::less<>> stems;
+  bool trackZoneSeen = false;
   level.payZones = ReadList<PayZoneLayout>(r, "payZones", [&](ObjectReader& p) {
     PayZoneLayout zone;
     zone.kind = ReadName<PayZoneKind>(p.Required("kind"), p.PathOf("kind"), kPayKinds);
@@ -262,6 +275,8 @@ LevelLayout ReadLevel(const Json& root) {
       if (unlocks) Fail(p.PathOf("unlocks"), "a World pay zone unlocks no track");
       return zone;
     }
+    if (trackZoneSeen) Fail(p.PathOf("kind"), "a level has at most one Track pay zone");
+    trackZoneSeen = true;
     if (!unlocks) Fail(p.PathOf("unlocks"), "missing");
     zone.unlocks = ReadString(*unlocks, p.PathOf("unlocks"));
     if (!level.FindTrack(zone.unlocks)) Fail(p.PathOf("unlocks"), "no track named '" + zone.unlocks + "'");

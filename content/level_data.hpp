@@ -7,9 +7,9 @@
 //    "startPosition": 0.0,                       optional, 0..1 along the first track
 //    "startPoint": {...}, "endPoint": {...},     optional markers: {"position", "rotation"}
 //    "startSpawner": {"position", "rotation", "spots": [[x,y,z], ...]},
-//    "zones": [{"kind": "TopDown|Left|Right|Up", "position", "rotation", "length": 12}],
-//    "hurdles": [{"position", "rotation", "size": [w, h, d]}],
-//    "cameraTriggers": [{"position", "rotation", "camera": "coasterLoop"}],
+//    "zones": [{"kind": "TopDown|Left|Right|Up", "position", "rotation", "length": 12, "track": "main"}],
+//    "hurdles": [{"position", "rotation", "size": [w, h, d], "track": "main"}],
+//    "cameraTriggers": [{"position", "rotation", "camera": "coasterLoop", "track": "main"}],
 //    "busStops": [{"position", "rotation", "spawnPoints": [...]}],
 //    "dropStations": [{"position", "rotation", "spawnPoints": [...]}],
 //    "payZones": [{"kind": "Track|World", "position", "rotation", "price": 30, "save": "L1Bridge",
@@ -18,6 +18,8 @@
 //    "endTrigger": {"position", "rotation"},
 //    "endSpawner": {"position", "rotation", "spots": [...], "flags": [...]}}
 // Every list but "tracks" may be left out (empty); "rotation" may be left out (no rotation).
+// "track" (optional) lays a zone, hurdle or camera trigger on another track than the level's own;
+// it is switched on with that track. A level has at most one Track pay zone (one track manager).
 // Unknown fields are refused, so a misspelt key never silently falls back to a default.
 #pragma once
 
@@ -46,16 +48,19 @@ struct SpeedZoneLayout {
   Placement at;
   SpeedZoneKind kind = SpeedZoneKind::TopDown;
   float length = 0.0f;  // along the zone's forward axis
+  std::string track;    // empty: the level's own track
 };
 
 struct HurdleLayout {
   Placement at;
   engine::Vec3 size{1.0f};
+  std::string track;  // empty: the level's own track
 };
 
 struct CameraTriggerLayout {
   Placement at;
-  int camera = 0;  // a camera state by its number (see CameraStateName)
+  int camera = 0;     // a camera state by its number (see CameraStateName)
+  std::string track;  // empty: the level's own track
 };
 
 // A bus stop or a drop station: the trigger and the row of points passengers stand at.

@@ -1,6 +1,7 @@
 #include "content/autopilot/autopilot.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/tuning.hpp"
@@ -9,8 +10,11 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/convoy/bus_base.hpp"
+#include "game/economy/pay_zone.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "game/flow/reference_manager.hpp"
+#include "game/passengers/bus_stop.hpp"
+#include "game/passengers/passenger_base.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 
@@ -20,10 +24,25 @@ namespace keys = Dovrane::StoredKeys;
 
 namespace {
 
-constexpr double kTapGap = 1.5;        // seconds between taps on screens
-constexpr double kStationPatience = 8.0;
-constexpr double kPayPatience = 20.0;
-constexpr double kMargin = 2.0;        // units of slack before a zone
+constexpr double kTapGap = 1.5;       // seconds between taps on screens
+constexpr double kHorizon = 5000.0;   // units of track ahead it reads: all of it
+constexpr double kSettle = 0.4;       // seconds standing before a visit may count as over
+constexpr double kStopPatience = 12.0;
+constexpr double kPayPatience = 45.0;
+constexpr double kStandingSpeed = 0.5;
+constexpr double kSpareRoom = 2.0;    // units beyond the bare minimum to get up to speed
+
+// Released, the speed falls by the slow-down factor per unit of track (dv/dx = -k), so the bus
+// coasts v / k units before it stands.
+double CoastDistance(double v) { return v / tuning::kSlowDownFactor; }
+
+// Units of track a bus needs from standing to reach `speed` with `top` as its top speed; huge
+// when it never gets there.
+double RunUpDistance(double speed, double top) {
+  if (top <= speed) return 1e9;
+  const double t = std::log(top / (top - speed)) / tuning::kSpeedUpFactor;
+  return top * t - speed / tuning::kSpeedUpFactor;
+}
 
 UIManager* FindScreens() {
   for (const auto& o : engine::Engine::Get().objects())
@@ -35,6 +54,8 @@ UIManager* FindScreens() {
 engine::Button* FirstButton(engine::GameObject* panel) {
   return panel ? panel->GetComponentInChildren<engine::Button>() : nullptr;
 }
+
+float TopSpeed() { return engine::Prefs::GetFloat(keys::CurrentSpeed, tuning::kStartTopSpeed); }
 
 // The cheapest upgrade the stored balance covers, or null.
 engine::Button* AffordableUpgrade(engine::GameObject& home) {
@@ -49,8 +70,7 @@ engine::Button* AffordableUpgrade(engine::GameObject& home) {
     for (auto [name, key] : slots)
       if (b->gameObject().name() == name) {
         const int price = engine::Prefs::GetInt(key, 0);
-        // Past the curve limit the speed is wasted: the autopilot must brake anyway.
-        if (std::string_view(name) == "Speed" && engine::Prefs::GetFloat(keys::CurrentSpeed, 0.0f) >= 28.0f) continue;
+        if (std::string_view(name) == "Speed" && TopSpeed() >= Autopilot::kTopSpeedWanted) continue;
         if (price > 0 && price < bestPrice) best = b, bestPrice = price;
       }
   return best;
@@ -79,43 +99,6 @@ bool Autopilot::TapButton(engine::HeadlessDriver& driver, const void* button) {
   return true;
 }
 
-void Autopilot::Prepare() {
-  features_.clear();
-  const LevelRoot* root = LevelRoot::active.Get();
-  level_ = root;
-  waitSince_ = -1.0;
-  if (!root || !root->track) return;
-  const auto& track = *root->track;
-  const double length = track.length();
-  const bool backwards = root->index >= 8;
-  auto along = [&](const engine::Vec3& p) {
-    const double d = track.spline().PercentToDistance(track.Project(p));
-    return backwards ? length - d : d;
-  };
-  const LevelLayout& l = *root->layout;
-  for (const auto& z : l.zones) {
-    const double c = along(z.at.position);
-    features_.push_back({z.kind == SpeedZoneKind::TopDown ? Feature::Fast : Feature::Slow, c - z.length / 2, c + z.length / 2});
-  }
-  for (const auto& h : l.hurdles) {
-    const double c = along(h.at.position);
-    features_.push_back({Feature::Slow, c - 2.0, c + 2.0});
-  }
-  for (const auto& s : l.busStops) {
-    const double c = along(s.at.position);
-    features_.push_back({Feature::Stop, c, c});
-  }
-  for (const auto& s : l.dropStations) {
-    const double c = along(s.at.position);
-    features_.push_back({Feature::Drop, c, c});
-  }
-  for (std::size_t i = 0; i < l.payZones.size(); ++i) {
-    const double c = along(l.payZones[i].at.position);
-    features_.push_back({Feature::Pay, c, c, static_cast<int>(i)});
-  }
-  done_.assign(features_.size(), false);
-}
-
 void Autopilot::operator()(engine::HeadlessDriver& driver) {
   UIManager* ui = FindScreens();
   if (!ui) return SetHold(driver, false);
@@ -141,64 +124,139 @@ void Autopilot::operator()(engine::HeadlessDriver& driver) {
   if (ui->gamplayPanel && ui->gamplayPanel->activeSelf()) Drive(driver);
 }
 
+bool Autopilot::Done(const engine::Component* station) const {
+  return std::any_of(done_.begin(), done_.end(), [&](const auto& d) { return d.Get() == station; });
+}
+
+bool Autopilot::CanGetUpToSpeed(double at, float topSpeed) const {
+  for (const StretchAhead& a : ahead_)
+    if (a.stretch->kind == StretchKind::Fast && a.from > at)
+      return a.from - at >= RunUpDistance(kMinTopDownSpeed, topSpeed) + kSpareRoom;
+  return true;
+}
+
+bool Autopilot::Wanted(const StretchAhead& ahead) const {
+  const ReferenceManager* refs = ReferenceManager::instance.Get();
+  const BusBase* bus = refs ? refs->mainBus.Get() : nullptr;
+  const engine::Component* owner = ahead.stretch->owner.Get();
+  if (!bus || !owner || Done(owner)) return false;
+  const double centre = std::max(0.0, (ahead.from + ahead.to) * 0.5);
+  switch (ahead.stretch->kind) {
+    case StretchKind::Stop: {
+      const auto* stop = static_cast<const BusStop*>(owner);
+      const bool waiting = static_cast<int>(stop->availablePessengers.size()) > stop->moveTo;
+      // Passengers pay only where they get off.
+      const bool dropAhead = std::any_of(ahead_.begin(), ahead_.end(), [&](const StretchAhead& a) {
+        return a.stretch->kind == StretchKind::Drop && a.from > ahead.to;
+      });
+      if (bus->currentPessenger >= bus->pessengerCapacity || !waiting || !dropAhead) return false;
+      break;
+    }
+    case StretchKind::Drop:
+      if (bus->currentPessenger <= 0) return false;
+      break;
+    case StretchKind::Pay: {
+      // Coins that cannot pay a zone off today buy upgrades instead.
+      const int owed = static_cast<const PayZone*>(owner)->requiredCash;
+      if (owed <= 0 || engine::Prefs::GetInt(keys::Coins, 0) < owed) return false;
+      break;
+    }
+    default:
+      return false;
+  }
+  return CanGetUpToSpeed(centre, TopSpeed());
+}
+
+bool Autopilot::VisitOver(const Stretch& station, double waited) const {
+  const ReferenceManager* refs = ReferenceManager::instance.Get();
+  const BusBase* bus = refs ? refs->mainBus.Get() : nullptr;
+  const engine::Component* owner = station.owner.Get();
+  if (!bus || !owner) return true;
+  switch (station.kind) {
+    case StretchKind::Stop: {
+      if (waited > kStopPatience) return true;
+      const auto* stop = static_cast<const BusStop*>(owner);
+      const auto& list = stop->availablePessengers;
+      const int sent = std::min(stop->moveTo, static_cast<int>(list.size()));
+      for (int i = 0; i < sent; ++i)
+        if (const PassengerBase* p = list[static_cast<std::size_t>(i)].Get(); p && p->isEnterd) return false;
+      const bool full = bus->currentPessenger >= bus->pessengerCapacity;
+      return waited > kSettle && (full || sent >= static_cast<int>(list.size()));
+    }
+    case StretchKind::Drop:
+      return waited > kStopPatience || (waited > kSettle && bus->currentPessenger <= 0);
+    case StretchKind::Pay: {
+      const auto* zone = static_cast<const PayZone*>(owner);
+      if (zone->requiredCash <= 0 || waited > kPayPatience) return true;
+      return waited > kSettle && !zone->canPay && engine::Prefs::GetInt(keys::Coins, 0) <= 0;
+    }
+    default:
+      return true;
+  }
+}
+
 void Autopilot::Drive(engine::HeadlessDriver& driver) {
-  if (LevelRoot::active.Get() != level_) Prepare();
   const LevelRoot* root = LevelRoot::active.Get();
+  if (root != level_) {
+    level_ = root;
+    course_.Clear();
+    if (root) course_.Read(root->gameObject());
+    done_.clear();
+    standingAt_.Reset();
+    waitSince_ = -1.0;
+  }
   const ReferenceManager* refs = ReferenceManager::instance.Get();
   if (!root || !refs || !refs->busController || !refs->mainBus) return SetHold(driver, true);
   auto* follower = refs->busController->GetComponent<engine::SplineFollower>();
-  if (!follower || follower->spline() != root->track.Get()) return SetHold(driver, follower && follower->followSpeed < kCurveSpeed - 2);
-  const double length = root->track->length();
-  const double p = root->index >= 8 ? length - follower->distance() : follower->distance();
-  const float v = follower->followSpeed;
-  const double coast = v / tuning::kSlowDownFactor;
+  if (!follower || !follower->spline()) return SetHold(driver, true);
+
+  const double v = follower->followSpeed;
+  const float top = TopSpeed();
   const double now = engine::Engine::Get().time().time;
-  const BusBase& bus = *refs->mainBus;
-  const int coins = engine::Prefs::GetInt(keys::Coins, 0);
+  const double step = v * engine::Engine::Get().time().deltaTime;  // one frame's travel
+  course_.Ahead(*follower->spline(), follower->distance(), follower->direction, kHorizon, ahead_);
+
+  // Standing in a station: wait until the visit is over, then drive on.
+  if (standingAt_) {
+    const auto it = std::find_if(ahead_.begin(), ahead_.end(), [&](const StretchAhead& a) {
+      return a.stretch->owner == standingAt_ && a.from <= 0.0;
+    });
+    if (it != ahead_.end() && !VisitOver(*it->stretch, waitSince_ < 0.0 ? 0.0 : now - waitSince_)) {
+      if (waitSince_ < 0.0 && v < kStandingSpeed) waitSince_ = now;
+      return SetHold(driver, false);
+    }
+    done_.push_back(standingAt_);
+    standingAt_.Reset();
+    waitSince_ = -1.0;
+  }
 
   bool hold = true;
-  for (std::size_t i = 0; i < features_.size(); ++i) {
-    const Feature& f = features_[i];
-    switch (f.kind) {
-      case Feature::Slow: {
-        const double brake = std::max(0.0, static_cast<double>((v - kCurveSpeed) / tuning::kSlowDownFactor)) + kMargin;
-        if (p >= f.start - brake && p <= f.end && v >= kCurveSpeed - 2.0f) hold = false;
-        break;
+  for (const StretchAhead& a : ahead_) {
+    const StretchKind kind = a.stretch->kind;
+    if (kind == StretchKind::Slow) {
+      if (top < kCurveSpeed - 1.0f) continue;
+      if (a.from <= 0.0) {
+        if (v >= kCurveSpeed - 1.0) hold = false;  // inside: hover just under the limit
+        continue;
       }
-      case Feature::Fast:
-        break;
-      case Feature::Stop:
-      case Feature::Drop:
-      case Feature::Pay: {
-        if (done_[i] || p > f.start + tuning::kStationLength / 2) break;
-        bool wanted = true;
-        if (f.kind == Feature::Stop) wanted = bus.currentPessenger < bus.pessengerCapacity;
-        if (f.kind == Feature::Drop) wanted = bus.currentPessenger > 0 || waitSince_ >= 0.0;
-        if (f.kind == Feature::Pay) {
-          const auto& zone = root->layout->payZones[static_cast<std::size_t>(f.payIndex)];
-          wanted = coins > 0 && engine::Prefs::GetInt(keys::PayZoneUnlocked(zone.save), 0) == 0;
-        }
-        // Not wanted yet is not done: riders picked up or coins earned before it can still make it
-        // worth a stop. Passing it is what ends its chance (the test above).
-        if (!wanted && waitSince_ < 0.0) break;
-        if (p + coast < f.start - 1.0) break;  // not yet: coasting from here stops short
-        hold = false;
-        if (v > 0.3f) break;
-        if (waitSince_ < 0.0) waitSince_ = now;
-        const double waited = now - waitSince_;
-        bool finished = waited > kStationPatience;
-        if (f.kind == Feature::Stop) finished = finished || (waited > 2.0 && bus.currentPessenger >= bus.pessengerCapacity);
-        if (f.kind == Feature::Drop) finished = finished || (waited > 2.0 && bus.currentPessenger == 0);
-        if (f.kind == Feature::Pay) finished = waited > kPayPatience || (waited > 1.0 && !wanted);
-        if (finished) {
-          done_[i] = true;
-          waitSince_ = -1.0;
-          hold = true;
-        }
-        break;
-      }
+      // Held one frame more, could it still be braked to the limit before the zone?
+      const double next = v + (top - v) * std::clamp(tuning::kSpeedUpFactor * engine::Engine::Get().time().deltaTime, 0.0f, 1.0f);
+      const double room = std::max(0.0, a.from - step - 0.5);
+      if (next - tuning::kSlowDownFactor * room >= kCurveSpeed - 1.0) hold = false;
+      continue;
     }
-    if (!hold) break;
+    if (kind != StretchKind::Stop && kind != StretchKind::Drop && kind != StretchKind::Pay) continue;
+    if (!Wanted(a)) continue;
+    // The nearest station worth a stop: coast so that the bus stands at its middle.
+    const double centre = (a.from + a.to) * 0.5;
+    if (a.from <= 0.0) {
+      hold = false;
+      standingAt_ = a.stretch->owner;
+      waitSince_ = v < kStandingSpeed ? now : -1.0;
+    } else if (CoastDistance(v) >= centre - 0.25) {
+      hold = false;
+    }
+    break;
   }
   SetHold(driver, hold);
 }

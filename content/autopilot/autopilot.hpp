@@ -1,12 +1,18 @@
-// The built-in player: reads the active level's layout ahead of the bus and holds or releases
-// through the headless driver's pointer. It taps to play, buys the cheapest upgrade it can
-// afford on the home screen, holds through TopDown zones, keeps under the curve limit in the
-// other zones and over hurdles, stops at stops, drop stations and (while it has coins) pay
-// zones, and presses the button of the complete or fail screen.
+// The built-in player. On the home screen it buys the cheapest upgrade it can afford, then taps to
+// play; on the complete or fail screen it presses the button. In a run it reads the course ahead of
+// the bus (the level's trigger volumes along the track it is on) and holds or releases through the
+// headless driver's pointer like a good player: at top speed through TopDown drops, under the
+// curve limit in Left, Right and Up zones and over hurdles (releasing just in time when the top
+// speed is above it), coasting to a stop at bus stops, drop stations and, while it has coins, pay
+// zones it can pay off - but only where it can still get up to speed before the next TopDown zone.
+//
+// Every decision is taken afresh each frame from the bus's speed and place, so it does not depend
+// on the frame time.
 #pragma once
 
 #include <vector>
 
+#include "content/autopilot/course.hpp"
 #include "engine/platform/headless.hpp"
 
 namespace content {
@@ -16,25 +22,30 @@ class Autopilot {
   // Called before every frame.
   void operator()(engine::HeadlessDriver& driver);
 
-  // Speeds it keeps under in zones that punish speed, and over in TopDown zones.
-  static constexpr float kCurveSpeed = 26.0f;
-  static constexpr float kMinTopDownSpeed = 17.0f;
+  // Speeds it keeps under where speed is punished, and over in TopDown zones.
+  static constexpr float kCurveSpeed = 27.0f;
+  static constexpr float kMinTopDownSpeed = 17.5f;
+  // It buys speed up to this top speed: faster still only means more braking.
+  static constexpr float kTopSpeedWanted = 34.0f;
 
  private:
-  struct Feature {
-    enum Kind { Fast, Slow, Stop, Drop, Pay } kind;
-    double start, end;  // distances along the main track
-    int payIndex = -1;
-  };
-  void Prepare();
   void Drive(engine::HeadlessDriver& driver);
   bool TapButton(engine::HeadlessDriver& driver, const void* button);
   void SetHold(engine::HeadlessDriver& driver, bool hold);
+  // Whether a stop in the station met at `ahead` is worth it now.
+  bool Wanted(const StretchAhead& ahead) const;
+  // Whether, standing at `at` ahead, the bus still gets up to speed before the next TopDown zone.
+  bool CanGetUpToSpeed(double at, float topSpeed) const;
+  // Whether the standing visit at the station is over.
+  bool VisitOver(const Stretch& station, double waited) const;
+  bool Done(const engine::Component* station) const;
 
-  const void* level_ = nullptr;  // the level root the features were read from
-  std::vector<Feature> features_;
-  std::vector<bool> done_;     // stations finished this run
-  double waitSince_ = -1.0;    // game time the bus began standing in a station
+  const void* level_ = nullptr;  // the level root the course was read from
+  Course course_;
+  std::vector<StretchAhead> ahead_;
+  std::vector<engine::Ref<engine::Component>> done_;  // stations finished this run
+  engine::Ref<engine::Component> standingAt_;         // the station the bus stands in
+  double waitSince_ = -1.0;                           // game time it began standing there
   double lastTap_ = -10.0;
   bool holding_ = false;
   bool boughtThisVisit_ = false;

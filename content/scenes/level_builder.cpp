@@ -103,11 +103,20 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
       s->target.push_back(vehicle.riders[static_cast<std::size_t>(i)]);
   }
 
+  // A thing laid on another track than the level's own stands under that track's object, so it is
+  // switched on and off with the track.
+  const auto onTrack = [&](const std::string& track) -> std::pair<Transform*, SplineComputer*> {
+    if (track.empty()) return {&root->transform(), &main};
+    SplineComputer* spline = tracks[track];
+    return {&spline->transform(), spline};
+  };
+
   const Template tumbler = templates::TumblingRider();
   for (std::size_t i = 0; i < layout.zones.size(); ++i) {
     const auto& z = layout.zones[i];
-    GameObject* o = TrackTrigger(std::string("Zone") + SpeedZoneKindName(z.kind) + std::to_string(i), root->transform(),
-                                 main, z.at, {tu::kZoneWidth, tu::kZoneHeight, z.length});
+    const auto [parent, spline] = onTrack(z.track);
+    GameObject* o = TrackTrigger(std::string("Zone") + SpeedZoneKindName(z.kind) + std::to_string(i), *parent,
+                                 *spline, z.at, {tu::kZoneWidth, tu::kZoneHeight, z.length});
     auto* zone = o->AddComponent<ZoneHandler>();
     zone->zoneType = ZoneOf(z.kind);
     zone->prefebOfRagdollCharater = tumbler;
@@ -115,7 +124,8 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   // Ground hurdles: too fast over them throws riders off, as in a curve.
   for (std::size_t i = 0; i < layout.hurdles.size(); ++i) {
     const auto& h = layout.hurdles[i];
-    GameObject* o = TrackTrigger("Hurdle" + std::to_string(i), root->transform(), main, h.at,
+    const auto [parent, spline] = onTrack(h.track);
+    GameObject* o = TrackTrigger("Hurdle" + std::to_string(i), *parent, *spline, h.at,
                                  {tu::kZoneWidth, tu::kZoneHeight, std::max(h.size.z, 2.0f)});
     auto* zone = o->AddComponent<ZoneHandler>();
     zone->zoneType = ZoneType::GroundHurdle;
@@ -124,7 +134,8 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   }
   for (std::size_t i = 0; i < layout.cameraTriggers.size(); ++i) {
     const auto& c = layout.cameraTriggers[i];
-    GameObject* o = TrackTrigger("CameraTrigger" + std::to_string(i), root->transform(), main, c.at,
+    const auto [parent, spline] = onTrack(c.track);
+    GameObject* o = TrackTrigger("CameraTrigger" + std::to_string(i), *parent, *spline, c.at,
                                  Vec3{tu::kZoneWidth, tu::kZoneHeight, tu::kCameraTriggerSize});
     o->AddComponent<ChangeCameraState>()->targetCameraState = static_cast<CameraStates>(c.camera);
   }
@@ -156,7 +167,9 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
     station(layout.dropStations[i], o->name(), *drop, *o);
   }
 
-  // Junctions: a node joining two tracks, its bridge shut until its track is paid for.
+  // Junctions: a node joining two tracks, its bridge shut until the piece it belongs to is paid
+  // for. A junction belongs to the track other than the level's own: the way onto a piece and the
+  // way back off it open together.
   std::map<std::string, std::vector<Ref<JunctionSwitch>>> junctionsInto;
   for (std::size_t i = 0; i < layout.junctions.size(); ++i) {
     const auto& j = layout.junctions[i];
@@ -169,7 +182,7 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
     node->AddConnection(to, j.toPoint);
     auto* sw = o->AddComponent<JunctionSwitch>();
     sw->bridges.push_back({.from = 0, .to = 1, .active = false});
-    junctionsInto[j.to].emplace_back(sw);
+    junctionsInto[j.to == layout.tracks[0].name ? j.track : j.to].emplace_back(sw);
   }
 
   // Pay zones; a track zone opens its track through the level's track manager.
@@ -204,6 +217,15 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
     zone->textPopUp = price->AddComponent<TweenAnimation>(std::vector<TweenClip>{
         TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.1f}});
     zone->cashJumpTarget = &GameObject::Create("CashTarget", &o->transform())->transform();
+  }
+
+  // A piece no pay zone unlocks is open from the start.
+  for (auto& [piece, switches] : junctionsInto) {
+    bool paidFor = false;
+    for (const auto& p : layout.payZones) paidFor = paidFor || (p.kind == PayZoneKind::Track && p.unlocks == piece);
+    if (paidFor) continue;
+    for (auto& sw : switches)
+      if (sw) sw->SetAllActive(true);
   }
 
   // The end of the track: the trigger that stops the train, then the landing spots and flags.

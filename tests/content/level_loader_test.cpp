@@ -111,6 +111,17 @@ const BadCase kBadCases[] = {
      "level_03.json: busStops: expected an array, found object"},
     {"price zero", [](Json& j) { j["payZones"][0]["price"] = 0; },
      "level_03.json: payZones[0].price: expected at least 1, found 0"},
+    {"zone on a missing track", [](Json& j) { j["zones"][0]["track"] = "tunnel"; },
+     "level_03.json: zones[0].track: no track named 'tunnel'"},
+    {"hurdle track not a string", [](Json& j) { j["hurdles"] = Json::parse(R"([{"position": [0,0,6], "size": [3,1,1], "track": 2}])"); },
+     "level_03.json: hurdles[0].track: expected a string, found an integer"},
+    {"camera trigger on an empty track name", [](Json& j) { j["cameraTriggers"][0]["track"] = ""; },
+     "level_03.json: cameraTriggers[0].track: expected a non-empty string"},
+    {"second track pay zone",
+     [](Json& j) {
+       j["payZones"].push_back(Json::parse(R"({"kind": "Track", "position": [0,0,9], "price": 2, "save": "T2", "unlocks": "bridge"})"));
+     },
+     "level_03.json: payZones[1].kind: a level has at most one Track pay zone"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderErrors, ::testing::ValuesIn(kBadCases), [](const auto& info) {
@@ -119,6 +130,19 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderErrors, ::testing::ValuesIn(kBadCases
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
   return name;
 });
+
+TEST(LevelLoader, ThingsMayLieOnAnotherTrack) {
+  Json j = GoodLevel();
+  j["zones"].push_back(Json::parse(R"({"kind": "Up", "position": [0,0,25], "length": 3, "track": "bridge"})"));
+  j["hurdles"] = Json::parse(R"([{"position": [0,0,26], "size": [3,1,1], "track": "bridge"}])");
+  j["cameraTriggers"][0]["track"] = "main";  // the level's own track, named
+  const auto result = LoadLevel("good.json", j.dump());
+  ASSERT_TRUE(result.level) << result.error;
+  EXPECT_EQ(result.level->zones.at(0).track, "");  // left out: the level's own
+  EXPECT_EQ(result.level->zones.at(1).track, "bridge");
+  EXPECT_EQ(result.level->hurdles.at(0).track, "bridge");
+  EXPECT_EQ(result.level->cameraTriggers.at(0).track, "");
+}
 
 TEST(LevelLoader, MalformedJsonNamesLineAndColumn) {
   const auto result = LoadLevel("level_04.json", "{\n  \"name\": \"x\",\n  \"cars\": ]\n}");
@@ -130,17 +154,16 @@ TEST(LevelLoader, TopLevelMustBeAnObject) {
   EXPECT_EQ(LoadLevel("a.json", "[1, 2]").error, "a.json: (top level): expected an object, found array");
 }
 
-TEST(LevelLibrary, EmbeddedSampleLevelsLoad) {
+TEST(LevelLibrary, EmbeddedLevelsLoadInNameOrder) {
   content::LevelLibrary library;
   ASSERT_TRUE(library.LoadEmbedded()) << library.error();
-  ASSERT_GE(library.count(), 3);
-  EXPECT_EQ(library.at(0).file, "level_01.json");  // sorted by name
-  for (const auto& level : library.levels()) {
-    EXPECT_GE(static_cast<int>(level.startSpawner.spots.size()), level.riders()) << level.file;
-    EXPECT_GE(level.tracks.front().points.size(), 2u) << level.file;
+  ASSERT_EQ(library.count(), 12);
+  for (int i = 0; i < library.count(); ++i) {
+    const std::string file = (i < 9 ? "level_0" : "level_") + std::to_string(i + 1) + ".json";
+    EXPECT_EQ(library.at(i).file, file);
   }
   ASSERT_NE(library.FindFile("level_02.json"), nullptr);
-  EXPECT_EQ(library.FindFile("level_02.json")->payZones.at(0).kind, content::PayZoneKind::World);
+  EXPECT_EQ(library.FindFile("level_02.json")->payZones.at(0).kind, content::PayZoneKind::Track);
 }
 
 TEST(LevelLibrary, SaveStemsMustBeUniqueAcrossFiles) {
