@@ -22,11 +22,11 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (!options.screenshotFile.empty()) return app::RunScreenshot(options);
-  if (!options.headless) {
-    if (app::HasDisplay()) return app::RunInWindow(options);
-    std::puts(
-        "Holdline: no display here, so the autopilot plays the stored level headless. To play it "
-        "yourself, run ./play.sh on a machine with a display.");
-  }
-  return app::RunHeadless(options);
+  if (options.headless) return app::RunHeadless(options);
+  if (app::HasDisplay()) return app::RunInWindow(options);
+  std::puts("Holdline: no display here, so the autopilot plays the stored level headless.");
+  const int code = app::RunHeadless(options);
+  if (code == 0)
+    std::puts("To play it yourself in a window, run ./play.sh on a machine with a display.");
+  return code;
 }

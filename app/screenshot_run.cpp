@@ -49,8 +49,11 @@ int RunScreenshot(const AppOptions& options, const RunEnvironment& environment) 
       // Frames end on whole frame times: stop at the frame that reaches the time asked for.
       const double at = *options.screenshotAt;
       const double halfFrame = 0.5 * session.driver().frameTime();
+      // Once the levels asked for are played the player lets go, so a finished level's screen
+      // stays up for its shot.
+      const auto step = [&] { session.Done() ? session.driver().Step() : session.Step(); };
       while (session.time() + halfFrame < at - session.driver().frameTime()) {
-        session.Step();
+        step();
         log.Flush();
       }
       // The last frame is drawn into the target.
@@ -58,7 +61,7 @@ int RunScreenshot(const AppOptions& options, const RunEnvironment& environment) 
         target.Bind();
         renderer.Render(session.engine(), target.width(), target.height());
       };
-      session.Step();
+      step();
       session.engine().onRender = nullptr;
       target.Bind();
       if (engine::SaveScreenshot(options.screenshotFile)) {

@@ -4,7 +4,9 @@ namespace app {
 
 StoryPrinter::StoryPrinter(GameSession& session, std::FILE* out) : session_(session), out_(out) {
   handler_ = session.events().recorded.Add([this](const content::LoggedEvent& e) {
-    for (const std::string& line : teller_.Tell(e)) std::fprintf(out_, "%s\n", line.c_str());
+    const std::vector<std::string> lines = teller_.Tell(e);
+    for (const std::string& line : lines) std::fprintf(out_, "%s\n", line.c_str());
+    if (!lines.empty()) std::fflush(out_);  // a window's story is read as it happens
   });
 }
 
