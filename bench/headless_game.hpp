@@ -3,6 +3,7 @@
 // second) stepped frame by frame. The profile stays in memory, so no frame waits on the disk.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -45,8 +46,13 @@ class HeadlessGame {
 
   bool ok() const { return error.empty(); }
 
-  // One frame: the autopilot's input, then the engine.
-  void Frame() { session_.Step(); }
+  // One frame: the autopilot's input, then the engine (GameSession::Step, with the input timed).
+  void Frame() {
+    const auto start = std::chrono::steady_clock::now();
+    session_.FeedInput();
+    playerSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    session_.driver().Step();
+  }
 
   // Runs frames until pred holds, at most maxSeconds of frames; returns whether it held.
   template <class Pred>
@@ -67,6 +73,7 @@ class HeadlessGame {
   engine::Engine& engine() { return session_.engine(); }
 
   std::string error;
+  double playerSeconds = 0.0;  // wall time spent feeding the autopilot's input
   int levelsStarted = 0;  // "level" events: the game scene's first frame, once per load
   bool playing = false;   // between "Gameplay" and the level's end
 

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "bench/headless_game.hpp"
+#include "engine/ui/event_system.hpp"
 
 namespace {
 std::uint64_t gAllocations = 0;  // one thread plays
@@ -46,11 +47,13 @@ constexpr double kStartLimit = 30.0;  // splash and home screen until the tap
 struct Tally {
   double simulated = 0.0, wall = 0.0;
   int levels = 0, complete = 0;
+  double player = 0.0;  // of wall: the autopilot's share
   std::uint64_t frames = 0, allocations = 0;
 
   void Report(benchmark::State& state) const {
     state.counters["sim_per_wall"] = wall > 0.0 ? simulated / wall : 0.0;
     state.counters["frame_us"] = frames > 0 ? 1e6 * wall / static_cast<double>(frames) : 0.0;
+    state.counters["autopilot_us"] = frames > 0 ? 1e6 * player / static_cast<double>(frames) : 0.0;
     state.counters["sim_s_per_level"] = levels > 0 ? simulated / levels : 0.0;
     state.counters["complete_share"] = levels > 0 ? static_cast<double>(complete) / levels : 0.0;
     if (kCountsAllocations)
@@ -72,6 +75,7 @@ bool Play(benchmark::State& state, bench::HeadlessGame& game, int levels, Tally&
   const double simStart = game.seconds();
   const std::int64_t frameStart = game.engine().time().frameCount;
   const std::uint64_t allocStart = gAllocations;
+  const double playerStart = game.playerSeconds;
   const auto wallStart = Clock::now();
   const int target = game.levelEnds() + levels;
   const bool ended = game.FramesUntil([&] { return game.levelEnds() >= target; }, kLevelLimit * levels);
@@ -83,6 +87,7 @@ bool Play(benchmark::State& state, bench::HeadlessGame& game, int levels, Tally&
   }
   tally.simulated += game.seconds() - simStart;
   tally.wall += wall;
+  tally.player += game.playerSeconds - playerStart;
   tally.frames += static_cast<std::uint64_t>(game.engine().time().frameCount - frameStart);
   tally.allocations += gAllocations - allocStart;
   tally.levels += levels;
@@ -138,5 +143,18 @@ void BM_AllLevels(benchmark::State& state) {
   tally.Report(state);
 }
 BENCHMARK(BM_AllLevels)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// One call of the pointer-over-UI check the bus makes in every Update and FixedUpdate, a few
+// seconds into level 1 with the pointer held on the screen's centre.
+void BM_PointerOverUICheck(benchmark::State& state) {
+  bench::HeadlessGame game;
+  if (!game.ok() || !game.FramesUntil([&] { return game.playing; }, kStartLimit)) {
+    state.SkipWithError("the autopilot never tapped to play");
+    return;
+  }
+  game.FramesUntil([] { return false; }, 3.0);
+  for (auto _ : state) benchmark::DoNotOptimize(engine::EventSystem::IsPointerOverUI());
+}
+BENCHMARK(BM_PointerOverUICheck)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
