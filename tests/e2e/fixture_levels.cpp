@@ -65,6 +65,10 @@ struct Files {
     Add("e2e_up_hill.json", Head("Up hill", 3, 3) + kStraight +
                                 R"("zones": [{"kind": "Up", "position": [0, 0, 150], "length": 12}],)" +
                                 Ends("290"));
+    Add("e2e_backwards.json",
+        Head("Backwards", 1, 0) +
+            R"("tracks": [{"name": "main", "points": [[0, 0, 0], [0, 0, 60], [0, 0, 120]]}], "startPosition": 1.0,)" +
+            Ends("10"));
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], texts[i]});
   }
   void Add(std::string name, std::string text) {

@@ -1,6 +1,6 @@
 // A small library of straight test levels, one per thing the end-to-end tests drive through, so
 // that the tests do not move when the game's own levels are retuned. Every track runs along +z
-// from the origin, so a distance along it is its z.
+// from the origin, so a distance along it is its z (the backwards level runs it from its end).
 #pragma once
 
 #include <span>
@@ -19,7 +19,9 @@ enum FixtureLevel : int {
   kTollBridge = 5,  // 2 riders, a Track pay zone of price 5 at z 60 that opens the "bridge" track
   kRightBend = 6,   // 6 riders, a Right zone centred at z 150 (12 long)
   kUpHill = 7,      // 6 riders, an Up zone centred at z 150 (12 long)
+  kBackwards = 8,   // 2 riders; from this row on tracks run backwards: from z 120 to the end at 10
 };
+inline constexpr int kFixtureLevels = 9;
 
 // Where the things above stand along their tracks.
 inline constexpr double kFinishLineEnd = 110.0;

@@ -109,5 +109,27 @@ TEST_F(LevelProgress, ALaterLevelReportsNoTutorial) {
   EXPECT_EQ(engine::Prefs::GetInt(keys::LevelNumber), kWorldGate + 1);
 }
 
+// The interstitial covers the screen until the player closes it; then the next one loads, and
+// the next completed level shows it.
+TEST_F(LevelProgress, EveryCompletedLevelShowsTheInterstitialOnceThePlayerClosedTheLast) {
+  LoadGame();
+  Finish();
+  engine::LocalAdNetwork* ads = engine::Services::Get().localAds();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return ads->IsInterstitialShowing(); }, 1.0f));
+  ads->CloseInterstitial();
+  StepSeconds(0.5f);
+  Next();
+  Finish();  // the Left bend, held at the starting speed, keeps its riders
+  StepSeconds(0.5f);
+
+  const auto& log = engine::Services::Get().log();
+  EXPECT_EQ(log.Count("ads", "ShowInterstitial"), 2);
+  std::vector<std::string> shows;
+  for (const auto& c : log.calls())
+    if (c.service == "attribution" && c.args["name"] == "af_ad_interstital_show") shows.push_back(c.args["values"].dump());
+  EXPECT_EQ(shows, (std::vector<std::string>{R"({"af_level":"2"})", R"({"af_level":"3"})"}));
+}
+
 }  // namespace
 }  // namespace holdline::e2e
