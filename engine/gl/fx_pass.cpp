@@ -25,7 +25,7 @@ namespace {
 constexpr float kLayoutPixels = 64.0f;
 constexpr float kLayoutWidth = 65536.0f;  // wide enough that a label's line never wraps
 
-constexpr float Kind(SpriteShape s) { return static_cast<float>(s); }
+constexpr float ShapeKind(SpriteShape s) { return static_cast<float>(s); }
 
 TextAnchor AnchorOf(TextAlignment a) {
   switch (a) {
@@ -132,7 +132,7 @@ void FxPass::Collect(const Camera& camera, const FxSources& sources) {
 void FxPass::AddRibbon() {
   const std::size_t n = ribbon_.size();
   if (n < 2) return;
-  const Vec4 shape(Kind(SpriteShape::Ribbon), 0.0f, 0.0f, 0.0f);
+  const Vec4 shape(ShapeKind(SpriteShape::Ribbon), 0.0f, 0.0f, 0.0f);
   const std::array<Vec2, 4> locals = {Vec2(0, -1), Vec2(0, 1), Vec2(0, 1), Vec2(0, -1)};
   // Each point's sideways half width, perpendicular to the path and to the view.
   auto side = [&](std::size_t k) {
@@ -174,7 +174,7 @@ void FxPass::AddTrail(const TrailRenderer& trail) {
 }
 
 void FxPass::AddParticles(const ParticleSystem& system) {
-  const Vec4 shape(Kind(SpriteShape::SoftParticle), 0.0f, 0.0f, 0.0f);
+  const Vec4 shape(ShapeKind(SpriteShape::SoftParticle), 0.0f, 0.0f, 0.0f);
   const std::array<Vec2, 4> locals = {Vec2(-1, -1), Vec2(-1, 1), Vec2(1, 1), Vec2(1, -1)};
   for (const Particle& p : system.particles()) {
     const float half = p.size * 0.5f;
@@ -214,7 +214,7 @@ void FxPass::AddLabel(const TextLabel& label) {
   if (g.quads.empty()) return;
   const Mat4 model = label.transform().localToWorldMatrix();
   const Color color = label.color();
-  const Vec4 shape(Kind(SpriteShape::Glyph), 0.0f, 0.0f, 0.0f);
+  const Vec4 shape(ShapeKind(SpriteShape::Glyph), 0.0f, 0.0f, 0.0f);
   auto at = [&](float x, float y) { return Vec3(model * Vec4(x, y, 0.0f, 1.0f)); };
   for (const GlyphQuad& q : g.quads)
     AddQuad(at(q.x0, q.y0), at(q.x0, q.y1), at(q.x1, q.y1), at(q.x1, q.y0),
@@ -245,7 +245,7 @@ void FxPass::AddBillboard(const SpriteBillboard& billboard) {
   const Color color = billboard.color();
   AddQuad(c - r - u, c - r + u, c + r + u, c + r - u,
           {Vec2(-half.x, -half.y), Vec2(-half.x, half.y), half, Vec2(half.x, -half.y)}, color, color, color, color,
-          Vec4(Kind(kind), half, radius));
+          Vec4(ShapeKind(kind), half, radius));
 }
 
 void FxPass::Draw(const Camera& camera, const FxSources& sources, const RenderSettings& settings,
