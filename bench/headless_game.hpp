@@ -71,6 +71,20 @@ class HeadlessGame {
   int complete() const { return session_.counter().complete; }
   int levelCount() const { return session_.levels().count(); }
   engine::Engine& engine() { return session_.engine(); }
+  // Components of objects switched off (the levels not being played, pooled objects): the
+  // engine still holds them.
+  int InactiveComponents() {
+    int n = 0;
+    for (const auto& o : engine().objects())
+      if (o && !o->activeInHierarchy()) n += static_cast<int>(o->components().size());
+    return n;
+  }
+  int Components() {
+    int n = 0;
+    for (const auto& o : engine().objects())
+      if (o) n += static_cast<int>(o->components().size());
+    return n;
+  }
 
   std::string error;
   double playerSeconds = 0.0;  // wall time spent feeding the autopilot's input

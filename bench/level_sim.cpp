@@ -61,6 +61,13 @@ struct Tally {
   }
 };
 
+// How many components the scene holds at the level's end, and how many of them are switched off.
+void ReportComponents(benchmark::State& state, bench::HeadlessGame* game) {
+  if (!game || !game->ok()) return;
+  state.counters["components"] = game->Components();
+  state.counters["inactive_components"] = game->InactiveComponents();
+}
+
 // Plays from the tap to play of the stored level through `levels` level ends (reloads and the
 // screens between levels included) and adds what it took to the tally. False when stuck.
 bool Play(benchmark::State& state, bench::HeadlessGame& game, int levels, Tally& tally) {
@@ -106,6 +113,7 @@ void BM_Level(benchmark::State& state) {
     if (!Play(state, *game, 1, tally)) break;
   }
   tally.Report(state);
+  ReportComponents(state, game.get());
 }
 // One benchmark per embedded level (the count is known from the embedded files alone).
 const bool kLevelsRegistered = [] {
@@ -126,6 +134,7 @@ void BM_LevelBuiltAlone(benchmark::State& state) {
     if (!Play(state, *game, 1, tally)) break;
   }
   tally.Report(state);
+  ReportComponents(state, game.get());
 }
 BENCHMARK(BM_LevelBuiltAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
 
