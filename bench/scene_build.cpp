@@ -1,7 +1,8 @@
 // The game scene's build: its first load after the splash and the reload the complete screen's
 // button asks for (goal: at most 10 ms each), timed over the one frame that switches the scene
 // in. That frame destroys the old scene, runs the builder, creates the components and runs their
-// first Start and Update. BM_GameSceneBuildSteps splits the same work into its steps.
+// first Start and Update. The OneLevel variants build the scene with level 1 alone, to show what
+// the other levels cost; BM_GameSceneBuildSteps splits the first load into its steps.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -69,8 +70,8 @@ BENCHMARK(BM_GameSceneFirstLoadOneLevel)->UseManualTime()->Unit(benchmark::kMill
 
 // The autopilot plays a level and presses the complete (or fail) screen's button; the reload
 // that follows is timed. Levels go on in a row, so each reload tears down a played scene.
-void BM_GameSceneReload(benchmark::State& state) {
-  bench::HeadlessGame game;
+void Reload(benchmark::State& state, const bench::GameOptions& options) {
+  bench::HeadlessGame game(options);
   double first = 0.0;
   if (!game.ok() || !TimeNextSceneStart(game, kLoadLimit, first)) {
     state.SkipWithError("the splash never loaded the game scene");
@@ -86,7 +87,13 @@ void BM_GameSceneReload(benchmark::State& state) {
   }
   ReportObjects(state, game);
 }
+
+void BM_GameSceneReload(benchmark::State& state) { Reload(state, {}); }
 BENCHMARK(BM_GameSceneReload)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
+
+// The same with only level 1 built into the scene (and so replayed each time).
+void BM_GameSceneReloadOneLevel(benchmark::State& state) { Reload(state, {.aloneLevel = 0}); }
+BENCHMARK(BM_GameSceneReloadOneLevel)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(24);
 
 // The first load's steps, on the scenes registered by hand with a timed builder:
 //   builder_ms     the game scene's builder (objects and components made, wiring)
