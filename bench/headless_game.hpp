@@ -88,8 +88,8 @@ class HeadlessGame {
 
   std::string error;
   double playerSeconds = 0.0;  // wall time spent feeding the autopilot's input
-  int levelsStarted = 0;  // "level" events: the game scene's first frame, once per load
-  bool playing = false;   // between "Gameplay" and the level's end
+  int levelsStarted = 0;       // "level" events: the game scene's first frame, once per load
+  bool playing = false;        // between "Gameplay" and the level's end
 
  private:
   app::SessionDesc SessionDesc(const GameOptions& options) {

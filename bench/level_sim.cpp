@@ -109,7 +109,8 @@ void BM_Level(benchmark::State& state) {
   std::unique_ptr<bench::HeadlessGame> game;
   for (auto _ : state) {
     game.reset();  // one engine at a time
-    game = std::make_unique<bench::HeadlessGame>(bench::GameOptions{.startLevel = static_cast<int>(state.range(0))});
+    game = std::make_unique<bench::HeadlessGame>(
+        bench::GameOptions{.startLevel = static_cast<int>(state.range(0))});
     if (!Play(state, *game, 1, tally)) break;
   }
   tally.Report(state);

@@ -3,12 +3,12 @@
 // three levels). `holdline --help` gives the floor that the executable and the C++ runtime
 // take before any game is made.
 #include <benchmark/benchmark.h>
-
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -102,7 +102,12 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args, bool
 void BM_HeadlessRunPeakMemory(benchmark::State& state) {
   Measure(state, {"--headless", "--autoplay", "--levels", std::to_string(state.range(0))}, true);
 }
-BENCHMARK(BM_HeadlessRunPeakMemory)->ArgName("levels")->Arg(3)->Arg(12)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HeadlessRunPeakMemory)
+    ->ArgName("levels")
+    ->Arg(3)
+    ->Arg(12)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
 
 void BM_ExecutableFloor(benchmark::State& state) { Measure(state, {"--help"}, false); }
 BENCHMARK(BM_ExecutableFloor)->Iterations(3)->Unit(benchmark::kMillisecond);

@@ -21,7 +21,7 @@ double SecondsSince(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-constexpr double kLoadLimit = 30.0;   // splash and home screen
+constexpr double kLoadLimit = 30.0;  // splash and home screen
 constexpr double kLevelLimit = 600.0;
 
 // Runs frames until one of them starts a game scene (its first frame records a "level" event),
