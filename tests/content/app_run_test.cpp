@@ -31,7 +31,22 @@ TEST(AppOptions, ReadsEveryFlag) {
   EXPECT_EQ(r.options.dataDir, "/tmp/p");
   EXPECT_EQ(r.options.seed, 77u);
   EXPECT_FALSE(r.options.help);
+  EXPECT_FALSE(r.options.verbose);
   EXPECT_EQ(Parse({}).options.levels, 1);
+}
+
+TEST(AppOptions, ReadsTheScreenshotFlags) {
+  const auto r = Parse({"--screenshot", "shot.png", "--at=12.5", "--size", "270x480", "--verbose"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.screenshotFile, "shot.png");
+  EXPECT_EQ(r.options.screenshotAt, 12.5);
+  EXPECT_EQ(r.options.width, 270);
+  EXPECT_EQ(r.options.height, 480);
+  EXPECT_TRUE(r.options.verbose);
+  const auto defaults = Parse({"--screenshot", "s.png", "--at", "0"});
+  ASSERT_EQ(defaults.error, "");
+  EXPECT_EQ(defaults.options.width, 540);
+  EXPECT_EQ(defaults.options.height, 960);
 }
 
 struct BadFlags {
@@ -53,7 +68,22 @@ INSTANTIATE_TEST_SUITE_P(
                       BadFlags{{"--headless=yes"}, "--headless takes no value"},
                       BadFlags{{"--data="}, "--data needs a value"},
                       BadFlags{{"--autoplay", "--input", "t.txt"},
-                               "--input replaces the autopilot; give --autoplay or --input, not both"}));
+                               "--input replaces the autopilot; give --autoplay or --input, not both"},
+                      BadFlags{{"--verbose=1"}, "--verbose takes no value"},
+                      BadFlags{{"--screenshot", "a.png"},
+                               "--screenshot needs --at SECONDS: the game time of the frame to save"},
+                      BadFlags{{"--at", "3"}, "--at goes with --screenshot FILE.png"},
+                      BadFlags{{"--screenshot", "a.png", "--at", "-1"},
+                               "--at expects seconds of game time (0 or more), not '-1'"},
+                      BadFlags{{"--screenshot", "a.png", "--at", "soon"},
+                               "--at expects seconds of game time (0 or more), not 'soon'"},
+                      BadFlags{{"--screenshot", "a.png", "--at", "1", "--size", "540"},
+                               "--size expects WIDTHxHEIGHT in pixels from 16 to 8192 (e.g. 540x960), not '540'"},
+                      BadFlags{{"--screenshot", "a.png", "--at", "1", "--size", "8x8"},
+                               "--size expects WIDTHxHEIGHT in pixels from 16 to 8192 (e.g. 540x960), not '8x8'"},
+                      BadFlags{{"--screenshot", "a.png", "--at", "1", "--size", "540x960x2"},
+                               "--size expects WIDTHxHEIGHT in pixels from 16 to 8192 (e.g. 540x960), not '540x960x2'"},
+                      BadFlags{{"--screenshot"}, "--screenshot needs a value"}));
 
 class AppRunTest : public ::testing::Test {
  protected:
@@ -89,10 +119,20 @@ class AppRunTest : public ::testing::Test {
   std::FILE* err = nullptr;
 };
 
-TEST_F(AppRunTest, HeadlessRunPlaysTheFirstLevelToCompletion) {
+TEST_F(AppRunTest, HeadlessRunTellsTheStoryOfTheFirstLevel) {
   EXPECT_EQ(Run({}), 0);
-  EXPECT_NE(Text(out).find("Summary: 1 level(s) played, 1 complete"), std::string::npos) << Text(out);
+  const std::string story = Text(out);
+  for (const char* line : {" s  Level 1 begins\n", " riders seated\n", " s  Tap to play: the bus sets off\n",
+                           " s  Passed a ", " s  End of the track: ", " s  Level 1 complete\n",
+                           "Summary: 1 level(s) played, 1 complete"})
+    EXPECT_NE(story.find(line), std::string::npos) << line << " in\n" << story;
   EXPECT_TRUE(fs::is_directory(root / "data"));  // the profile's folder is made
+  // The game's own chatter stays out of the story and, below warnings, off stderr too.
+  const std::string errors = Text(err);
+  for (const char* chatter : {"HoldFalse", "AvailableCapacity", "{\"t\":"}) {
+    EXPECT_EQ(story.find(chatter), std::string::npos) << chatter;
+    EXPECT_EQ(errors.find(chatter), std::string::npos) << chatter;
+  }
 }
 
 TEST_F(AppRunTest, MalformedInputLineStopsTheRunWithItsNumber) {
@@ -202,6 +242,21 @@ TEST_F(AppRunTest, SeedFixesTheRandomDraws) {
   EXPECT_NE(a.find("\"event\":\"draw\""), std::string::npos) << a;
   EXPECT_EQ(drawWith(7), a);
   EXPECT_NE(drawWith(8), a);
+}
+
+TEST_F(AppRunTest, VerboseSendsTheWholeEngineLogToStderr) {
+  app::AppOptions options;
+  options.verbose = true;
+  EXPECT_EQ(Run(options, Playable(0.5f)), 0);
+  EXPECT_EQ(Text(out).find("Services:"), std::string::npos);
+  EXPECT_NE(Text(err).find("Services: no ad SDK key is set; ads stay off"), std::string::npos) << Text(err);
+  // Without it the same info line is left out.
+  std::FILE* quietErr = std::tmpfile();
+  std::swap(err, quietErr);
+  EXPECT_EQ(Run({}, Playable(0.5f)), 0);
+  EXPECT_EQ(Text(err).find("Services:"), std::string::npos) << Text(err);
+  std::swap(err, quietErr);
+  std::fclose(quietErr);
 }
 
 TEST(AppDisplay, ComesFromTheEnvironment) {

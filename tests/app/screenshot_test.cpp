@@ -1,0 +1,151 @@
+// The executable's --screenshot: the real game played headless to a game time, that frame saved.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "app/screenshot_run.hpp"
+#include "app/session.hpp"
+#include "engine/core/log.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "tests/app/png_reader.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class ScreenshotTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = fs::temp_directory_path() / ("holdline_shot_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root);
+    fs::create_directories(root);
+    out = std::tmpfile();
+    err = std::tmpfile();
+    // Nobody touches the screen: the home screen stays up.
+    std::ofstream(root / "idle.txt") << "# idle\n";
+  }
+  void TearDown() override {
+    std::fclose(out);
+    std::fclose(err);
+    fs::remove_all(root);
+  }
+  static std::string Text(std::FILE* f) {
+    std::rewind(f);
+    std::string s;
+    for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+    return s;
+  }
+  // A fresh profile for every run, so two runs to the same time see the same game.
+  app::AppOptions Options(double at, int width, int height) {
+    app::AppOptions o;
+    o.screenshotFile = (root / "shot.png").string();
+    o.screenshotAt = at;
+    o.width = width;
+    o.height = height;
+    o.seed = 3;
+    o.dataDir = (root / ("data" + std::to_string(runs++))).string();
+    return o;
+  }
+  int Shoot(const app::AppOptions& o) {
+    return app::RunScreenshot(o, {out, err, [](const char*) -> const char* { return nullptr; }, {}});
+  }
+
+  engine::LogCapture quiet;
+  fs::path root;
+  std::FILE* out = nullptr;
+  std::FILE* err = nullptr;
+  int runs = 0;
+};
+
+TEST_F(ScreenshotTest, WritesThePngAtTheSizeAskedFor) {
+  app::AppOptions o = Options(6.0, 270, 480);
+  ASSERT_EQ(Shoot(o), 0) << Text(err);
+  EXPECT_NE(Text(out).find("Saved " + o.screenshotFile + " (270x480) at 6.00 s of game time"), std::string::npos)
+      << Text(out);
+  const engine::PixelImage image = apptest::ReadPng(o.screenshotFile);
+  ASSERT_FALSE(image.empty());
+  EXPECT_EQ(image.width, 270);
+  EXPECT_EQ(image.height, 480);
+  // A drawn frame, not one flat colour: sample a grid and count the colours.
+  std::set<std::uint32_t> colours;
+  for (int y = 0; y < image.height; y += 8)
+    for (int x = 0; x < image.width; x += 8) colours.insert(image.At(x, y));
+  EXPECT_GT(colours.size(), 20u);
+}
+
+// Mean colour of a rectangle of the image (pixels from the bottom left).
+struct Mean {
+  double r = 0, g = 0, b = 0;
+};
+Mean MeanOf(const engine::PixelImage& image, int x0, int y0, int x1, int y1) {
+  Mean m;
+  int n = 0;
+  for (int y = std::max(y0, 0); y < std::min(y1, image.height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x1, image.width); ++x, ++n) {
+      m.r += image.Channel(x, y, 0);
+      m.g += image.Channel(x, y, 1);
+      m.b += image.Channel(x, y, 2);
+    }
+  if (n > 0) m.r /= n, m.g /= n, m.b /= n;
+  return m;
+}
+
+TEST_F(ScreenshotTest, HomeScreenShowsTheTapToPlayButton) {
+  // Where the button is: the same game, headless, to the same time.
+  constexpr double kAt = 6.0;
+  engine::Rect button;
+  {
+    app::AppOptions o = Options(kAt, 540, 960);
+    app::SessionDesc desc;
+    desc.player = app::Player::Person;
+    desc.seed = o.seed;
+    app::GameSession session(std::move(desc));
+    ASSERT_TRUE(session.Start());
+    while (session.time() < kAt) session.Step();
+    UIManager* ui = nullptr;
+    for (const auto& object : session.engine().objects())
+      if (object && object->activeInHierarchy())
+        if (auto* found = object->GetComponent<UIManager>()) ui = found;
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->homePanel && ui->homePanel->activeSelf()) << "the home screen shows";
+    ASSERT_TRUE(ui->tapButton);
+    const auto* rect = ui->tapButton->gameObject().GetComponent<engine::RectTransform>();
+    ASSERT_NE(rect, nullptr);
+    button = rect->ScreenRect();
+  }
+  ASSERT_GT(button.width, 20.0f);
+  ASSERT_GT(button.height, 20.0f);
+
+  app::AppOptions o = Options(kAt, 540, 960);
+  o.inputFile = (root / "idle.txt").string();
+  ASSERT_EQ(Shoot(o), 0) << Text(err);
+  const engine::PixelImage image = apptest::ReadPng(o.screenshotFile);
+  ASSERT_EQ(image.width, 540);
+
+  // The button's middle against a band of the same height beside it, on both sides.
+  const int x0 = static_cast<int>(button.x), x1 = static_cast<int>(button.x + button.width);
+  const int y0 = static_cast<int>(button.y + button.height * 0.3f);
+  const int y1 = static_cast<int>(button.y + button.height * 0.7f);
+  const Mean inside = MeanOf(image, x0 + 8, y0, x1 - 8, y1);
+  const Mean left = MeanOf(image, 0, y0, x0 - 4, y1);
+  const Mean right = MeanOf(image, x1 + 4, y0, image.width, y1);
+  const auto distance = [](const Mean& a, const Mean& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+  };
+  EXPECT_GT(distance(inside, left), 60.0) << "button " << inside.r << "," << inside.g << "," << inside.b;
+  EXPECT_GT(distance(inside, right), 60.0);
+}
+
+}  // namespace
