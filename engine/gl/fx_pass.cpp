@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
@@ -109,7 +110,8 @@ void FxPass::AddQuad(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d,
 void FxPass::Collect(const Camera& camera, const FxSources& sources) {
   items_.clear();
   auto add = [&](const Component& c, Kind kind, const void* source) {
-    const float depth = glm::dot(c.transform().position() - eye_, forward_);
+    float depth = glm::dot(c.transform().position() - eye_, forward_);
+    if (std::isnan(depth)) depth = 0.0f;  // keeps the sort's ordering strict
     items_.push_back({depth, static_cast<int>(items_.size()), kind, source});
   };
   if (sources.fx) {
