@@ -3,10 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "content/look/level_look.hpp"
+#include "content/look/theme_look.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/scenes/run_reporter.hpp"
 #include "content/scenes/scene_parts.hpp"
 #include "content/templates/templates.hpp"
+#include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/anim/animator_controller.hpp"
@@ -33,6 +36,7 @@
 #include "game/economy/upgrade_manager.hpp"
 #include "game/flow/event_manager.hpp"
 #include "game/flow/game_controller.hpp"
+#include "game/flow/level_data.hpp"
 #include "game/flow/level_manager.hpp"
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
@@ -55,6 +59,8 @@ using namespace engine;
 namespace tu = tuning;
 
 namespace {
+
+constexpr int kFirstReversedLevel = 8;
 
 GameObject* Make(const std::string& name, Transform* parent = nullptr) {
   return GameObject::Create(name, parent);
@@ -226,10 +232,11 @@ void BuildGameScene(const LevelLibrary& library) {
   VirtualCamera* endCam = nullptr;
   for (const char* state : kCameraRigStates) {
     GameObject* v = Make(std::string("VCam") + state, &rigObject->transform());
+    // They look a little ahead of the bus, so the track coming up fills the screen.
     auto* vc = v->AddComponent<VirtualCamera>(VirtualCameraDesc{.follow = &vehicle.bus->transform(),
                                                                 .followOffset = CameraOffset(state),
                                                                 .followSpace = FollowSpace::TargetYaw,
-                                                                .lookAt = &vehicle.bus->transform(),
+                                                                .lookAt = vehicle.bus->cameraFollwer.Get(),
                                                                 .positionDamping = 0.5f});
     rig->Map(state, vc);
     if (std::string_view(state) == "Main") startCam = vc;
@@ -238,15 +245,7 @@ void BuildGameScene(const LevelLibrary& library) {
 
   // The themes and the levels.
   auto* themes = Make("ThemeManager")->AddComponent<ThemeManager>();
-  for (const auto& t : tu::kThemes) {
-    GameObject* decor = Make(std::string("Decor") + t.name);
-    decor->SetActive(false);
-    ThemeManager::ThemeColor theme;
-    theme.lightColor = {t.sky, t.equator, t.ground, t.fog, t.fogStart, t.fogEnd,
-                        SkyMaterial{.name = t.name, .top = t.sky, .horizon = t.fog, .bottom = t.ground}};
-    theme.levelData.levelData = decor;
-    themes->_themeColor.push_back(theme);
-  }
+  look::BuildThemes(*themes);
 
   GameObject* startMarker = Make("StartPoint");
   GameObject* endMarker = Make("EndPoint");
@@ -263,9 +262,13 @@ void BuildGameScene(const LevelLibrary& library) {
     const LevelLayout& layout = library.at(i);
     LevelInfo row;
     row.levelData = BuildLevel(layout, i, vehicle);
+    // The level manager runs the tracks of the ninth level on backwards.
+    look::DressLevel(row.levelData->gameObject(),
+                     {.theme = layout.theme, .reversed = i >= kFirstReversedLevel, .seed = i + 1});
     row.totallCoster = std::min(layout.cars, tu::kCoasterCars);
     row.themId = layout.theme;
-    row.startOffset = layout.startOffset;
+    // Pulled back and up from the level's offset, so the train behind the bus stays in view.
+    row.startOffset = layout.startOffset + look_tuning::kChaseCameraLift;
     row.endOffset = layout.endOffset;
     levels->levels.push_back(row);
   }

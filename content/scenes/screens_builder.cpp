@@ -1,6 +1,7 @@
 #include <string>
 
 #include "content/scenes/scene_parts.hpp"
+#include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/button.hpp"
@@ -14,6 +15,7 @@
 namespace content {
 
 using namespace engine;
+namespace lt = look_tuning;
 
 namespace {
 
@@ -23,33 +25,112 @@ GameObject* PanelObject(const std::string& name, Transform& parent) {
   return p;
 }
 
-Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::string& text = {}) {
-  GameObject* o = GameObject::Create(name, &parent);
-  o->AddComponent<RectTransform>(RectTransformDesc{.anchoredPosition = at, .sizeDelta = {300.0f, 80.0f}});
-  return o->AddComponent<Text>(TextDesc{.text = text, .raycastTarget = false});
+RectTransform* Rect(GameObject& o, Vec2 at, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
+  return o.AddComponent<RectTransform>(RectTransformDesc{.pivot = pivot, .anchoredPosition = at, .sizeDelta = size});
 }
 
-Button* MakeButton(const std::string& name, Transform& parent, Vec2 at, Vec2 size, bool interactable = true) {
+// A shape that shows and never takes the pointer, so holding anywhere on the HUD drives the bus.
+Image* Shape(const std::string& name, Transform& parent, Vec2 at, Vec2 size, const char* sprite, const Color& color,
+             Vec2 pivot = {0.5f, 0.5f}) {
   GameObject* o = GameObject::Create(name, &parent);
-  o->AddComponent<RectTransform>(RectTransformDesc{.anchoredPosition = at, .sizeDelta = size});
-  o->AddComponent<Image>();
+  Rect(*o, at, size, pivot);
+  return o->AddComponent<Image>(ImageDesc{.sprite = sprite, .color = color, .raycastTarget = false});
+}
+
+struct LabelStyle {
+  int fontSize = lt::kHudFont;
+  Color color = lt::kText;
+  bool shadow = false;  // a dark copy just below, for text over the bright world
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  Vec2 size{300.0f, 90.0f};
+};
+
+Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::string& text = {},
+            const LabelStyle& style = {}) {
+  if (style.shadow) {
+    GameObject* s = GameObject::Create(name + "Shadow", &parent);
+    Rect(*s, at + Vec2{0.0f, -5.0f}, style.size);
+    s->AddComponent<Text>(TextDesc{.text = text, .fontSize = style.fontSize, .color = lt::kTextShadow,
+                                   .alignment = style.alignment, .fontStyle = FontStyle::Bold, .raycastTarget = false});
+  }
+  GameObject* o = GameObject::Create(name, &parent);
+  Rect(*o, at, style.size);
+  return o->AddComponent<Text>(TextDesc{.text = text, .fontSize = style.fontSize, .color = style.color,
+                                        .alignment = style.alignment, .fontStyle = FontStyle::Bold,
+                                        .raycastTarget = false});
+}
+
+Button* MakeButton(const std::string& name, Transform& parent, Vec2 at, Vec2 size, const Color& color,
+                   bool interactable = true) {
+  GameObject* o = GameObject::Create(name, &parent);
+  Rect(*o, at, size);
+  o->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = color});
   return o->AddComponent<Button>(ButtonDesc{.interactable = interactable});
 }
 
+// A pop that swells and settles back, and for upgrade slots a shake that wobbles back.
 TweenAnimation* Tweens(GameObject& o, bool shake) {
-  std::vector<TweenClip> clips{TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.15f}};
+  std::vector<TweenClip> clips{TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.08f,
+                                         .loops = 2, .loopType = LoopType::Yoyo}};
   if (shake)
-    clips.push_back(TweenClip{.id = "Shake", .kind = TweenClipKind::LocalRotate, .to = {0.0f, 0.0f, 8.0f}, .duration = 0.1f});
+    clips.push_back(TweenClip{.id = "Shake", .kind = TweenClipKind::LocalRotate, .to = {0.0f, 0.0f, 8.0f},
+                              .duration = 0.05f, .loops = 4, .loopType = LoopType::Yoyo});
   return o.AddComponent<TweenAnimation>(std::move(clips));
 }
 
-// A button that reloads the game scene.
-Button* ReloadButton(const std::string& name, Transform& parent) {
-  Button* b = MakeButton(name, parent, {0.0f, -500.0f}, {600.0f, 220.0f});
+// A gentle endless pulse that says "press me".
+void Pulse(GameObject& o) {
+  o.AddComponent<TweenAnimation>(std::vector<TweenClip>{
+      TweenClip{.id = "Pulse", .kind = TweenClipKind::Scale, .to = Vec3{1.08f}, .duration = 0.5f, .ease = Ease::InOutSine,
+                .loops = -1, .loopType = LoopType::Yoyo, .playOnStart = true}});
+}
+
+// A rounded translucent pill with a coin and a number on it; returns the number's label.
+Text* CoinPill(const std::string& name, Transform& parent, Vec2 at, RectTransform** icon = nullptr) {
+  GameObject* pill = GameObject::Create(name + "Pill", &parent);
+  Rect(*pill, at, lt::kCoinPillSize);
+  pill->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
+  const float left = -lt::kCoinPillSize.x * 0.5f + lt::kCoinIconSize * 0.5f + 14.0f;
+  Image* coin = Shape(name + "Icon", pill->transform(), {left, 0.0f}, Vec2{lt::kCoinIconSize}, "circle", lt::kCoinEdge);
+  Shape(name + "IconFace", coin->transform(), {0.0f, 0.0f}, Vec2{lt::kCoinIconSize * 0.72f}, "circle", lt::kCoin);
+  if (icon) *icon = coin->gameObject().GetComponent<RectTransform>();
+  return Label(name, pill->transform(), {lt::kCoinIconSize * 0.5f + 10.0f, 0.0f}, "0",
+               {.fontSize = lt::kHudFont, .size = {lt::kCoinPillSize.x - lt::kCoinIconSize - 40.0f, lt::kCoinPillSize.y}});
+}
+
+// A pill with an icon and "aboard / total" counters; the board object pops as a whole.
+void CounterPill(const std::string& name, Transform& parent, Vec2 at, const Color& iconColor, GameObject*& board,
+                 Text*& aboard, Text*& total) {
+  board = GameObject::Create(name, &parent);
+  Rect(*board, at, lt::kCounterPillSize);
+  board->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
+  const float left = -lt::kCounterPillSize.x * 0.5f + 50.0f;
+  Shape(name + "Icon", board->transform(), {left, 12.0f}, {36.0f, 36.0f}, "circle", iconColor);
+  Shape(name + "IconBody", board->transform(), {left, -22.0f}, {56.0f, 34.0f}, "rounded", iconColor);
+  const LabelStyle number{.fontSize = lt::kHudFont, .size = {90.0f, lt::kCounterPillSize.y}};
+  aboard = Label(name + "Aboard", board->transform(), {-8.0f, 0.0f}, "0", number);
+  Label(name + "Slash", board->transform(), {52.0f, 0.0f}, "/", {.fontSize = lt::kSmallFont, .size = {30.0f, 90.0f}});
+  total = Label(name + "Total", board->transform(), {108.0f, 0.0f}, "0", number);
+}
+
+// A button that reloads the game scene, with its caption.
+Button* ReloadButton(const std::string& name, Transform& parent, const char* caption, const Color& color) {
+  Button* b = MakeButton(name, parent, lt::kResultButtonAt, lt::kResultButtonSize, color);
+  Label(name + "Caption", b->transform(), {0.0f, 0.0f}, caption,
+        {.fontSize = lt::kButtonFont, .shadow = true, .size = lt::kResultButtonSize});
+  Pulse(b->gameObject());
   auto* loader = b->gameObject().AddComponent<SceneLoad>();
   loader->sceneName = "GameScene";
   b->onClick.Add(loader, &SceneLoad::ReloadScene);
   return b;
+}
+
+// The shared top of the complete and fail screens: a dimmed world and a banner with the title.
+void ResultBanner(GameObject& panel, const char* title, const Color& banner) {
+  panel.AddComponent<Image>(ImageDesc{.color = lt::kPanelDim, .raycastTarget = false});
+  Shape(std::string(title) + "Banner", panel.transform(), lt::kResultTitleAt, lt::kResultBannerSize, "rounded", banner);
+  Label(std::string(title) + "Title", panel.transform(), lt::kResultTitleAt, title,
+        {.fontSize = lt::kResultFont, .shadow = true, .size = lt::kResultBannerSize});
 }
 
 }  // namespace
@@ -69,59 +150,80 @@ Screens BuildScreens(Transform& canvas) {
   s.complete = PanelObject("CompletePanel", canvas);
   s.fail = PanelObject("FailPanel", canvas);
 
-  // Home: tap to play in the middle, the coins on top, the upgrade slots along the bottom.
-  s.tapToPlay = MakeButton("TapToPlay", s.home->transform(), {0.0f, 150.0f}, {900.0f, 900.0f}, false);
+  // Home: the title, the tap-to-play button low in the middle (its caption, the hint, shows when
+  // it becomes usable), the coins top right and the upgrade cards along the bottom.
+  Label("Title", s.home->transform(), lt::kHomeTitleAt, "HOLDLINE",
+        {.fontSize = lt::kTitleFont + 30, .shadow = true, .size = {1000.0f, 180.0f}});
+  Label("Subtitle", s.home->transform(), lt::kHomeTitleAt + Vec2{0.0f, -130.0f}, "Hold to go - release to stop",
+        {.fontSize = lt::kSmallFont, .shadow = true, .size = {1000.0f, 80.0f}});
+  s.tapToPlay = MakeButton("TapToPlay", s.home->transform(), lt::kTapButtonAt, lt::kTapButtonSize, lt::kPlayButton, false);
   GameObject* hint = GameObject::Create("TapHint", &s.tapToPlay->transform());
-  hint->AddComponent<RectTransform>();
-  hint->AddComponent<Text>(TextDesc{.text = "Tap to play", .raycastTarget = false});
+  Rect(*hint, {0.0f, 0.0f}, lt::kTapButtonSize);
+  hint->AddComponent<Text>(TextDesc{.text = "TAP TO PLAY", .fontSize = lt::kButtonFont, .color = lt::kText,
+                                    .fontStyle = FontStyle::Bold, .raycastTarget = false});
+  Pulse(*hint);
   hint->SetActive(false);
-  s.homeCoins = Label("HomeCoins", s.home->transform(), {380.0f, 880.0f});
+  s.homeCoins = CoinPill("HomeCoins", s.home->transform(), lt::kCoinPillAt);
+
   GameObject* upgrades = GameObject::Create("UpgradePanel", &s.home->transform());
-  s.upgradeRoot = upgrades->AddComponent<RectTransform>(
-      RectTransformDesc{.anchoredPosition = {0.0f, -700.0f}, .sizeDelta = {1080.0f, 300.0f}});
-  auto slot = [&](const char* name, float x, Button*& button, Text*& price, Text*& level, TweenAnimation*& tween) {
-    button = MakeButton(name, upgrades->transform(), {x, 0.0f}, {300.0f, 260.0f});
-    price = Label(std::string(name) + "Price", button->transform(), {0.0f, -80.0f});
-    level = Label(std::string(name) + "Level", button->transform(), {0.0f, 60.0f});
+  s.upgradeRoot = Rect(*upgrades, lt::kUpgradeRowAt, {1080.0f, lt::kUpgradeSlotSize.y});
+  auto slot = [&](const char* name, const char* title, float x, Button*& button, Text*& price, Text*& level,
+                  TweenAnimation*& tween) {
+    const Vec2 size = lt::kUpgradeSlotSize;
+    button = MakeButton(name, upgrades->transform(), {x, 0.0f}, size, lt::kUpgradeButton);
+    Transform& b = button->transform();
+    Label(std::string(name) + "Title", b, {0.0f, size.y * 0.32f}, title,
+          {.fontSize = lt::kSmallFont, .color = lt::kUpgradeTitle, .size = {size.x, 70.0f}});
+    level = Label(std::string(name) + "Level", b, {0.0f, size.y * 0.05f}, {},
+                  {.fontSize = lt::kButtonFont, .color = lt::kTextDark, .size = {size.x, 100.0f}});
+    Shape(std::string(name) + "PriceBar", b, {0.0f, -size.y * 0.32f}, {size.x - 30.0f, 80.0f}, "rounded",
+          lt::kUpgradePriceBar);
+    Shape(std::string(name) + "PriceCoin", b, {-size.x * 0.28f, -size.y * 0.32f}, {44.0f, 44.0f}, "circle", lt::kCoinEdge);
+    price = Label(std::string(name) + "Price", b, {size.x * 0.08f, -size.y * 0.32f}, {},
+                  {.fontSize = lt::kSmallFont, .color = lt::kText, .shadow = false, .size = {size.x * 0.6f, 80.0f}});
     tween = Tweens(button->gameObject(), true);
   };
-  slot("Speed", -340.0f, s.speedButton, s.speedPrice, s.speedLevel, s.speedSlot);
-  slot("Capacity", 0.0f, s.capacityButton, s.capacityPrice, s.capacityLevel, s.capacitySlot);
-  slot("Income", 340.0f, s.incomeButton, s.incomePrice, s.incomeLevel, s.incomeSlot);
+  slot("Speed", "SPEED", -lt::kUpgradeSlotStep, s.speedButton, s.speedPrice, s.speedLevel, s.speedSlot);
+  slot("Capacity", "SEATS", 0.0f, s.capacityButton, s.capacityPrice, s.capacityLevel, s.capacitySlot);
+  slot("Income", "INCOME", lt::kUpgradeSlotStep, s.incomeButton, s.incomePrice, s.incomeLevel, s.incomeSlot);
 
   // Gameplay HUD along the top edge, clear of the middle where the player holds.
-  s.levelLabel = Label("LevelNo", s.gameplay->transform(), {0.0f, 880.0f});
-  GameObject* coinIcon = GameObject::Create("CoinIcon", &s.gameplay->transform());
-  s.hudCoinIcon = coinIcon->AddComponent<RectTransform>(
-      RectTransformDesc{.anchoredPosition = {300.0f, 880.0f}, .sizeDelta = {64.0f, 64.0f}});
-  s.hudCoinPop = Tweens(*coinIcon, false);
-  s.hudCoins = Label("HudCoins", s.gameplay->transform(), {420.0f, 880.0f});
-  GameObject* board = GameObject::Create("RiderBoard", &s.gameplay->transform());
-  board->AddComponent<RectTransform>(RectTransformDesc{.anchoredPosition = {-380.0f, 880.0f}});
-  s.riderBoard = Tweens(*board, false);
-  s.ridersAboard = Label("RidersAboard", board->transform(), {-60.0f, 0.0f});
-  s.ridersTotal = Label("RidersTotal", board->transform(), {60.0f, 0.0f});
-  GameObject* busBoard = GameObject::Create("BusBoard", &s.gameplay->transform());
-  busBoard->AddComponent<RectTransform>(RectTransformDesc{.anchoredPosition = {-380.0f, 780.0f}});
-  s.busBoard = Tweens(*busBoard, false);
-  s.busAboard = Label("BusAboard", busBoard->transform(), {-60.0f, 0.0f});
-  s.busCapacity = Label("BusCapacity", busBoard->transform(), {60.0f, 0.0f});
+  GameObject* levelPill = GameObject::Create("LevelPill", &s.gameplay->transform());
+  Rect(*levelPill, lt::kLevelPillAt, lt::kLevelPillSize);
+  levelPill->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
+  s.levelLabel = Label("LevelNo", levelPill->transform(), {0.0f, 0.0f}, {}, {.size = lt::kLevelPillSize});
+  RectTransform* coinIcon = nullptr;
+  s.hudCoins = CoinPill("HudCoins", s.gameplay->transform(), lt::kCoinPillAt, &coinIcon);
+  s.hudCoinIcon = coinIcon;
+  s.hudCoinPop = Tweens(coinIcon->gameObject(), false);
+  GameObject* riders = nullptr;
+  CounterPill("RiderBoard", s.gameplay->transform(), lt::kRiderPillAt, lt::kRiderIcon, riders, s.ridersAboard,
+              s.ridersTotal);
+  s.riderBoard = Tweens(*riders, false);
+  GameObject* seats = nullptr;
+  CounterPill("BusBoard", s.gameplay->transform(), lt::kSeatPillAt, lt::kSeatIcon, seats, s.busAboard, s.busCapacity);
+  s.busBoard = Tweens(*seats, false);
+
   GameObject* meter = GameObject::Create("Speedometer", &s.gameplay->transform());
-  meter->AddComponent<RectTransform>(RectTransformDesc{.anchoredPosition = {380.0f, -820.0f}});
+  Rect(*meter, lt::kSpeedometerAt, Vec2{lt::kGaugeSize});
+  meter->AddComponent<Image>(ImageDesc{.sprite = "circle", .color = lt::kGauge, .preserveAspect = true, .raycastTarget = false});
   auto* speedometer = meter->AddComponent<Speedometer>();
   speedometer->maxSpeed = tuning::kSpeedometerMax;
   speedometer->minSpeedArrowAngle = tuning::kNeedleAtZero;
   speedometer->maxSpeedArrowAngle = tuning::kNeedleAtMax;
-  speedometer->speedLabel = Label("Speed", meter->transform(), {0.0f, -60.0f});
-  GameObject* needle = GameObject::Create("Needle", &meter->transform());
-  speedometer->arrow = needle->AddComponent<RectTransform>();
+  // The needle turns about its foot at the gauge's centre.
+  Image* needle = Shape("Needle", meter->transform(), {0.0f, 0.0f}, lt::kNeedleSize, "rounded", lt::kNeedle, {0.5f, 0.0f});
+  speedometer->arrow = needle->gameObject().GetComponent<RectTransform>();
+  Shape("Hub", meter->transform(), {0.0f, 0.0f}, {36.0f, 36.0f}, "circle", lt::kText);
+  speedometer->speedLabel = Label("Speed", meter->transform(), {0.0f, -lt::kGaugeSize * 0.28f}, "0",
+                                  {.fontSize = lt::kHudFont, .size = {200.0f, 80.0f}});
 
   // Complete and fail screens, each with a button that reloads the game scene.
-  s.completeCoins = Label("CompleteCoins", s.complete->transform(), {0.0f, 200.0f});
-  Label("CompleteTitle", s.complete->transform(), {0.0f, 500.0f}, "Level complete");
-  s.nextButton = ReloadButton("NextButton", s.complete->transform());
-  Label("FailTitle", s.fail->transform(), {0.0f, 500.0f}, "Level failed");
-  s.retryButton = ReloadButton("RetryButton", s.fail->transform());
+  ResultBanner(*s.complete, "LEVEL COMPLETE!", lt::kTitleBanner);
+  s.completeCoins = CoinPill("CompleteCoins", s.complete->transform(), lt::kResultCoinsAt);
+  s.nextButton = ReloadButton("NextButton", s.complete->transform(), "NEXT", lt::kNextButton);
+  ResultBanner(*s.fail, "LEVEL FAILED", lt::kFailBanner);
+  s.retryButton = ReloadButton("RetryButton", s.fail->transform(), "RETRY", lt::kRetryButton);
 
   auto* ui = GameObject::Create("UIManager")->AddComponent<UIManager>();
   ui->homePanel = s.home;

@@ -1,10 +1,14 @@
 #include <string>
 
+#include "content/look/meshes.hpp"
+#include "content/look/vehicle_look.hpp"
 #include "content/scenes/scene_parts.hpp"
+#include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/fx/trail_renderer.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/render/mesh_library.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/text.hpp"
@@ -20,8 +24,12 @@ namespace content {
 
 using namespace engine;
 namespace tu = tuning;
+namespace lt = look_tuning;
 
 namespace {
+
+// Where the follower manager puts the main bus body whenever it moves it (x and y).
+constexpr Vec2 kBodyPlace{2.68f, -0.92f};
 
 TweenClip DoorClip(const char* id, float yaw) {
   return TweenClip{.id = id, .kind = TweenClipKind::LocalRotate, .to = {0.0f, yaw, 0.0f}, .duration = 0.4f};
@@ -35,7 +43,20 @@ GameObject* Child(const std::string& name, GameObject& parent, Vec3 at) {
 
 }  // namespace
 
+// A pop that swells and settles back.
+TweenClip PopClip(float scale, float seconds) {
+  return TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{scale}, .duration = seconds * 0.5f,
+                   .ease = Ease::OutQuad, .loops = 2, .loopType = LoopType::Yoyo};
+}
+
+TrailSettings SkidMarks() {
+  return TrailSettings{.time = 1.5f, .minVertexDistance = 0.3f, .startWidth = 0.35f, .endWidth = 0.3f,
+                       .startColor = Color{0.1f, 0.1f, 0.12f, 0.55f}, .endColor = Color{0.1f, 0.1f, 0.12f, 0.0f},
+                       .emitting = false, .maxPoints = 64};
+}
+
 Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
+  if (MeshLibrary* library = MeshLibrary::Current()) look::RegisterLookMeshes(*library);
   Vehicle v;
   GameObject* root = GameObject::Create("Bus");
   v.root = root;
@@ -63,14 +84,17 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   bus->availableCapacity = screens.busAboard;
   bus->Totalcapacity = screens.busCapacity;
   bus->animationCapacityText = screens.busBoard;
-  bus->frontDoor = Child("FrontDoor", *root, {1.2f, 1.0f, 2.0f})
-                       ->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", 90.0f), DoorClip("Off", 0.0f)});
-  bus->backDoor = Child("BackDoor", *root, {1.2f, 1.0f, -2.0f})
-                      ->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", -90.0f), DoorClip("Off", 0.0f)});
+  // Doors hinged on the right side, each swinging out away from the bus.
+  GameObject* frontDoor = Child("FrontDoor", *root, {1.19f, 0.4f, 1.4f});
+  look::DressDoor(*frontDoor);
+  bus->frontDoor = frontDoor->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", 90.0f), DoorClip("Off", 0.0f)});
+  GameObject* backDoor = Child("BackDoor", *root, {1.19f, 0.4f, -1.3f});
+  look::DressDoor(*backDoor);
+  bus->backDoor = backDoor->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", -90.0f), DoorClip("Off", 0.0f)});
   // Close enough to the side that a passenger arriving at it touches the bus and boards.
   bus->frontGate = &Child("FrontGate", *root, {1.3f, 0.0f, 2.0f})->transform();
   bus->backGate = &Child("BackGate", *root, {1.6f, 0.0f, -2.0f})->transform();
-  bus->cameraFollwer = &Child("CameraFollow", *root, {0.0f, 2.0f, 0.0f})->transform();
+  bus->cameraFollwer = &Child("CameraFollow", *root, lt::kCameraLookAhead)->transform();
   refs.mainBus = bus;
 
   // The seats, packed from the front.
@@ -85,10 +109,13 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   refs.seatReserver = seats;
   v.seats = seats;
 
-  // The bus body that pops, the follower cars and the rear part behind them.
-  GameObject* shell = Child("BusBody", *root, {0.0f, 0.0f, 0.0f});
-  shell->AddComponent<TweenAnimation>(std::vector<TweenClip>{
-      TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.1f}, .duration = 0.15f}});
+  // The bus body that pops, the follower cars and the rear part behind them. The follower
+  // manager puts the body at local x 2.68, y -0.92 when it adds cars; the mount under it makes
+  // that place the middle of the track.
+  GameObject* mount = Child("BusMount", *root, {-kBodyPlace.x, -kBodyPlace.y, 0.0f});
+  GameObject* shell = Child("BusBody", *mount, {kBodyPlace.x, kBodyPlace.y, 0.0f});
+  shell->AddComponent<TweenAnimation>(std::vector<TweenClip>{PopClip(1.1f, 0.2f)});
+  look::DressBusBody(*shell);
   auto* followers = GameObject::Create("BusFollowerManager")->AddComponent<BusFollowerManager>();
   followers->mainBus = shell;
   followers->offset = tu::kRearShift;
@@ -96,12 +123,15 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   followers->TotaBusPart = tu::kFollowerCars;
   for (int i = 0; i < tu::kFollowerCars; ++i) {
     GameObject* car = Child("BusCar" + std::to_string(i), *root, {0.0f, 0.0f, -tu::kCarSpacing * static_cast<float>(i + 1)});
+    look::DressBusCar(*car);
     car->SetActive(false);
     followers->BusParts.emplace_back(car);
   }
-  followers->backBusPart = Child("RearPart", *root, {0.0f, 0.0f, -tu::kCarSpacing});
+  GameObject* rear = Child("RearPart", *root, {0.0f, 0.0f, -tu::kCarSpacing});
+  look::DressRearPart(*rear);
+  followers->backBusPart = rear;
   for (float x : {-1.0f, 1.0f})
-    followers->tire.emplace_back(Child("Tire", *root, {x, 0.0f, -2.0f})->AddComponent<TrailRenderer>());
+    followers->tire.emplace_back(Child("Tire", *root, {x, 0.05f, -2.0f})->AddComponent<TrailRenderer>(SkidMarks()));
   refs.followerManager = followers;
 
   // The coaster cars, each with two riders; the level switches on as many as it needs.
@@ -112,6 +142,7 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   const float trainStart = -tu::kCarSpacing * static_cast<float>(tu::kFollowerCars + 1);
   for (int c = 0; c < tu::kCoasterCars; ++c) {
     GameObject* car = Child("Coaster" + std::to_string(c), *root, {0.0f, 0.0f, trainStart - tu::kCarSpacing * static_cast<float>(c)});
+    look::DressCoasterCar(*car);
     car->SetActive(false);
     v.coasterCars.emplace_back(car);
     for (int side = 0; side < 2; ++side) {
@@ -121,12 +152,22 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
       collider->isTrigger = true;
       collider->radius = 0.4f;
       Child("Seat", *rider, {0.0f, 0.5f, 0.0f});
+      look::DressRider(*rider, c * 2 + side);
       v.riders.emplace_back(&rider->transform());
       tally->Pessenger.emplace_back(rider);
     }
   }
   refs.pessengerData = tally;
   v.tally = tally;
+
+  // The train bends along the track behind the bus.
+  auto* train = GameObject::Create("Train")->AddComponent<look::TrainFollower>();
+  train->leader = v.follower;
+  train->leaderBody = &shell->transform();
+  train->leaderHalfLength = lt::kBusBody.z * 0.5f;
+  for (const auto& car : followers->BusParts) train->cars.push_back({&car->transform(), lt::kBusCarBody.z * 0.5f});
+  train->cars.push_back({&rear->transform(), lt::kRearBody.z * 0.5f});
+  for (const auto& car : v.coasterCars) train->cars.push_back({&car->transform(), lt::kCoasterBody.z * 0.5f});
   return v;
 }
 

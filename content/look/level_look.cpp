@@ -1,0 +1,346 @@
+#include "content/look/level_look.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/look/mesh_ids.hpp"
+#include "content/look/meshes.hpp"
+#include "content/look/visual.hpp"
+#include "content/tuning/look_tuning.hpp"
+#include "content/tuning/tuning.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/fx/text_label.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/render/mesh_library.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/spline/spline_computer.hpp"
+#include "engine/tween/tween_animation.hpp"
+#include "game/economy/new_world_unlock.hpp"
+#include "game/economy/pay_zone.hpp"
+#include "game/passengers/bus_drop.hpp"
+#include "game/passengers/bus_stop.hpp"
+#include "game/passengers/pessenger_sponer.hpp"
+#include "game/passengers/start_ending.hpp"
+#include "game/passengers/zone_handler.hpp"
+
+namespace content::look {
+
+using namespace engine;
+namespace lt = look_tuning;
+
+namespace {
+
+// A small generator of the look's own, so placing scenery leaves the game's random draws alone.
+class Scatter {
+ public:
+  explicit Scatter(int seed) : state_(static_cast<std::uint32_t>(seed) * 2654435761u + 12345u) {}
+  float Next() {  // 0..1
+    state_ = state_ * 1664525u + 1013904223u;
+    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
+  }
+  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+ private:
+  std::uint32_t state_;
+};
+
+// A pose on the track at a distance along it, turned the way the bus travels.
+struct TrackPose {
+  Vec3 position;
+  Quat rotation;
+  Vec3 right;
+};
+
+TrackPose PoseAt(const Spline& curve, double distance, bool reversed) {
+  const SplineSample s = curve.EvaluateAtDistance(std::clamp(distance, 0.0, curve.length()));
+  const Quat r = reversed ? s.rotation * Euler(0.0f, 180.0f, 0.0f) : s.rotation;
+  return {s.position, r, r * vec3::right};
+}
+
+// ---- Track ----
+
+MeshData TrackMesh(const SplineComputer& track) {
+  const Spline& curve = track.spline();
+  const double length = curve.length();
+  const int steps = std::max(2, static_cast<int>(std::ceil(length / lt::kTrackSampleSpacing)) + 1);
+  std::vector<Vec3> points;
+  points.reserve(static_cast<std::size_t>(steps));
+  std::uint32_t hint = 0;
+  for (int i = 0; i < steps; ++i) {
+    const double d = length * static_cast<double>(i) / static_cast<double>(steps - 1);
+    points.push_back(track.transform().InverseTransformPoint(curve.EvaluateAtDistance(d, &hint).position));
+  }
+  const std::vector<PathFrame> frames = FramesAlong(points);
+  MeshBuilder b;
+  const float hw = lt::kTrackWidth * 0.5f, th = lt::kTrackThickness;
+  const Vec2 deck[] = {{-hw, 0.0f}, {hw, 0.0f}, {hw, -th}, {-hw, -th}};
+  b.SetColor(lt::kTrackDeck).Extrude(deck, frames, true);
+  b.SetColor(lt::kTrackRail);
+  for (float side : {-1.0f, 1.0f}) {
+    const float inner = side * (hw - 0.18f), outer = side * (hw + 0.02f);
+    const float lo = std::min(inner, outer), hi = std::max(inner, outer);
+    const Vec2 rail[] = {{lo, 0.0f}, {lo, lt::kRailHeight}, {hi, lt::kRailHeight}, {hi, 0.0f}};
+    b.Extrude(rail, frames, false);
+  }
+  // Dashes down the middle and pillars under the raised stretches, baked into the same mesh.
+  const Mat4 identity{1.0f};
+  for (std::size_t i = 0; i + 1 < frames.size(); i += 2) {
+    const PathFrame& f = frames[i];
+    const Vec3 forward = glm::cross(f.right, f.up);
+    b.SetTransform(Mat4(Vec4(f.right, 0.0f), Vec4(f.up, 0.0f), Vec4(forward, 0.0f), Vec4(f.position, 1.0f)));
+    b.SetColor(lt::kTrackStripe).AddBox({0.0f, 0.01f, 0.0f}, {0.22f, 0.02f, lt::kTrackSampleSpacing * 0.9f});
+  }
+  b.SetTransform(identity);
+  b.SetColor(lt::kPillar);
+  const int everyFrames = std::max(1, static_cast<int>(lt::kPillarSpacing / lt::kTrackSampleSpacing));
+  for (std::size_t i = 0; i < frames.size(); i += static_cast<std::size_t>(everyFrames)) {
+    const Vec3 p = frames[i].position;
+    const float height = p.y - th;
+    if (p.y < lt::kPillarMinHeight) continue;
+    b.AddCylinder({p.x, height * 0.5f, p.z}, 0.35f, height, 8);
+    b.AddBox({p.x, height - 0.1f, p.z}, {lt::kTrackWidth * 0.8f, 0.2f, 0.6f});
+  }
+  return b.Build();
+}
+
+void DressTrack(SplineComputer& track, const std::string& levelName, MeshLibrary& library) {
+  const std::string id = "look/track/" + levelName + "/" + track.name();
+  if (!library.Contains(id)) library.Register(id, TrackMesh(track));
+  track.gameObject().AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = id});
+}
+
+// ---- Zones and hurdles ----
+
+struct ZoneColours {
+  Color strip, chevron, board;
+  const char* sign;
+};
+
+ZoneColours ColoursOf(ZoneType type) {
+  switch (type) {
+    case ZoneType::TopDown: return {lt::kFastZone, lt::kFastChevron, lt::kFastChevron, mesh::kAheadSign};
+    case ZoneType::Left:
+    case ZoneType::Right: return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kArrowSign};
+    case ZoneType::Up: return {lt::kUpZone, lt::kUpChevron, lt::kUpChevron, mesh::kHumpSign};
+    case ZoneType::GroundHurdle: break;
+  }
+  return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kHumpSign};
+}
+
+void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed) {
+  auto* box = zone.GetComponent<BoxCollider>();
+  if (!box) return;
+  const Spline& curve = track.spline();
+  const double centre = curve.PercentToDistance(track.Project(zone.transform().position()));
+  const double half = box->size.z * 0.5;
+  const ZoneColours c = ColoursOf(zone.zoneType);
+  const bool hurdle = zone.zoneType == ZoneType::GroundHurdle;
+  const double dir = reversed ? -1.0 : 1.0;
+  Transform& parent = zone.transform();
+
+  // Coloured strips with chevrons in the way of travel, following the track's bends.
+  const int segments = std::max(1, static_cast<int>(box->size.z / lt::kChevronSpacing));
+  const float step = static_cast<float>(box->size.z) / static_cast<float>(segments);
+  for (int i = 0; i < segments; ++i) {
+    const double d = centre - dir * half + dir * (static_cast<double>(i) + 0.5) * step;
+    const TrackPose pose = PoseAt(curve, d, reversed);
+    MeshRenderer* strip = AddVisual(parent, "ZoneStrip",
+                                    {.mesh = mesh::kBox, .color = c.strip, .scale = {lt::kZoneStripWidth, 0.04f, step},
+                                     .material = "Unlit"});
+    strip->transform().SetPositionAndRotation(pose.position + pose.rotation * Vec3{0.0f, 0.03f, 0.0f}, pose.rotation);
+    if (hurdle) continue;
+    float yaw = 0.0f;
+    if (zone.zoneType == ZoneType::Left) yaw = -90.0f;
+    if (zone.zoneType == ZoneType::Right) yaw = 90.0f;
+    MeshRenderer* chevron = AddVisual(parent, "Chevron", {.mesh = mesh::kChevron, .color = c.chevron, .material = "Unlit"});
+    chevron->transform().SetPositionAndRotation(pose.position + pose.rotation * Vec3{0.0f, 0.04f, 0.0f},
+                                                pose.rotation * Euler(0.0f, yaw, 0.0f));
+    chevron->transform().SetLocalScale({0.8f, 1.0f, 0.8f});
+  }
+  if (hurdle) return;
+  // A board either side where the zone begins, facing the bus as it comes.
+  const TrackPose entry = PoseAt(curve, centre - dir * half, reversed);
+  for (float side : {-1.0f, 1.0f}) {
+    MeshRenderer* board = AddVisual(parent, "ZoneBoard", {.mesh = c.sign, .color = c.board});
+    board->transform().SetPositionAndRotation(entry.position + entry.right * (side * lt::kBoardSide), entry.rotation);
+    // The sign's arrow points left; mirrored, it points right.
+    if (zone.zoneType == ZoneType::Right) board->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+  }
+}
+
+void DressHurdleBar(ZoneHandler& zone) {
+  Transform* bar = zone.transform().Find("Bar");
+  if (!bar) return;
+  auto* box = bar->gameObject().GetComponent<BoxCollider>();
+  const Vec3 size = box ? box->size : Vec3{3.0f, 0.6f, 0.6f};
+  AddVisual(*bar, "HurdleMesh", {.mesh = mesh::kHurdle, .position = {0.0f, size.y * 0.5f, 0.0f}, .scale = size});
+  for (float side : {-1.0f, 1.0f})
+    AddVisual(*bar, "HurdlePost",
+              {.mesh = mesh::kBox, .color = lt::kHurdleB, .position = {side * (size.x * 0.5f + 0.15f), size.y * 0.6f, 0.0f},
+               .scale = {0.25f, size.y * 1.2f, 0.25f}});
+}
+
+// ---- Stations ----
+
+float PassengerSide(const BusStopBase& station) {
+  float sum = 0.0f;
+  for (const auto& p : station.sponePoint)
+    if (const Transform* t = p.Get()) sum += t->localPosition().x;
+  return sum < 0.0f ? -1.0f : 1.0f;
+}
+
+void DressStation(BusStopBase& station, bool drop) {
+  Transform& t = station.transform();
+  const float side = PassengerSide(station);
+  const float length = tuning::kStationLength;
+  // The outlines: the game shows the green one while the bus is inside, the white one otherwise.
+  if (GameObject* green = station.greenOutline.Get())
+    green->AddComponent<MeshRenderer>(
+        MeshRendererDesc{.mesh = mesh::kOutline, .color = lt::kOutlineGreen, .material = "Unlit"});
+  if (GameObject* white = station.whiteOutline.Get())
+    white->AddComponent<MeshRenderer>(
+        MeshRendererDesc{.mesh = mesh::kOutline, .color = lt::kOutlineWhite, .material = "Unlit"});
+  // The pad the bus stops on, and the platform the passengers stand on.
+  AddVisual(t, "Pad", {.mesh = mesh::kBox, .color = drop ? lt::kDropPad : lt::kStopPad, .position = {0.0f, 0.03f, 0.0f},
+                       .scale = {lt::kTrackWidth + 0.6f, 0.04f, length - 1.0f}, .material = "Unlit"});
+  AddVisual(t, "Platform", {.mesh = mesh::kBox, .color = lt::kPlatform, .position = {side * 5.2f, 0.1f, 0.0f},
+                            .scale = {4.0f, 0.2f, length * 0.7f}});
+  AddVisual(t, "StationSign", {.mesh = drop ? mesh::kDropSign : mesh::kStopSign,
+                               .position = {side * lt::kSignSide, 0.0f, -length * 0.3f}, .euler = {0.0f, side * -20.0f, 0.0f}});
+  AddVisual(t, "Bench", {.mesh = mesh::kBench, .position = {side * 6.6f, 0.2f, length * 0.2f}, .euler = {0.0f, side * 90.0f, 0.0f}});
+  // The sign over a station the bus is not at: a bobbing arrow.
+  if (GameObject* sign = station.indicationSign.Get()) {
+    GameObject* arrow = GameObject::Create("Arrow", &sign->transform());
+    arrow->transform().SetLocalPosition({0.0f, lt::kArrowHeight, 0.0f});
+    arrow->AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = mesh::kArrowDown, .color = lt::kMarkerArrow});
+    arrow->AddComponent<TweenAnimation>(std::vector<TweenClip>{
+        TweenClip{.id = "Bob", .kind = TweenClipKind::LocalMove, .to = {0.0f, 0.9f, 0.0f}, .relative = true,
+                  .duration = 0.6f, .ease = Ease::InOutSine, .loops = -1, .loopType = LoopType::Yoyo, .playOnStart = true}});
+  }
+}
+
+// ---- Pay zones ----
+
+void DressPayZone(PayZone& zone, bool reversed) {
+  Transform& t = zone.transform();
+  const bool world = dynamic_cast<NewWorldUnlock*>(&zone) != nullptr;
+  const float ahead = (reversed ? -1.0f : 1.0f) * (tuning::kStationLength * 0.5f - 1.0f);
+  AddVisual(t, "Pad", {.mesh = mesh::kBox, .color = world ? lt::kWorldPad : lt::kPayPad, .position = {0.0f, 0.03f, 0.0f},
+                       .scale = {lt::kTrackWidth + 0.6f, 0.04f, tuning::kStationLength - 1.0f}, .material = "Unlit"});
+  if (world) {
+    AddVisual(t, "Portal", {.mesh = mesh::kPortal, .position = {0.0f, 0.0f, ahead}});
+    AddVisual(t, "PortalGlow", {.mesh = mesh::kBox, .color = lt::kPortalGlow, .position = {0.0f, 3.6f, ahead},
+                                .scale = {9.2f, 7.2f, 0.1f}, .material = "Unlit"});
+  } else {
+    AddVisual(t, "Gate", {.mesh = mesh::kPayGate, .position = {0.0f, 0.0f, ahead}});
+  }
+  if (GameObject* price = zone.CashCanvusdata.Get()) {
+    if (TextLabel* label = zone.requiredCashtext.Get()) {
+      label->SetColor(lt::kPriceText);
+      label->SetSize(lt::kPriceTextSize);
+      label->faceCamera = true;
+    }
+    AddVisual(price->transform(), "Plate", {.mesh = mesh::kPlate, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}});
+    AddVisual(price->transform(), "PlateCoin", {.mesh = mesh::kCoin, .position = {0.0f, lt::kPricePlateSize.y * 0.5f + 0.5f, 0.1f}});
+  }
+}
+
+// ---- Start, end and scenery ----
+
+void DressSpawner(PessengerSponer& spawner) {
+  for (const auto& s : spawner.SpawnPosition)
+    if (Transform* spot = s.Get())
+      AddVisual(*spot, "SpotPad",
+                {.mesh = mesh::kCylinder, .color = spawner.isStartPoint ? lt::kPlatform : lt::kLandingPad,
+                 .position = {0.0f, 0.04f, 0.0f}, .scale = {1.1f, 0.04f, 1.1f}});
+  for (const auto& f : spawner.flag) {
+    GameObject* flag = f.Get();
+    if (!flag) continue;
+    // The flag rises out of the ground the first time it is switched on.
+    MeshRenderer* cloth = AddVisual(flag->transform(), "FlagMesh", {.mesh = mesh::kFlag, .position = {0.0f, -2.6f, 0.0f}});
+    cloth->gameObject().AddComponent<TweenAnimation>(std::vector<TweenClip>{
+        TweenClip{.id = "Raise", .kind = TweenClipKind::LocalMove, .to = {0.0f, 0.0f, 0.0f}, .duration = 0.6f,
+                  .ease = Ease::OutBack, .playOnStart = true}});
+  }
+}
+
+bool NearAnyTrack(const std::vector<SplineComputer*>& tracks, const Vec3& p, float clearance) {
+  for (const SplineComputer* t : tracks) {
+    const Vec3 q = t->EvaluatePosition(t->Project(p));
+    const Vec2 d{q.x - p.x, q.z - p.z};
+    if (glm::dot(d, d) < clearance * clearance) return true;
+  }
+  return false;
+}
+
+void PlaceScenery(GameObject& root, const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc) {
+  if (tracks.empty()) return;
+  const int theme = std::clamp(desc.theme, 0, static_cast<int>(lt::kThemes.size()) - 1);
+  const lt::ThemeLook& look = lt::kThemes[static_cast<std::size_t>(theme)];
+  const Spline& main = tracks.front()->spline();
+  Scatter random(desc.seed);
+  GameObject* scenery = GameObject::Create("Scenery", &root.transform());
+  const std::string pine = ThemedMesh(mesh::kPine, theme), round = ThemedMesh(mesh::kRoundTree, theme),
+                    cactus = ThemedMesh(mesh::kCactus, theme);
+  for (int i = 0; i < lt::kSceneryPerLevel; ++i) {
+    const SplineSample s = main.EvaluateAtDistance(random.Range(0.0f, 1.0f) * main.length());
+    const float side = random.Next() < 0.5f ? -1.0f : 1.0f;
+    const Vec3 right = s.rotation * vec3::right;
+    Vec3 p = s.position + right * (side * random.Range(lt::kSceneryNear, lt::kSceneryFar));
+    p.y = 0.0f;
+    const float kind = random.Next(), scale = random.Range(0.8f, 1.7f), yaw = random.Range(0.0f, 360.0f);
+    if (NearAnyTrack(tracks, p, lt::kSceneryNear - 2.0f)) continue;
+    std::string meshId;
+    Color colour = Color::White();
+    if (kind < 0.2f) {
+      meshId = mesh::kRock;
+      colour = look.rock;
+    } else if (theme == 1) {
+      meshId = cactus;
+    } else {
+      meshId = (kind < 0.6f) == (theme != 3) ? pine : round;
+    }
+    AddVisual(scenery->transform(), "Scenery",
+              {.mesh = meshId, .color = colour, .position = p, .euler = {0.0f, yaw, 0.0f}, .scale = Vec3{scale}});
+  }
+}
+
+}  // namespace
+
+void DressLevel(GameObject& root, const LevelLookDesc& desc) {
+  MeshLibrary* library = MeshLibrary::Current();
+  if (!library) return;
+  RegisterLookMeshes(*library);
+
+  std::vector<SplineComputer*> tracks;
+  root.GetComponentsInChildren<SplineComputer>(tracks, true);
+  for (SplineComputer* t : tracks) DressTrack(*t, root.name(), *library);
+  SplineComputer* main = tracks.empty() ? nullptr : tracks.front();
+
+  std::vector<ZoneHandler*> zones;
+  root.GetComponentsInChildren<ZoneHandler>(zones, true);
+  for (ZoneHandler* z : zones) {
+    if (main) DressZone(*z, *main, desc.reversed);
+    if (z->zoneType == ZoneType::GroundHurdle) DressHurdleBar(*z);
+  }
+  std::vector<BusStop*> stops;
+  root.GetComponentsInChildren<BusStop>(stops, true);
+  for (BusStop* s : stops) DressStation(*s, false);
+  std::vector<BusDrop*> drops;
+  root.GetComponentsInChildren<BusDrop>(drops, true);
+  for (BusDrop* d : drops) DressStation(*d, true);
+  std::vector<PayZone*> pays;
+  root.GetComponentsInChildren<PayZone>(pays, true);
+  for (PayZone* p : pays) DressPayZone(*p, desc.reversed);
+  std::vector<PessengerSponer*> spawners;
+  root.GetComponentsInChildren<PessengerSponer>(spawners, true);
+  for (PessengerSponer* s : spawners) DressSpawner(*s);
+  std::vector<StartEnding*> ends;
+  root.GetComponentsInChildren<StartEnding>(ends, true);
+  for (StartEnding* e : ends) AddVisual(e->transform(), "FinishArch", {.mesh = mesh::kFinishArch});
+  PlaceScenery(root, tracks, desc);
+}
+
+}  // namespace content::look

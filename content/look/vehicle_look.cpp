@@ -1,0 +1,90 @@
+#include "content/look/vehicle_look.hpp"
+
+#include "content/look/figure.hpp"
+#include "content/look/mesh_ids.hpp"
+#include "content/look/visual.hpp"
+#include "content/tuning/look_tuning.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/spline/spline_computer.hpp"
+#include "engine/spline/spline_follower.hpp"
+
+namespace content::look {
+
+using namespace engine;
+namespace lt = look_tuning;
+
+namespace {
+
+// A soft shadow stretched under a car of this size.
+void CarShadow(Transform& parent, const Vec3& size) {
+  AddVisual(parent, "Shadow",
+            {.mesh = mesh::kShadow, .color = lt::kShadow, .position = {0.0f, 0.05f, 0.0f},
+             .scale = {size.x * 0.75f, 1.0f, size.z * 0.62f}, .material = "Unlit"});
+}
+
+}  // namespace
+
+void DressBusBody(GameObject& body) {
+  AddVisual(body.transform(), "BusMesh", {.mesh = mesh::kBus});
+  CarShadow(body.transform(), lt::kBusBody);
+}
+
+void DressDoor(GameObject& door) {
+  // The panel reaches away from the hinge on the side the door swings out to.
+  const float towards = door.transform().localPosition().z >= 0.0f ? 1.0f : -1.0f;
+  AddVisual(door.transform(), "DoorPanel",
+            {.mesh = mesh::kBox, .color = lt::kDoor,
+             .position = {0.0f, lt::kDoorPanel.y * 0.5f, towards * lt::kDoorPanel.z * 0.5f}, .scale = lt::kDoorPanel});
+}
+
+void DressBusCar(GameObject& car) {
+  AddVisual(car.transform(), "CarMesh", {.mesh = mesh::kBusCar});
+  CarShadow(car.transform(), lt::kBusCarBody);
+}
+
+void DressRearPart(GameObject& rear) {
+  AddVisual(rear.transform(), "RearMesh", {.mesh = mesh::kBusRear});
+  CarShadow(rear.transform(), lt::kRearBody);
+}
+
+void DressCoasterCar(GameObject& car) {
+  AddVisual(car.transform(), "CoasterMesh", {.mesh = mesh::kCoaster});
+  CarShadow(car.transform(), lt::kCoasterBody);
+}
+
+void DressRider(GameObject& rider, int index) {
+  // Lowered into the tub so only the upper body shows over the rim.
+  GameObject* figure = GameObject::Create("Figure", &rider.transform());
+  figure->transform().SetLocalPosition({0.0f, -0.25f, -0.1f});
+  BuildFigure(*figure, FigureLook::Rider, index);
+  figure->GetComponent<FigurePose>()->restPose = FigurePoseKind::Sit;
+}
+
+void TrainFollower::LateUpdate() {
+  const SplineFollower* lead = leader.Get();
+  const SplineComputer* track = lead ? lead->spline() : nullptr;
+  if (!track) return;
+  const Spline& curve = track->spline();
+  const double length = curve.length();
+  const double dir = lead->direction == Spline::Backward ? -1.0 : 1.0;
+  const Quat turn = dir < 0.0 ? Euler(0.0f, 180.0f, 0.0f) : Identity();
+  double at = lead->distance();
+  if (const Transform* body = leaderBody.Get()) at += dir * static_cast<double>(body->localPosition().z);
+  float behind = leaderHalfLength;
+  std::uint32_t hint = 0;
+  for (Car& c : cars) {
+    Transform* t = c.car.Get();
+    if (!t || !t->gameObject().activeSelf()) continue;
+    const double d = at - dir * static_cast<double>(behind + gap + c.halfLength);
+    const double clamped = std::clamp(d, 0.0, length);
+    const SplineSample s = curve.EvaluateAtDistance(clamped, &hint);
+    const Quat facing = s.rotation * turn;
+    // Beyond an end of the track, straight on from it.
+    const Vec3 position = s.position + facing * vec3::forward * static_cast<float>((d - clamped) * dir);
+    t->SetPositionAndRotation(position, facing);
+    at = d;
+    behind = c.halfLength;
+  }
+}
+
+}  // namespace content::look

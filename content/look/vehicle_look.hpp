@@ -1,0 +1,46 @@
+// The look of the vehicle: the bus and its doors, the follower cars, the rear part, the coaster
+// cars with their seated riders, soft shadows under them; and TrainFollower, which lays the cars
+// behind the bus along the track so the train bends through curves instead of sticking out.
+#pragma once
+
+#include <vector>
+
+#include "engine/core/component.hpp"
+#include "engine/core/ref.hpp"
+
+namespace engine {
+class GameObject;
+class SplineFollower;
+class Transform;
+}  // namespace engine
+
+namespace content::look {
+
+// The bus body (the object the follower manager pops and shifts).
+void DressBusBody(engine::GameObject& body);
+// A door panel hinged at the door object's origin, on the bus's right side.
+void DressDoor(engine::GameObject& door);
+void DressBusCar(engine::GameObject& car);
+void DressRearPart(engine::GameObject& rear);
+void DressCoasterCar(engine::GameObject& car);
+// A rider seated in a coaster car; index picks the shirt.
+void DressRider(engine::GameObject& rider, int index);
+
+// Keeps each active car of the train (in order) a car's length behind the one before it, on the
+// track the bus follows; past the track's start it continues straight back.
+class TrainFollower : public engine::Component {
+ public:
+  engine::Ref<engine::SplineFollower> leader;
+  engine::Ref<engine::Transform> leaderBody;  // moved ahead along its local z as cars are added
+  float leaderHalfLength = 3.0f;
+  struct Car {
+    engine::Ref<engine::Transform> car;
+    float halfLength = 2.0f;
+  };
+  std::vector<Car> cars;  // in train order; inactive ones are skipped
+  float gap = 0.5f;
+
+  void LateUpdate() override;
+};
+
+}  // namespace content::look

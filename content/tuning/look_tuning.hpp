@@ -1,0 +1,228 @@
+// The look of the game: every colour and size the dressing code uses, so the whole palette can be
+// tuned in one place. Bright, saturated hyper-casual colours; the world reads at phone size.
+#pragma once
+
+#include <array>
+
+#include "engine/math/color.hpp"
+#include "engine/math/math.hpp"
+
+namespace content::look_tuning {
+
+using engine::Color;
+using engine::Vec2;
+using engine::Vec3;
+
+constexpr Color Rgb(int r, int g, int b, int a = 255) {
+  return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
+                          static_cast<std::uint8_t>(a));
+}
+
+// ---- The vehicle ----
+inline constexpr Color kBusPaint = Rgb(255, 196, 28);
+inline constexpr Color kBusStripe = Rgb(255, 110, 40);
+inline constexpr Color kBusCarPaint = Rgb(255, 214, 70);
+inline constexpr Color kWindow = Rgb(120, 200, 245);
+inline constexpr Color kRoof = Rgb(255, 150, 40);
+inline constexpr Color kRoofStripe = Rgb(255, 255, 255);
+inline constexpr Color kTyre = Rgb(40, 40, 48);
+inline constexpr Color kHubcap = Rgb(200, 200, 210);
+inline constexpr Color kBumper = Rgb(70, 70, 80);
+inline constexpr Color kLamp = Rgb(255, 250, 200);
+inline constexpr Color kDoor = Rgb(80, 160, 230);
+inline constexpr Vec3 kBusBody{2.3f, 2.2f, 5.6f};      // width, height, length of the main bus
+inline constexpr Vec3 kBusCarBody{2.2f, 1.9f, 3.6f};   // a follower car
+inline constexpr Vec3 kRearBody{2.2f, 1.7f, 2.6f};     // the rear part closing the train
+inline constexpr float kWheelRadius = 0.45f;
+inline constexpr float kGroundClearance = 0.35f;       // body floor above the track
+inline constexpr Vec3 kDoorPanel{0.08f, 1.5f, 0.9f};   // hinged at its front edge
+
+// The chase camera: added to each level's follow offset, and the point ahead of the bus it looks at.
+inline constexpr Vec3 kChaseCameraLift{0.0f, 4.0f, -6.0f};
+inline constexpr Vec3 kCameraLookAhead{0.0f, 1.0f, 7.0f};
+
+// Coaster cars: open tubs with two seats, the riders' heads showing above the rim.
+inline constexpr Color kCoasterPaint = Rgb(240, 60, 80);
+inline constexpr Color kCoasterTrim = Rgb(255, 255, 255);
+inline constexpr Color kCoasterSeat = Rgb(60, 50, 90);
+inline constexpr Vec3 kCoasterBody{2.1f, 1.0f, 3.2f};
+
+// ---- Figures (riders, passengers, ragdolls) ----
+inline constexpr Color kSkin = Rgb(255, 206, 160);
+inline constexpr float kFigureScale = 1.0f;  // a figure is about 1.7 units tall
+// Rider shirts, by rider index, so the train reads as a row of different people.
+inline constexpr std::array<Color, 6> kRiderShirts{Rgb(60, 140, 255), Rgb(255, 90, 160), Rgb(90, 210, 120),
+                                                   Rgb(255, 150, 40), Rgb(160, 100, 240), Rgb(40, 200, 210)};
+inline constexpr Color kRiderTrousers = Rgb(50, 60, 110);
+// The four passenger looks: FBI, CowBoy, Boy, Girl.
+struct FigureColours {
+  Color shirt, trousers, hat;
+};
+inline constexpr std::array<FigureColours, 4> kLooks{{
+    {Rgb(40, 40, 50), Rgb(30, 30, 38), Rgb(20, 20, 24)},       // FBI: dark suit, sunglasses
+    {Rgb(200, 110, 50), Rgb(60, 90, 170), Rgb(140, 85, 40)},   // CowBoy: brown shirt, jeans, hat
+    {Rgb(50, 170, 255), Rgb(70, 70, 90), Rgb(240, 60, 60)},    // Boy: blue tee, red cap
+    {Rgb(255, 110, 190), Rgb(255, 110, 190), Rgb(120, 70, 40)},  // Girl: pink dress, brown hair
+}};
+// Poses: how far limbs swing while walking (degrees) and how fast (cycles per second).
+inline constexpr float kWalkSwing = 35.0f;
+inline constexpr float kWalkCycles = 2.2f;
+inline constexpr float kWinHopHeight = 0.35f;
+inline constexpr float kWinHops = 2.0f;  // per second
+
+// ---- Shadows ----
+inline constexpr Color kShadow = Rgb(20, 25, 40, 110);
+inline constexpr float kBusShadowRadius = 2.2f;
+inline constexpr float kCarShadowRadius = 1.8f;
+inline constexpr float kFigureShadowRadius = 0.45f;
+
+// ---- Track ----
+inline constexpr Color kTrackDeck = Rgb(72, 78, 100);
+inline constexpr Color kTrackRail = Rgb(245, 245, 250);
+inline constexpr Color kTrackStripe = Rgb(255, 220, 80);
+inline constexpr float kTrackWidth = 3.4f;
+inline constexpr float kTrackThickness = 0.3f;
+inline constexpr float kRailHeight = 0.35f;
+inline constexpr float kTrackSampleSpacing = 1.5f;  // metres between ribbon frames
+inline constexpr Color kPillar = Rgb(190, 195, 210);
+inline constexpr float kPillarSpacing = 9.0f;
+inline constexpr float kPillarMinHeight = 0.8f;  // lower track sits on the ground
+
+// ---- Stations ----
+inline constexpr Color kStopPad = Rgb(80, 170, 255, 150);
+inline constexpr Color kDropPad = Rgb(255, 150, 50, 150);
+inline constexpr Color kOutlineGreen = Rgb(60, 235, 100);
+inline constexpr Color kOutlineWhite = Rgb(255, 255, 255);
+inline constexpr float kOutlineThickness = 0.45f;
+inline constexpr Color kSignPole = Rgb(210, 215, 225);
+inline constexpr Color kStopSign = Rgb(40, 130, 255);
+inline constexpr Color kDropSign = Rgb(255, 120, 30);
+inline constexpr Color kSignIcon = Rgb(255, 255, 255);
+inline constexpr Color kMarkerArrow = Rgb(255, 230, 60);
+inline constexpr float kSignSide = 6.5f;     // beside the track, on the passengers' side
+inline constexpr float kArrowHeight = 7.0f;  // the floating arrow over a waiting station
+inline constexpr Color kBench = Rgb(150, 100, 60);
+
+// ---- Zones ----
+// Green zones ask for speed (TopDown: too slow throws riders off); warm zones ask to slow down.
+inline constexpr Color kFastZone = Rgb(70, 230, 110, 120);
+inline constexpr Color kFastChevron = Rgb(80, 255, 130);
+inline constexpr Color kSlowZone = Rgb(255, 170, 40, 120);
+inline constexpr Color kSlowChevron = Rgb(255, 200, 40);
+inline constexpr Color kUpZone = Rgb(180, 110, 255, 120);
+inline constexpr Color kUpChevron = Rgb(200, 150, 255);
+inline constexpr Color kBoard = Rgb(255, 255, 255);
+inline constexpr Color kBoardEdge = Rgb(30, 30, 40);
+inline constexpr float kChevronSpacing = 3.0f;
+inline constexpr float kZoneStripWidth = 3.8f;
+inline constexpr float kBoardSide = 3.6f;  // boards stand this far either side of the track
+inline constexpr Color kHurdleA = Rgb(240, 50, 50);
+inline constexpr Color kHurdleB = Rgb(255, 255, 255);
+
+// ---- Pay zones ----
+inline constexpr Color kPayPad = Rgb(255, 205, 0, 150);
+inline constexpr Color kWorldPad = Rgb(190, 90, 255, 150);
+inline constexpr Color kPricePlate = Rgb(35, 30, 60);
+inline constexpr Color kPriceText = Rgb(255, 220, 40);
+inline constexpr float kPriceTextSize = 1.6f;
+inline constexpr Vec3 kPricePlateSize{5.0f, 2.2f, 0.2f};
+inline constexpr Color kCoinGold = Rgb(255, 200, 20);
+inline constexpr Color kGate = Rgb(255, 205, 0);
+inline constexpr Color kPortal = Rgb(190, 90, 255);
+inline constexpr Color kPortalGlow = Rgb(120, 240, 255, 140);
+
+// ---- Start and end ----
+inline constexpr Color kFlagPole = Rgb(235, 235, 240);
+inline constexpr Color kFlagCloth = Rgb(255, 60, 90);
+inline constexpr Color kFinishA = Rgb(30, 30, 36);
+inline constexpr Color kFinishB = Rgb(255, 255, 255);
+inline constexpr Color kPlatform = Rgb(235, 235, 245);
+inline constexpr Color kLandingPad = Rgb(255, 240, 120);
+
+// ---- Themes: ambient light, fog, sky and the colours of their decor ----
+struct ThemeLook {
+  const char* name;
+  Color sky, equator, ground, fog;  // ambient from above, the sides and below; fog colour
+  float fogStart, fogEnd;
+  Color skyTop, skyHorizon, skyBottom;
+  Color grass, crown, trunk, rock, hill;
+};
+inline constexpr std::array<ThemeLook, 4> kThemes{{
+    {"Meadow", Rgb(165, 175, 195), Rgb(150, 155, 160), Rgb(105, 115, 100), Rgb(200, 232, 255), 120.0f, 560.0f,
+     Rgb(70, 160, 255), Rgb(200, 235, 255), Rgb(150, 200, 120), Rgb(120, 205, 90), Rgb(60, 175, 80),
+     Rgb(130, 85, 50), Rgb(170, 170, 180), Rgb(90, 170, 110)},
+    {"Desert", Rgb(180, 165, 150), Rgb(160, 140, 125), Rgb(120, 100, 80), Rgb(255, 225, 175), 110.0f, 540.0f,
+     Rgb(255, 170, 90), Rgb(255, 225, 170), Rgb(230, 190, 120), Rgb(225, 175, 100), Rgb(90, 170, 80),
+     Rgb(150, 100, 60), Rgb(215, 140, 90), Rgb(225, 150, 95)},
+    {"Snow", Rgb(165, 175, 195), Rgb(150, 160, 175), Rgb(125, 135, 150), Rgb(225, 238, 252), 100.0f, 520.0f,
+     Rgb(110, 170, 240), Rgb(225, 240, 255), Rgb(240, 245, 255), Rgb(240, 245, 255), Rgb(50, 130, 100),
+     Rgb(110, 80, 60), Rgb(180, 190, 210), Rgb(200, 215, 240)},
+    {"Dusk", Rgb(170, 145, 180), Rgb(150, 120, 140), Rgb(95, 80, 105), Rgb(252, 155, 145), 100.0f, 540.0f,
+     Rgb(90, 60, 170), Rgb(255, 150, 140), Rgb(130, 90, 140), Rgb(150, 120, 200), Rgb(240, 110, 160),
+     Rgb(90, 60, 80), Rgb(140, 110, 160), Rgb(170, 100, 170)},
+}};
+inline constexpr float kGroundSize = 1600.0f;  // the ground plane's side
+inline constexpr int kHills = 18;              // on a ring around the world
+inline constexpr float kHillRing = 440.0f;  // beyond every level's track
+inline constexpr int kSceneryPerLevel = 46;   // trees and rocks beside a level's track
+inline constexpr float kSceneryNear = 9.0f;   // nearest to the track's centre line
+inline constexpr float kSceneryFar = 45.0f;
+
+// ---- Popups (canvas units; the faces are the renderer's face sprites) ----
+inline constexpr float kPopupSize = 130.0f;
+inline constexpr float kPopupRise = 90.0f;  // canvas units a popup drifts up while it shows
+
+// ---- Screens and HUD (canvas units on the 1080 x 1920 reference) ----
+inline constexpr Color kText = Rgb(255, 255, 255);
+inline constexpr Color kTextDark = Rgb(40, 40, 60);
+inline constexpr Color kTextShadow = Rgb(20, 20, 50, 140);
+inline constexpr Color kPanelDim = Rgb(20, 20, 50, 140);
+inline constexpr Color kPill = Rgb(30, 30, 60, 170);
+inline constexpr Color kPlayButton = Rgb(60, 205, 90);
+inline constexpr Color kNextButton = Rgb(60, 205, 90);
+inline constexpr Color kRetryButton = Rgb(255, 120, 60);
+inline constexpr Color kUpgradeButton = Rgb(255, 255, 255);
+inline constexpr Color kUpgradePriceBar = Rgb(255, 196, 28);
+inline constexpr Color kUpgradeTitle = Rgb(60, 60, 90);
+inline constexpr Color kTitleBanner = Rgb(255, 196, 28);
+inline constexpr Color kFailBanner = Rgb(240, 70, 80);
+inline constexpr Color kCoin = Rgb(255, 200, 20);
+inline constexpr Color kCoinEdge = Rgb(230, 150, 0);
+inline constexpr Color kNeedle = Rgb(255, 70, 70);
+inline constexpr Color kGauge = Rgb(30, 30, 60, 170);
+inline constexpr Color kRiderIcon = Rgb(240, 60, 80);
+inline constexpr Color kSeatIcon = Rgb(255, 196, 28);
+
+inline constexpr int kTitleFont = 110;
+inline constexpr int kResultFont = 86;  // one line across the result banner
+inline constexpr int kButtonFont = 84;
+inline constexpr int kHudFont = 60;
+inline constexpr int kSmallFont = 44;
+
+// Home: the big tap button low in the middle, the coin pill top right, upgrades along the bottom.
+inline constexpr Vec2 kTapButtonAt{0.0f, -250.0f};
+inline constexpr Vec2 kTapButtonSize{760.0f, 200.0f};
+inline constexpr Vec2 kCoinPillAt{340.0f, 860.0f};  // from the canvas centre
+inline constexpr Vec2 kCoinPillSize{330.0f, 110.0f};
+inline constexpr float kCoinIconSize = 84.0f;
+inline constexpr Vec2 kUpgradeRowAt{0.0f, -640.0f};
+inline constexpr Vec2 kUpgradeSlotSize{300.0f, 300.0f};
+inline constexpr float kUpgradeSlotStep = 330.0f;
+inline constexpr Vec2 kHomeTitleAt{0.0f, 560.0f};
+// Gameplay HUD.
+inline constexpr Vec2 kLevelPillAt{0.0f, 860.0f};
+inline constexpr Vec2 kLevelPillSize{290.0f, 110.0f};
+inline constexpr Vec2 kRiderPillAt{-340.0f, 860.0f};
+inline constexpr Vec2 kSeatPillAt{-340.0f, 730.0f};
+inline constexpr Vec2 kCounterPillSize{300.0f, 100.0f};
+inline constexpr Vec2 kSpeedometerAt{360.0f, -760.0f};
+inline constexpr float kGaugeSize = 260.0f;
+inline constexpr Vec2 kNeedleSize{14.0f, 110.0f};
+// Complete and fail screens.
+inline constexpr Vec2 kResultTitleAt{0.0f, 420.0f};
+inline constexpr Vec2 kResultBannerSize{900.0f, 200.0f};
+inline constexpr Vec2 kResultCoinsAt{0.0f, 120.0f};
+inline constexpr Vec2 kResultButtonAt{0.0f, -420.0f};
+inline constexpr Vec2 kResultButtonSize{560.0f, 190.0f};
+
+}  // namespace content::look_tuning

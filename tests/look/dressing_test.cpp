@@ -1,0 +1,319 @@
+// The dressing of the game scene, checked without drawing: what each object the player must read
+// carries, the meshes registered once across reloads, and the components that move the look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/game_scenes.hpp"
+#include "content/level_library.hpp"
+#include "content/look/figure.hpp"
+#include "content/look/mesh_ids.hpp"
+#include "content/look/meshes.hpp"
+#include "content/look/popup_show.hpp"
+#include "content/look/vehicle_look.hpp"
+#include "content/scenes/level_root.hpp"
+#include "content/templates/templates.hpp"
+#include "content/tuning/look_tuning.hpp"
+#include "engine/anim/animator.hpp"
+#include "engine/fx/text_label.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "engine/render/mesh_library.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/render_world.hpp"
+#include "engine/spline/spline_computer.hpp"
+#include "engine/spline/spline_follower.hpp"
+#include "game/economy/pay_zone.hpp"
+#include "game/flow/level_data.hpp"
+#include "game/flow/level_manager.hpp"
+#include "game/passengers/bus_drop.hpp"
+#include "game/passengers/bus_stop.hpp"
+#include "game/passengers/passenger.hpp"
+#include "game/passengers/pessenger_sponer.hpp"
+#include "game/passengers/zone_handler.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+namespace {
+
+using namespace engine;
+namespace look = content::look;
+namespace lt = content::look_tuning;
+
+template <class T>
+std::vector<T*> All(const GameObject& root) {
+  std::vector<T*> out;
+  root.GetComponentsInChildren<T>(out, true);
+  return out;
+}
+
+// The renderers directly on an object or its children, named by their object.
+std::vector<MeshRenderer*> RenderersUnder(const GameObject& o, std::string_view childName = {}) {
+  std::vector<MeshRenderer*> out;
+  for (MeshRenderer* r : All<MeshRenderer>(o))
+    if (childName.empty() || r->name() == childName) out.push_back(r);
+  return out;
+}
+
+class GameSceneLookTest : public holdline::testing::EngineTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(library.LoadEmbedded()) << library.error();
+    content::RegisterGameScenes(engine.scenes(), library);
+    engine.scenes().LoadSceneNow("GameScene");
+    driver.Step();
+  }
+  // Every level's root, switched on or not, from the level table.
+  static std::vector<content::LevelRoot*> AllLevelRoots() {
+    std::vector<content::LevelRoot*> out;
+    GameObject* manager = Find("LevelManager");
+    if (!manager) return out;
+    for (const LevelInfo& row : manager->GetComponent<LevelManager>()->levels)
+      if (row.levelData) out.push_back(row.levelData->GetComponent<content::LevelRoot>());
+    return out;
+  }
+  content::LevelLibrary library;
+};
+
+TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
+  const std::vector<content::LevelRoot*> roots = AllLevelRoots();
+  ASSERT_EQ(static_cast<int>(roots.size()), library.count());
+  MeshLibrary& meshes = *MeshLibrary::Current();
+  for (content::LevelRoot* root : roots) {
+    SCOPED_TRACE(root->name());
+    const GameObject& level = root->gameObject();
+    for (SplineComputer* track : All<SplineComputer>(level)) {
+      auto* ribbon = track->GetComponent<MeshRenderer>();
+      ASSERT_TRUE(ribbon) << track->name();
+      const MeshData* mesh = meshes.Find(ribbon->mesh());
+      ASSERT_TRUE(mesh && !mesh->empty()) << ribbon->mesh();
+    }
+    // Stops and drops: the outlines the game switches carry the green and the white frame, and
+    // the sign over a waiting station an arrow.
+    std::vector<BusStopBase*> stations;
+    for (BusStop* s : All<BusStop>(level)) stations.push_back(s);
+    for (BusDrop* d : All<BusDrop>(level)) stations.push_back(d);
+    for (BusStopBase* s : stations) {
+      SCOPED_TRACE(s->name());
+      ASSERT_TRUE(s->greenOutline && s->whiteOutline && s->indicationSign);
+      auto* green = s->greenOutline->GetComponent<MeshRenderer>();
+      auto* white = s->whiteOutline->GetComponent<MeshRenderer>();
+      ASSERT_TRUE(green && white);
+      EXPECT_EQ(green->mesh(), look::mesh::kOutline);
+      EXPECT_EQ(green->color(), lt::kOutlineGreen);
+      EXPECT_EQ(white->color(), lt::kOutlineWhite);
+      EXPECT_EQ(RenderersUnder(*s->indicationSign, "Arrow").size(), 1u);
+      EXPECT_EQ(RenderersUnder(s->gameObject(), "StationSign").size(), 1u);
+    }
+    // Zones: strips along their length and, for the speed zones, a board either side.
+    for (ZoneHandler* z : All<ZoneHandler>(level)) {
+      SCOPED_TRACE(z->name());
+      EXPECT_GE(RenderersUnder(z->gameObject(), "ZoneStrip").size(), 1u);
+      if (z->zoneType == ZoneType::GroundHurdle) {
+        EXPECT_EQ(RenderersUnder(z->gameObject(), "HurdleMesh").size(), 1u);
+      } else {
+        EXPECT_EQ(RenderersUnder(z->gameObject(), "ZoneBoard").size(), 2u);
+        EXPECT_GE(RenderersUnder(z->gameObject(), "Chevron").size(), 1u);
+      }
+    }
+    // Pay zones: a price label that faces the camera in the price colour, on a plate.
+    for (PayZone* p : All<PayZone>(level)) {
+      SCOPED_TRACE(p->name());
+      ASSERT_TRUE(p->requiredCashtext && p->CashCanvusdata);
+      EXPECT_TRUE(p->requiredCashtext->faceCamera);
+      EXPECT_EQ(p->requiredCashtext->color(), lt::kPriceText);
+      EXPECT_EQ(RenderersUnder(*p->CashCanvusdata, "Plate").size(), 1u);
+    }
+    // The end's flags.
+    for (PessengerSponer* s : All<PessengerSponer>(level))
+      for (const auto& flag : s->flag) EXPECT_EQ(RenderersUnder(*flag, "FlagMesh").size(), 1u);
+  }
+}
+
+TEST_F(GameSceneLookTest, MeshesAreRegisteredOnceAndReusedByEveryReload) {
+  MeshLibrary& meshes = *MeshLibrary::Current();
+  std::set<std::string> used;
+  for (MeshRenderer* r : RenderWorld::Current()->meshRenderers()) used.insert(r->mesh());
+  for (content::LevelRoot* root : AllLevelRoots())
+    for (MeshRenderer* r : All<MeshRenderer>(root->gameObject())) used.insert(r->mesh());
+  ASSERT_GT(used.size(), 20u);
+  for (const std::string& id : used) EXPECT_TRUE(meshes.Find(id) && !meshes.Find(id)->empty()) << id;
+
+  for (int reload = 0; reload < 2; ++reload) {
+    engine.scenes().LoadSceneNow("GameScene");
+    driver.Step();
+  }
+  for (const std::string& id : used)
+    if (meshes.Contains(id)) {
+      EXPECT_LE(meshes.Revision(id), 1u) << id << " was built again";
+    }
+}
+
+// ---- The pieces that move ----
+
+class FigureTest : public holdline::testing::EngineTest {
+ protected:
+  GameObject* Figure() {
+    GameObject* root = Make("Figure");
+    auto* animator = root->AddComponent<Animator>();
+    animator->SetController(look::FigureController());
+    look::BuildFigure(*root, look::FigureLook::Boy);
+    driver.Step();
+    return root;
+  }
+};
+
+TEST_F(FigureTest, TheAnimatorsStatesShowAsPoses) {
+  GameObject* figure = Figure();
+  auto* pose = figure->GetComponent<look::FigurePose>();
+  auto* animator = figure->GetComponent<Animator>();
+  Transform* hips = figure->transform().Find("Hips");
+  ASSERT_TRUE(pose && hips);
+  EXPECT_EQ(pose->current(), look::FigurePoseKind::Stand);
+  const float standingHips = hips->localPosition().y;
+
+  struct Case {
+    const char* trigger;
+    look::FigurePoseKind pose;
+  };
+  for (const Case c : {Case{"Walk", look::FigurePoseKind::Walk}, Case{"Sit", look::FigurePoseKind::Sit},
+                       Case{"Win", look::FigurePoseKind::Win}, Case{"Walk", look::FigurePoseKind::Walk}}) {
+    animator->SetTrigger(c.trigger);
+    driver.Step(3);
+    EXPECT_EQ(pose->current(), c.pose) << c.trigger;
+  }
+  // Walking swings the legs the opposite ways.
+  const Vec3 left = figure->transform().Find("Hips/LeftUpperLeg")->localEulerAngles();
+  const Vec3 right = figure->transform().Find("Hips/RightUpperLeg")->localEulerAngles();
+  EXPECT_NE(left.x, right.x);
+  // Sitting lowers the hips.
+  animator->SetTrigger("Sit");
+  driver.Step(2);
+  EXPECT_LT(hips->localPosition().y, standingHips - 0.2f);
+}
+
+TEST_F(FigureTest, AWalkTriggerFiredEveryFrameDoesNotPullASeatedFigureBackToWalking) {
+  GameObject* figure = Figure();
+  auto* animator = figure->GetComponent<Animator>();
+  for (int i = 0; i < 5; ++i) {
+    animator->SetTrigger("Walk");  // a walking passenger re-aims every frame
+    driver.Step();
+  }
+  animator->SetTrigger("Sit");
+  driver.Step(5);
+  EXPECT_TRUE(animator->IsInState("Sit"));
+  EXPECT_EQ(figure->GetComponent<look::FigurePose>()->current(), look::FigurePoseKind::Sit);
+}
+
+TEST_F(FigureTest, AStopPassengerDressesInItsTypesLook) {
+  const Template passenger = content::templates::StopPassenger(3.0f);
+  for (PassengerType type : {PassengerType::FBI, PassengerType::CowBoy, PassengerType::Boy}) {
+    const int n = static_cast<int>(type);
+    SCOPED_TRACE(n);
+    GameObject* p = passenger.Instantiate(vec3::zero, Identity());
+    p->GetComponent<Passenger>()->passengerType = type;
+    p->transform().children()[static_cast<std::size_t>(n)]->gameObject().SetActive(true);
+    driver.Step();
+    auto* pose = p->GetComponentInChildren<look::FigurePose>();
+    ASSERT_TRUE(pose);
+    EXPECT_EQ(pose->parts.torso->color(), lt::kLooks[static_cast<std::size_t>(n)].shirt);
+    for (int a = 0; a < 4; ++a)
+      EXPECT_EQ(pose->parts.accessories[static_cast<std::size_t>(a)]->activeSelf(), a == n) << a;
+  }
+}
+
+TEST_F(FigureTest, AThrownRiderTumblesAsARagdollWithItsPartsOnIt) {
+  GameObject* doll = content::templates::TumblingRider().Instantiate({0.0f, 3.0f, 0.0f}, Identity());
+  driver.Step();
+  Transform* head = doll->transform().Find("Head");
+  ASSERT_TRUE(head) << "the parts become direct children of the figure";
+  EXPECT_TRUE(head->gameObject().GetComponent<Rigidbody>());
+  EXPECT_EQ(head->gameObject().tag(), "RagDoll");
+  const float before = head->position().y;
+  driver.StepSeconds(0.5f);
+  EXPECT_LT(head->position().y, before - 0.3f) << "falls under physics";
+  EXPECT_FALSE(RenderersUnder(head->gameObject()).empty()) << "the head's mesh goes with it";
+}
+
+class TrainTest : public holdline::testing::EngineTest {};
+
+// The cars keep a car's length apart along the track, through a bend and before its start.
+TEST_F(TrainTest, CarsFollowTheBusAlongTheTrack) {
+  GameObject* t = Make("Track");
+  auto* track = t->AddComponent<SplineComputer>();
+  track->SetPoints({{0, 0, 0}, {0, 0, 30}, {20, 0, 50}, {40, 0, 50}});
+  GameObject* bus = Make("Bus");
+  auto* follower = bus->AddComponent<SplineFollower>();
+  follower->SetSpline(track);
+  follower->startPosition = 0.0;
+  auto* train = Make("Train")->AddComponent<look::TrainFollower>();
+  train->leader = follower;
+  train->leaderHalfLength = 3.0f;
+  train->gap = 0.5f;
+  std::vector<GameObject*> cars;
+  for (int i = 0; i < 3; ++i) {
+    cars.push_back(Make("Car" + std::to_string(i)));
+    train->cars.push_back({&cars.back()->transform(), 2.0f});
+  }
+  cars[1]->SetActive(false);  // switched-off cars leave no gap
+  driver.Step();
+  // At the start: straight back from the track's first point.
+  EXPECT_NEAR(cars[0]->transform().position().z, -(3.0f + 0.5f + 2.0f), 1e-3f);
+  EXPECT_NEAR(cars[2]->transform().position().z, -(5.5f + 2.0f + 0.5f + 2.0f), 1e-3f);
+
+  follower->SetPercent(track->spline().DistanceToPercent(45.0));
+  driver.Step();
+  const Spline& curve = track->spline();
+  const double d0 = 45.0 - 5.5, d2 = d0 - 4.5;
+  EXPECT_LT(Distance(cars[0]->transform().position(), curve.EvaluateAtDistance(d0).position), 1e-2f);
+  EXPECT_LT(Distance(cars[2]->transform().position(), curve.EvaluateAtDistance(d2).position), 1e-2f);
+  // Turned along the track there.
+  EXPECT_GT(glm::dot(cars[0]->transform().forward(), curve.EvaluateAtDistance(d0).forward), 0.99f);
+}
+
+class PopupLookTest : public holdline::testing::EngineTest {};
+
+TEST_F(PopupLookTest, APopupPopsInAndDriftsUpFromWhereItWasPlaced) {
+  GameObject* popup = Make("Popup");
+  auto* show = popup->AddComponent<look::PopupShow>();
+  show->seconds = 0.8f;
+  show->rise = 90.0f;
+  popup->transform().SetLocalPosition({100.0f, 200.0f, 0.0f});
+  driver.Step();
+  EXPECT_LT(popup->transform().localScale().x, 0.9f);
+  driver.StepSeconds(0.3f);
+  EXPECT_NEAR(popup->transform().localScale().x, 1.0f, 0.1f);
+  driver.StepSeconds(0.7f);
+  EXPECT_NEAR(popup->transform().localPosition().x, 100.0f, 1e-3f);
+  EXPECT_NEAR(popup->transform().localPosition().y, 290.0f, 1e-3f);
+  // Shown again somewhere else, it starts over from there.
+  popup->SetActive(false);
+  popup->transform().SetLocalPosition({-50.0f, 0.0f, 0.0f});
+  popup->SetActive(true);
+  driver.Step();
+  EXPECT_LT(popup->transform().localPosition().y, 20.0f);
+}
+
+class MeshesTest : public holdline::testing::EngineTest {};
+
+TEST_F(MeshesTest, TheShadowDiscFadesFromItsCentreToNothingAtItsRim) {
+  MeshLibrary& library = *MeshLibrary::Current();
+  look::RegisterLookMeshes(library);
+  const MeshData* disc = library.Find(look::mesh::kShadow);
+  ASSERT_TRUE(disc && !disc->empty());
+  for (const MeshVertex& v : disc->vertices) {
+    const float r = std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z);
+    EXPECT_LE(r, 1.0f + 1e-4f);
+    if (r < 1e-4f) {
+      EXPECT_EQ(v.color.a, 1.0f);
+    } else if (r > 1.0f - 1e-4f) {
+      EXPECT_EQ(v.color.a, 0.0f);
+    }
+  }
+  // Registering again builds nothing.
+  look::RegisterLookMeshes(library);
+  EXPECT_EQ(library.Revision(look::mesh::kShadow), 1u);
+}
+
+}  // namespace

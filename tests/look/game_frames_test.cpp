@@ -1,0 +1,226 @@
+// Frames of the real game, rendered offscreen at phone size: the home screen's layout, a run of
+// the first level (the bus on its track, a zone, a stop, the end screen) and the other themes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "content/scenes/level_root.hpp"
+#include "content/tuning/look_tuning.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/prefs/prefs.hpp"
+#include "engine/spline/spline_computer.hpp"
+#include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
+#include "engine/ui/text.hpp"
+#include "game/convoy/bus.hpp"
+#include "game/flow/reference_manager.hpp"
+#include "game/passengers/bus_stop.hpp"
+#include "game/passengers/passenger_base.hpp"
+#include "game/passengers/zone_handler.hpp"
+#include "game/ui/ui_manager.hpp"
+#include "tests/look/game_frame_fixture.hpp"
+
+namespace {
+
+using namespace engine;
+using holdline::testing::Near;
+namespace lt = content::look_tuning;
+
+// The game scene is drawn in about a hundred draw calls or fewer.
+constexpr int kDrawCallBudget = 100;
+
+const UIManager* Ui() {
+  GameObject* o = Find("UIManager");
+  return o ? o->GetComponent<UIManager>() : nullptr;
+}
+
+Transform* BusTransform() {
+  const ReferenceManager* refs = ReferenceManager::instance.Get();
+  return refs && refs->mainBus ? &refs->mainBus->transform() : nullptr;
+}
+
+bool PanelShown(const Ref<GameObject>& panel) { return panel && panel->activeInHierarchy(); }
+
+// Whether a world point lies inside the trigger box of this object (footprint only).
+bool InsideBox(const GameObject& o, const Vec3& world) {
+  const auto* box = o.GetComponent<BoxCollider>();
+  if (!box) return false;
+  const Vec3 local = o.transform().InverseTransformPoint(world);
+  return std::abs(local.x) < box->size.x * 0.5f && std::abs(local.z) < box->size.z * 0.5f;
+}
+
+template <class T>
+std::vector<T*> InActiveLevel() {
+  std::vector<T*> out;
+  if (const content::LevelRoot* root = content::LevelRoot::active.Get()) root->gameObject().GetComponentsInChildren<T>(out);
+  return out;
+}
+
+// How many pixels of a screen rectangle are close to a colour.
+int CountNear(const PixelImage& image, const Rect& r, Color c, int tolerance = 40) {
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>((r.y + r.height)); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>((r.x + r.width)); ++x)
+      if (Near(image, x, y, c, tolerance)) ++n;
+  return n;
+}
+
+// Whether some pixel within `radius` of a point looks like the bus's yellow paint (lit or not).
+bool BusPaintNear(const PixelImage& image, Vec2 at, int radius) {
+  for (int dy = -radius; dy <= radius; ++dy)
+    for (int dx = -radius; dx <= radius; ++dx) {
+      const int x = static_cast<int>(at.x) + dx, y = static_cast<int>(at.y) + dy;
+      const int r = image.Channel(x, y, 0), g = image.Channel(x, y, 1), b = image.Channel(x, y, 2);
+      if (r > 170 && g > 110 && b < 110 && r > g) return true;
+    }
+  return false;
+}
+
+class GameFramesTest : public holdline::testing::GameFrameTest {
+ protected:
+  bool GameplayFor(float seconds) {
+    double since = -1.0;
+    return PlayUntil(
+        [&] {
+          const UIManager* ui = Ui();
+          if (!ui || !PanelShown(ui->gamplayPanel)) return false;
+          if (since < 0.0) since = engine.time().time;
+          return engine.time().time - since >= seconds;
+        },
+        40.0f);
+  }
+};
+
+TEST_F(GameFramesTest, TheHomeScreenShowsTheTapButtonAndTheCoinsWhereTheLayoutPutsThem) {
+  StartGame();
+  ASSERT_TRUE(PlayUntil(
+      [] {
+        const UIManager* ui = Ui();
+        return ui && ui->tapButton && ui->tapButton->interactable();
+      },
+      10.0f, false));
+  driver.StepSeconds(0.6f);  // the hint's pulse settles near its rest size
+  const PixelImage image = Render("home");
+  const UIManager* ui = Ui();
+  ASSERT_TRUE(ui && PanelShown(ui->homePanel));
+
+  // The button: its colour around its caption, inside the rectangle the layout gives it, none
+  // just outside it.
+  const Rect button = ui->tapButton->GetComponent<RectTransform>()->ScreenRect();
+  const float scale = static_cast<float>(kWidth) / 1080.0f;
+  EXPECT_NEAR(button.center().x, kWidth * 0.5f + lt::kTapButtonAt.x * scale, 2.0f);
+  EXPECT_NEAR(button.center().y, kHeight * 0.5f + lt::kTapButtonAt.y * scale, 2.0f);
+  // (Sampled in the band below the caption, clear of the rounded corners.)
+  const int insideLeft = static_cast<int>(button.x) + 16, lowY = static_cast<int>(button.y) + 14;
+  EXPECT_TRUE(Near(image, insideLeft, lowY, lt::kPlayButton)) << std::hex << image.At(insideLeft, lowY);
+  EXPECT_FALSE(Near(image, static_cast<int>(button.x) - 8, lowY, lt::kPlayButton));
+  // Its caption's glyphs: white pixels inside the button.
+  EXPECT_GT(CountNear(image, button, lt::kText, 30), 300);
+
+  // The coins: the gold coin of the pill top right and the balance's glyphs beside it.
+  Text* coins = nullptr;
+  for (Text* t : [&] {
+         std::vector<Text*> all;
+         ui->homePanel->GetComponentsInChildren<Text>(all);
+         return all;
+       }())
+    if (t->name() == "HomeCoins") coins = t;
+  ASSERT_TRUE(coins);
+  const Rect label = coins->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_GT(label.center().x, kWidth * 0.6f);
+  EXPECT_GT(label.center().y, kHeight * 0.85f);
+  EXPECT_GT(CountNear(image, label, lt::kText, 30), 20) << "no glyphs of the balance";
+  const Vec2 coin{label.x - lt::kCoinIconSize * scale * 0.5f - 12.0f * scale, label.center().y};
+  EXPECT_TRUE(Near(image, static_cast<int>(coin.x), static_cast<int>(coin.y), lt::kCoin, 50))
+      << std::hex << image.At(static_cast<int>(coin.x), static_cast<int>(coin.y));
+  EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+}
+
+// The first level played by the autopilot, with frames taken on the way.
+TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDrawCalls) {
+  StartGame();
+  ASSERT_TRUE(GameplayFor(1.5f));
+
+  // The bus, seen from behind, on its track.
+  {
+    const PixelImage image = Render("gameplay");
+    Transform* bus = BusTransform();
+    ASSERT_TRUE(bus);
+    const Vec2 body = OnScreen(bus->position() + Vec3{0.0f, 1.4f, 0.0f});
+    EXPECT_TRUE(BusPaintNear(image, body, 6)) << "at " << body.x << ", " << body.y << std::hex << " "
+                                              << image.At(static_cast<int>(body.x), static_cast<int>(body.y));
+    const content::LevelRoot* level = content::LevelRoot::active.Get();
+    ASSERT_TRUE(level && level->track);
+    const SplineComputer& track = *level->track;
+    const Spline& curve = track.spline();
+    const double ahead = curve.PercentToDistance(track.Project(bus->position())) + 18.0;
+    const Vec2 deck = OnScreen(curve.EvaluateAtDistance(ahead).position);
+    // The deck ahead is the track's slate colour, darker and bluer than the grass around it.
+    const int r = image.Channel(static_cast<int>(deck.x), static_cast<int>(deck.y), 0);
+    const int g = image.Channel(static_cast<int>(deck.x), static_cast<int>(deck.y), 1);
+    const int b = image.Channel(static_cast<int>(deck.x), static_cast<int>(deck.y), 2);
+    EXPECT_GE(b, g - 10) << r << " " << g << " " << b << " at " << deck.x << ", " << deck.y;
+    EXPECT_LT(r + g + b, 520);
+    EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+    EXPECT_GT(renderer.stats().instances, 50);
+  }
+
+  // In a zone.
+  ASSERT_TRUE(PlayUntil(
+      [] {
+        const Transform* bus = BusTransform();
+        for (ZoneHandler* z : InActiveLevel<ZoneHandler>())
+          if (bus && z->zoneType != ZoneType::GroundHurdle && InsideBox(z->gameObject(), bus->position())) return true;
+        return false;
+      },
+      60.0f));
+  EXPECT_LE(Render("zone").width, kWidth);
+  EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+
+  // At a stop with passengers walking to the bus.
+  ASSERT_TRUE(PlayUntil(
+      [] {
+        const Transform* bus = BusTransform();
+        for (BusStop* s : InActiveLevel<BusStop>()) {
+          if (!bus || !InsideBox(s->gameObject(), bus->position())) continue;
+          for (const auto& p : s->availablePessengers)
+            if (p && p->isEnterd) return true;
+        }
+        return false;
+      },
+      60.0f));
+  driver.StepSeconds(0.3f);
+  Render("stop");
+  EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+
+  // The end of the level.
+  ASSERT_TRUE(PlayUntil([] { return Ui() && PanelShown(Ui()->competePanel); }, 240.0f));
+  driver.StepSeconds(0.5f);
+  const PixelImage image = Render("complete");
+  EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+  std::vector<Button*> buttons;
+  Ui()->competePanel->GetComponentsInChildren<Button>(buttons);
+  ASSERT_FALSE(buttons.empty());
+  const Rect next = buttons.front()->GetComponent<RectTransform>()->ScreenRect();
+  EXPECT_TRUE(Near(image, static_cast<int>(next.x) + 14, static_cast<int>(next.center().y), lt::kNextButton, 50));
+}
+
+// Each theme's level: its sky and decor, within the draw-call budget.
+TEST_F(GameFramesTest, EveryThemeDrawsWithinTheBudget) {
+  for (int level : {1, 2, 3}) {
+    SCOPED_TRACE(level);
+    Prefs::SetInt("LevelNumber", level);
+    if (level == 1) StartGame();
+    else engine.scenes().LoadScene("GameScene");
+    ASSERT_TRUE(GameplayFor(2.0f));
+    const PixelImage image = Render(std::string("theme_") + lt::kThemes[static_cast<std::size_t>(level)].name);
+    EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+    // Near the top, between the HUD pills, the theme's sky.
+    const int x = kWidth / 2, y = kHeight - 150;
+    EXPECT_GT(image.Channel(x, y, 2), 120) << std::hex << image.At(x, y);
+    pilot = content::Autopilot{};
+  }
+}
+
+}  // namespace
