@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "content/game_scenes.hpp"
 #include "content/profile_folder.hpp"
 #include "content/scenes/game_scene.hpp"
@@ -226,6 +228,31 @@ bool GameSceneTest::ReleaseToStopAt(double distance, float maxSeconds) {
 bool GameSceneTest::StopAt(double distance, float maxSeconds) {
   const bool reached = ReleaseToStopAt(distance, maxSeconds);
   return StepUntil([&] { return Speed() < 0.05f; }, 10.0f) && reached;
+}
+
+int GameSceneTest::CountPopups(std::string_view kind, float seconds) {
+  // Popups are pooled: one shows when its object turns active.
+  std::vector<engine::Ref<engine::GameObject>> shown;
+  auto isShown = [&](const engine::GameObject* o) {
+    return std::any_of(shown.begin(), shown.end(), [o](const auto& r) { return r.Get() == o; });
+  };
+  int count = 0;
+  StepUntil(
+      [&] {
+        for (const auto& o : engine_->objects()) {
+          if (!o || o->name() != kind) continue;
+          const bool active = o->activeInHierarchy();
+          if (active && !isShown(o.get())) {
+            ++count;
+            shown.emplace_back(o.get());
+          } else if (!active) {
+            std::erase_if(shown, [&](const auto& r) { return r.Get() == o.get(); });
+          }
+        }
+        return false;
+      },
+      seconds);
+  return count;
 }
 
 std::vector<std::string> GameSceneTest::ProgressCalls() const {

@@ -102,6 +102,10 @@ class GameSceneTest : public ::testing::Test {
   // The same, then waits until the bus stands.
   bool StopAt(double distance, float maxSeconds = 30.0f);
 
+  // Runs frames for this long and counts the reaction popups of this kind ("Smile", "Sad",
+  // "Cool", "Happy", "Cash") that came up meanwhile.
+  int CountPopups(std::string_view kind, float seconds);
+
   // Calls the service back ends recorded, as "service.call {args}", for the calls that report the
   // game's progress: attribution events, analytics events and interstitial shows.
   std::vector<std::string> ProgressCalls() const;

@@ -96,5 +96,16 @@ TEST_F(PayZones, ATrackPayZonePaidOverTwoVisitsUnlocksItsTrack) {
   EXPECT_EQ(State(), GameState::Gameplay) << "a track zone does not end the level";
 }
 
+TEST_F(PayZones, StoppingAtAGateWithoutCoinsShowsTwoSadFacesOnce) {
+  LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kWorldGate); });
+  ASSERT_EQ(Coins(), 0);
+  Play();
+  // The station reacts as soon as the player lets go, while the bus still coasts in.
+  ASSERT_TRUE(ReleaseToStopAt(kPayZoneAt));
+  EXPECT_EQ(CountPopups("Sad", 4.0f), 2);
+  EXPECT_EQ(State(), GameState::Gameplay);
+  EXPECT_EQ(FindInLevel<NewWorldUnlock>()->requiredCash, kWorldGatePrice);
+}
+
 }  // namespace
 }  // namespace holdline::e2e

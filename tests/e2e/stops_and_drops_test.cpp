@@ -83,5 +83,16 @@ TEST_F(StopsAndDrops, AnIncomeBoughtOnTheHomeScreenRaisesThePay) {
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), rode * (income + 2));
 }
 
+TEST_F(StopsAndDrops, AnEmptyBusAtADropStationThatNeverDroppedGetsOneSadFace) {
+  LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kStops); });
+  Play();
+  ASSERT_TRUE(DriveTo(kBusStopAt + 20.0));  // held past the stop: nobody boards
+  ASSERT_EQ(Bus().currentPessenger, 0);
+  // The station reacts as soon as the player lets go, while the bus still coasts in.
+  ASSERT_TRUE(ReleaseToStopAt(kDropStationAt));
+  EXPECT_EQ(CountPopups("Sad", 4.0f), 1);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
+}
+
 }  // namespace
 }  // namespace holdline::e2e
