@@ -1,6 +1,7 @@
 #include "content/story/story_teller.hpp"
 
 #include <cstdio>
+#include <string_view>
 
 namespace content {
 
@@ -130,7 +131,8 @@ std::vector<std::string> StoryTeller::Tell(const LoggedEvent& e) {
           " (" + std::to_string(count) + " on the bus)");
   } else if (kind == "purchase") {
     const std::string item = StringField(e, "item");
-    say("Bought a " + item + " upgrade: " + item + " now " + std::to_string(IntField(e, "level")) + ", next costs " +
+    const bool vowel = !item.empty() && std::string_view("aeiou").find(item[0]) != std::string_view::npos;
+    say(std::string(vowel ? "Bought an " : "Bought a ") + item + " upgrade: " + item + " now " + std::to_string(IntField(e, "level")) + ", next costs " +
         std::to_string(IntField(e, "price")));
   } else if (kind == "unlock") {
     say("Paid off the pay zone '" + StringField(e, "save") + "'");

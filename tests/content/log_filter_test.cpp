@@ -1,0 +1,65 @@
+// The run's filter on the engine's log: warnings and errors once each, everything when verbose.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "app/log_filter.hpp"
+
+namespace {
+
+std::string Text(std::FILE* f) {
+  std::rewind(f);
+  std::string s;
+  for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
+  return s;
+}
+
+void LogSome() {
+  engine::log::Info("HoldFalse");
+  engine::log::Warning("Ads: off");
+  engine::log::Info("HoldFalse");
+  engine::log::Error("Profile: no folder");
+  engine::log::Warning("Ads: off");
+}
+
+struct FilterCase {
+  bool verbose;
+  const char* written;
+};
+
+class LogFilterLines : public ::testing::TestWithParam<FilterCase> {};
+
+TEST_P(LogFilterLines, WriteWhatTheRunShouldSee) {
+  engine::LogCapture outer;
+  std::FILE* err = std::tmpfile();
+  {
+    app::LogFilter filter(err, GetParam().verbose);
+    LogSome();
+    filter.Flush();
+    LogSome();  // written when the filter goes
+  }
+  EXPECT_EQ(Text(err), GetParam().written);
+  EXPECT_TRUE(outer.Lines().empty());  // nothing reaches the terminal's log around it
+  std::fclose(err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LogFilterLines,
+    ::testing::Values(FilterCase{false, "warning: Ads: off\nerror: Profile: no folder\n"},
+                      FilterCase{true,
+                                 "HoldFalse\nwarning: Ads: off\nHoldFalse\nerror: Profile: no folder\nwarning: Ads: off\n"
+                                 "HoldFalse\nwarning: Ads: off\nHoldFalse\nerror: Profile: no folder\nwarning: Ads: off\n"}));
+
+TEST(LogFilter, DiscardDropsWhatTheCallerExplainsItself) {
+  std::FILE* err = std::tmpfile();
+  {
+    app::LogFilter filter(err, false);
+    engine::log::Error("Window: GLFW cannot start");
+    filter.Discard();
+  }
+  EXPECT_EQ(Text(err), "");
+  std::fclose(err);
+}
+
+}  // namespace
