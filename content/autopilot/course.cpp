@@ -38,12 +38,14 @@ StretchKind ZoneKind(const ZoneHandler& zone) {
   return zone.zoneType == ZoneType::TopDown ? StretchKind::Fast : StretchKind::Slow;
 }
 
-// Whether the bus, standing at a track sample, overlaps a trigger box.
+// Whether the bus, standing at a track sample, may overlap a trigger box. The bus counts as the
+// ball around its box, so a bus crossing a volume at an angle (a track laid through another
+// track's volume) is seen no later than the physics sees it.
 bool Touches(const engine::SplineSample& at, const engine::BoxCollider& box) {
   const engine::Transform& t = box.transform();
   const engine::Vec3 busCentre = at.position + at.up * (tuning::kBusSize.y * 0.5f);
   const engine::Vec3 local = engine::Inverse(t.rotation()) * (busCentre - t.position()) - box.center;
-  const engine::Vec3 reach = box.size * 0.5f + tuning::kBusSize * 0.5f;
+  const engine::Vec3 reach = box.size * 0.5f + engine::Vec3(glm::length(tuning::kBusSize) * 0.5f);
   return std::abs(local.x) <= reach.x && std::abs(local.y) <= reach.y && std::abs(local.z) <= reach.z;
 }
 
@@ -70,16 +72,18 @@ void Course::Read(engine::GameObject& levelRoot) {
     track.spline = spline;
     const engine::Spline& curve = spline->spline();
     const double length = curve.length();
-    const int samples = static_cast<int>(std::ceil(length / kSampleStep));
+    const int count = static_cast<int>(std::ceil(length / kSampleStep));
+    std::vector<engine::SplineSample> samples;
+    samples.reserve(static_cast<std::size_t>(count) + 1);
+    std::uint32_t hint = 0;
+    for (int i = 0; i <= count; ++i) samples.push_back(curve.EvaluateAtDistance(std::min(length, i * kSampleStep), &hint));
     for (const Volume& v : volumes) {
       const engine::Vec3 centre = v.box->transform().position();
       const float near = glm::length(v.box->size) * 0.5f + glm::length(tuning::kBusSize);
       bool inside = false;
-      std::uint32_t hint = 0;
-      for (int i = 0; i <= samples; ++i) {
-        const double d = std::min(length, i * kSampleStep);
-        const engine::SplineSample s = curve.EvaluateAtDistance(d, &hint);
-        const bool touches = glm::length(s.position - centre) <= near && Touches(s, *v.box);
+      for (const engine::SplineSample& s : samples) {
+        const double d = s.distance;
+        const bool touches = glm::distance(s.position, centre) <= near && Touches(s, *v.box);
         if (touches && !inside) track.stretches.push_back({v.kind, d, d, v.owner});
         if (touches) track.stretches.back().to = d;
         inside = touches;
