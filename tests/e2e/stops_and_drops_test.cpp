@@ -1,7 +1,9 @@
 // Passengers picked up at a bus stop pay at a drop station, and the coins stay in the profile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -9,6 +11,8 @@
 #include "game/economy/coins_manager.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/economy/stored_keys.hpp"
+#include "game/passengers/bus_stop.hpp"
+#include "game/passengers/passenger_base.hpp"
 #include "tests/e2e/game_scene_fixture.hpp"
 
 namespace holdline::e2e {
@@ -92,6 +96,36 @@ TEST_F(StopsAndDrops, AnEmptyBusAtADropStationThatNeverDroppedGetsOneSadFace) {
   ASSERT_TRUE(ReleaseToStopAt(kDropStationAt));
   EXPECT_EQ(CountPopups("Sad", 4.0f), 1);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
+}
+
+// Letting go for a moment while the bus runs through a stop sends a passenger after it; driving
+// off holding turns the walker back with a sad face, and the stop fills the place it left.
+TEST_F(StopsAndDrops, DrivingOffMidBoardingTurnsTheWalkersBack) {
+  LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kStops); });
+  BusStop* stop = FindInLevel<BusStop>();
+  ASSERT_NE(stop, nullptr);
+  Play();
+  ASSERT_TRUE(StepUntil([&] { return stop->availablePessengers.size() == 3; }, 1.0f));
+  const std::vector<engine::Ref<PassengerBase>> waiting = stop->availablePessengers;
+
+  ASSERT_TRUE(DriveTo(kBusStopAt - 5.0));
+  Release();
+  ASSERT_TRUE(StepUntil([&] { return stop->moveTo > 0; }, 0.5f)) << "nobody was sent";
+  Hold();
+  const int sent = stop->moveTo;
+  ASSERT_GT(Speed(), 15.0f);
+  const int sad = CountPopups("Sad", 2.0f);
+  ASSERT_TRUE(DriveTo(kBusStopAt + 30.0));
+  StepSeconds(0.5f);
+
+  EXPECT_EQ(Bus().currentPessenger, 0) << "a walker caught the bus";
+  EXPECT_EQ(sad, sent) << "one sad face per walker turned back";
+  EXPECT_EQ(stop->moveTo, 0);
+  ASSERT_EQ(stop->availablePessengers.size(), 3u) << "the stop refills every place it sent from";
+  int stayed = 0;
+  for (const auto& p : stop->availablePessengers)
+    stayed += std::any_of(waiting.begin(), waiting.end(), [&](const auto& w) { return w.Get() == p.Get(); });
+  EXPECT_EQ(stayed, 3 - sent) << "the walkers left the stop's list; the others wait on";
 }
 
 }  // namespace
