@@ -10,6 +10,9 @@
 //   if (!session.Start()) fail(session.error());
 //   while (!session.Done()) session.Step();
 //   session.Finish();
+//
+// It is the library holdline_session (content and the engine, no GL, window or sound device), so
+// the web page links it too.
 #pragma once
 
 #include <cstdint>
@@ -80,7 +83,8 @@ class GameSession {
   bool playable() const { return scenes_.playable; }
 
   // Feeds the player's input for the coming frame (the autopilot, or what the timeline has due).
-  // Front ends that run frames themselves call it before each one.
+  // Front ends that run frames themselves call it before each one, never from inside a frame:
+  // the autopilot's taps step frames of their own through driver().
   void FeedInput();
   // One headless frame: FeedInput, then a step of the driver.
   void Step();
