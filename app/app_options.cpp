@@ -42,9 +42,10 @@ const char* UsageText() {
          "                   play headless to that game time (autopilot or --input), save the\n"
          "                   frame as a PNG and exit (needs a display or xvfb-run)\n"
          "  --size WxH       the screenshot's size in pixels (default 540x960)\n"
+         "  --help           show this text\n"
          "Without --headless the game opens a window when there is a display: the mouse is the\n"
          "finger (space holds too), M switches the music and S the sound effects on and off.\n"
-         "  --help           show this text\n";
+         "With no display the autopilot plays headless.\n";
 }
 
 OptionsResult ParseOptions(std::span<const std::string_view> args) {
