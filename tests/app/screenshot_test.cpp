@@ -103,24 +103,27 @@ Mean MeanOf(const engine::PixelImage& image, int x0, int y0, int x1, int y1) {
 }
 
 TEST_F(ScreenshotTest, HomeScreenShowsTheTapToPlayButton) {
-  // Where the button is: the same game, headless, to the same time.
-  constexpr double kAt = 6.0;
+  // Where the button is and when it is live: the same game, headless, half a second after the
+  // button became usable.
+  double at = 0.0;
   engine::Rect button;
   {
-    app::AppOptions o = Options(kAt, 540, 960);
     app::SessionDesc desc;
     desc.player = app::Player::Person;
-    desc.seed = o.seed;
+    desc.seed = 3;
     app::GameSession session(std::move(desc));
     ASSERT_TRUE(session.Start());
-    while (session.time() < kAt) session.Step();
     UIManager* ui = nullptr;
-    for (const auto& object : session.engine().objects())
-      if (object && object->activeInHierarchy())
-        if (auto* found = object->GetComponent<UIManager>()) ui = found;
-    ASSERT_NE(ui, nullptr);
-    ASSERT_TRUE(ui->homePanel && ui->homePanel->activeSelf()) << "the home screen shows";
-    ASSERT_TRUE(ui->tapButton);
+    const auto homeIsLive = [&] {
+      ui = nullptr;
+      for (const auto& object : session.engine().objects())
+        if (object && object->activeInHierarchy())
+          if (auto* found = object->GetComponent<UIManager>()) ui = found;
+      return ui && ui->homePanel && ui->homePanel->activeSelf() && ui->tapButton && ui->tapButton->interactable();
+    };
+    ASSERT_TRUE(session.driver().StepUntil(homeIsLive, 30.0f)) << "the home screen shows";
+    session.driver().StepSeconds(0.5f);
+    at = session.time();
     const auto* rect = ui->tapButton->gameObject().GetComponent<engine::RectTransform>();
     ASSERT_NE(rect, nullptr);
     button = rect->ScreenRect();
@@ -128,7 +131,7 @@ TEST_F(ScreenshotTest, HomeScreenShowsTheTapToPlayButton) {
   ASSERT_GT(button.width, 20.0f);
   ASSERT_GT(button.height, 20.0f);
 
-  app::AppOptions o = Options(kAt, 540, 960);
+  app::AppOptions o = Options(at, 540, 960);
   o.inputFile = (root / "idle.txt").string();
   ASSERT_EQ(Shoot(o), 0) << Text(err);
   const engine::PixelImage image = apptest::ReadPng(o.screenshotFile);
