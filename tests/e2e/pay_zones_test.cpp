@@ -3,11 +3,13 @@
 
 #include <string>
 
+#include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "game/economy/new_world_unlock.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "game/economy/unlock_track.hpp"
+#include "game/flow/reference_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/e2e/game_scene_fixture.hpp"
 
@@ -85,9 +87,19 @@ TEST_F(PayZones, ATrackPayZonePaidOverTwoVisitsUnlocksItsTrack) {
   EXPECT_EQ(zone->requiredCashtext->text(), std::to_string(kTollBridgePrice - 3) + "$");
 
   Play();
-  ASSERT_TRUE(StopAt(kPayZoneAt));
+  // The zone takes coins from the moment the player lets go, while the bus still coasts in.
+  ASSERT_TRUE(ReleaseToStopAt(kPayZoneAt));
   ASSERT_TRUE(StepUntil([&] { return engine::Prefs::GetInt(keys::PayZoneUnlocked(kTollBridgeSave)) == 1; }, 5.0f))
       << "owed " << zone->requiredCash;
+  // The camera shows the opened track from the top, and two seconds later goes back.
+  engine::Animator* rig = ReferenceManager::instance->CameraRigAnimation.Get();
+  ASSERT_NE(rig, nullptr);
+  driver().Step();
+  EXPECT_TRUE(rig->IsInState("Top")) << rig->currentStateName();
+  StepSeconds(1.8f);
+  EXPECT_TRUE(rig->IsInState("Top")) << rig->currentStateName();
+  StepSeconds(0.4f);
+  EXPECT_TRUE(rig->IsInState("Main")) << rig->currentStateName();
   StepSeconds(1.0f);
   EXPECT_EQ(Coins(), 4 - 2) << "an unlocked zone takes no more coins";
   EXPECT_EQ(engine::Prefs::GetInt(owedKey), 0);
@@ -100,7 +112,7 @@ TEST_F(PayZones, StoppingAtAGateWithoutCoinsShowsTwoSadFacesOnce) {
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kWorldGate); });
   ASSERT_EQ(Coins(), 0);
   Play();
-  // The station reacts as soon as the player lets go, while the bus still coasts in.
+  // The gate reacts as soon as the player lets go, while the bus still coasts in.
   ASSERT_TRUE(ReleaseToStopAt(kPayZoneAt));
   EXPECT_EQ(CountPopups("Sad", 4.0f), 2);
   EXPECT_EQ(State(), GameState::Gameplay);
