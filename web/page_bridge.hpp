@@ -17,6 +17,7 @@ int UrlInt(const char* name, int fallback);
 // A snapshot of the game for window.holdlineStatus.
 struct PageStatus {
   long long frames = 0;
+  double time = 0.0;       // game time, seconds
   const char* state = "";  // the last "state" event: Home, Gameplay, Complete, Fail
   int level = 0;           // the level number shown to the player
   int coins = 0;

@@ -86,6 +86,7 @@ void AfterFrame(Page& page) {
   const engine::Input& input = engine.input();
   const app::LevelCounter& counter = page.session->counter();
   holdline::page::ReportStatus({.frames = engine.time().frameCount,
+                                .time = engine.time().time,
                                 .state = page.watch.state().c_str(),
                                 .level = engine::Prefs::GetInt(Dovrane::StoredKeys::LevelNumber) + 1,
                                 .coins = engine::Prefs::GetInt(Dovrane::StoredKeys::Coins),

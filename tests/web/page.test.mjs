@@ -1,95 +1,163 @@
-// The page in headless Chromium: the loading bar, then the running canvas at the phone's pixel
-// ratio, the first touch as the pointer, the store kept across a reload, and no console errors.
+// The game's page in headless Chromium, as a phone: the loading bar, then the canvas at the
+// phone's pixel ratio and the home screen; a tap starts the run and unlocks the sound; holding
+// raises the speed and letting go lowers it (read from the event lines on the console); a hidden
+// tab stops game time; the autopilot of ?autoplay=1 completes level 1; a reload keeps the coins
+// and the level; and the console stays free of errors. Screenshots go to build/web/artefacts.
 import assert from 'node:assert/strict';
-import { existsSync } from 'node:fs';
 import { after, before, test } from 'node:test';
 
-import { Browser, serve } from './cdp.mjs';
-import { built } from './support.mjs';
+import { PHONE, newPhonePage, skipBrowser, startBrowser } from './browser.mjs';
 
-const chromium = '/usr/bin/chromium';
-const skip = existsSync(chromium) ? false : 'Chromium is not installed (scripts/setup-deps --web)';
+const skip = skipBrowser;
+const STORE_KEY = 'holdline.prefs';
+const centre = [PHONE.width / 2, PHONE.height / 2];
 
-let server, browser, page;
-const problems = [];
+let started, p;
 
 before(async () => {
   if (skip) return;
-  const site = built('site', 'index.html').replace(/index\.html$/, '');
-  built('site', 'holdline.wasm');
-  server = await serve(site);
-  browser = new Browser(chromium);
-  page = await browser.newPage();
-  browser.on((m) => {
-    if (m.sessionId !== page.sessionId) return;
-    if (m.method === 'Runtime.consoleAPICalled' && m.params.type === 'error')
-      problems.push(`console.error: ${m.params.args.map((a) => a.value ?? a.description).join(' ')}`);
-    if (m.method === 'Runtime.exceptionThrown') problems.push(`exception: ${m.params.exceptionDetails.text} ${m.params.exceptionDetails.exception?.description ?? ''}`);
-    if (m.method === 'Log.entryAdded' && m.params.entry.level === 'error') problems.push(`log: ${m.params.entry.text} ${m.params.entry.url ?? ''}`);
-  });
-  for (const domain of ['Runtime.enable', 'Log.enable', 'Page.enable']) await page(domain);
-  // A phone: 390 x 844 CSS pixels at a pixel ratio of 2, with touch.
-  await page('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
-  await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  started = await startBrowser();
+  p = await newPhonePage(started);
 });
 
 after(async () => {
-  await browser?.close();
-  await server?.close();
+  await started?.close();
 });
 
-async function touch(type, points) {
-  await page('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
-}
-const status = () => page.evaluate('window.holdlineStatus');
-const framesNow = async () => (await status()).frames;
-async function nextFrames(n = 3) {
-  const start = await framesNow();
-  await page.waitFor(`window.holdlineStatus.frames >= ${start + n}`);
-}
+const stateEvent = (state) => (e) => e.event === 'state' && e.state === state;
 
-test('the page loads, shows the loading bar, then runs the canvas at the pixel ratio', { skip }, async () => {
-  await page('Page.navigate', { url: server.url });
-  await page.waitFor('document.body.dataset.state === "running" && window.holdlineStatus');
-  assert.deepEqual(await page.evaluate('window.holdlineStages'), ['loading', 'running']);
-  assert.equal(await page.evaluate('document.title'), 'Holdline');
-  assert.equal(await page.evaluate('document.getElementById("loading").hidden'), true);
-  assert.equal(await page.evaluate('getComputedStyle(document.getElementById("canvas")).visibility'), 'visible');
-  await nextFrames();
-  const s = await status();
-  assert.deepEqual([s.width, s.height], [780, 1688]);
-  assert.deepEqual(await page.evaluate('[canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]'), [780, 1688, 390, 844]);
-  assert.equal(s.visits, 1);
+test('the page loads behind its loading bar, then shows the home screen on a sharp canvas', { skip }, async () => {
+  await p.page.goto(p.url);
+  await p.page.waitForFunction(() => document.body.dataset.state === 'running' && window.holdlineStatus);
+  assert.deepEqual(await p.page.evaluate(() => window.holdlineStages), ['loading', 'running']);
+  assert.equal(await p.page.title(), 'Holdline');
+  assert.equal(await p.page.locator('#loading').isHidden(), true);
+  assert.equal(await p.page.evaluate(() => getComputedStyle(document.getElementById('canvas')).visibility), 'visible');
+  const manifest = await p.page.evaluate(async () => (await fetch(document.querySelector('link[rel=manifest]').href)).json());
+  assert.equal(manifest.name, 'Holdline');
+  assert.equal(manifest.orientation, 'portrait');
+
+  // The play button takes taps, and says so, a second after the home screen comes up.
+  const home = await p.waitForEvent(stateEvent('Home'));
+  await p.page.waitForFunction((t) => window.holdlineStatus.time > t + 1.2, home.t);
+  const s = await p.status();
+  assert.equal(s.state, 'Home');
+  assert.deepEqual([s.width, s.height], [PHONE.width * PHONE.ratio, PHONE.height * PHONE.ratio]);
+  assert.deepEqual(await p.page.evaluate(() => [canvas.width, canvas.height, canvas.clientWidth, canvas.clientHeight]),
+    [780, 1688, 390, 844]);
+  assert.equal(p.eventsOf('level')[0]?.number, 1);
+  await p.screenshot('home.png');
 });
 
-test('the first touch is the pointer, in pixels from the bottom left; a second finger is ignored', { skip }, async () => {
-  await touch('touchStart', [[100, 200]]);
-  await nextFrames();
-  let s = await status();
-  assert.equal(s.held, true);
-  assert.deepEqual([s.x, s.y], [200, 1688 - 400]);
-
-  await touch('touchMove', [[150, 300]]);
-  await touch('touchStart', [[150, 300], [300, 700]]);  // a second finger joins
-  await nextFrames();
-  s = await status();
-  assert.deepEqual([s.held, s.x, s.y], [true, 300, 1688 - 600]);
-
-  await touch('touchEnd', []);
-  await nextFrames();
-  s = await status();
-  assert.equal(s.held, false);
-  assert.equal(s.presses, 1);
-  assert.equal(await page.evaluate('window.scrollY + document.scrollingElement.scrollTop'), 0);
+test('a tap on the home screen starts the run and unlocks the sound', { skip }, async () => {
+  // Headless Chromium lets sound start on its own; a phone's browser does not: begin as a phone.
+  await p.page.evaluate(() => Promise.all(window.holdlineAudio.contexts.map((c) => c.suspend())));
+  assert.equal(await p.page.evaluate(() => window.holdlineAudio.state()), 'suspended');
+  const from = p.watch.events.length;
+  await p.touch('touchStart', [centre]);  // on the home screen's play button
+  await p.nextFrames(2);                  // a finger rests a few frames even in a quick tap
+  await p.touch('touchEnd', []);
+  await p.waitForEvent(stateEvent('Gameplay'), { from });
+  await p.page.waitForFunction(() => window.holdlineAudio.state() === 'running');
+  await p.waitForLine('Audio: unlocked by the first touch');
+  assert.equal(await p.page.evaluate(() => window.scrollY + document.scrollingElement.scrollTop), 0);
 });
 
-test('the store is kept in local storage across a reload', { skip }, async () => {
-  await page('Page.reload');
-  await page.waitFor('document.body.dataset.state === "running" && window.holdlineStatus && window.holdlineStatus.frames > 0');
-  assert.equal((await status()).visits, 2);
-  assert.match(await page.evaluate('localStorage.getItem("holdline.prefs")'), /"visits":2/);
+test('holding raises the speed, a second finger changes nothing, and letting go lowers it', { skip }, async () => {
+  const pressed = p.watch.events.length;
+  await p.touch('touchStart', [centre]);
+  const fast = await p.waitForEvent((e) => e.event === 'speed' && e.speed > 6, { from: pressed });
+  assert.equal((await p.status()).held, true);
+  await p.screenshot('gameplay.png');
+
+  // Another finger comes and goes: the first one still holds.
+  await p.touch('touchStart', [centre, [300, 700]]);
+  await p.nextFrames(1);
+  await p.touch('touchMove', [centre]);  // the protocol lifts the fingers a move leaves out
+  await p.nextFrames();
+  assert.equal((await p.status()).held, true);
+
+  const released = p.watch.events.length;
+  const before = (await p.status()).speed;
+  await p.touch('touchEnd', []);
+  await p.nextFrames();
+  assert.equal((await p.status()).held, false);
+  const slower = await p.waitForEvent((e) => e.event === 'speed' && e.speed < before - 2, { from: released });
+  assert.ok(slower.t > fast.t);
+  // Every speed reported while held rose, and after the release none rose again.
+  const held = p.eventsOf('speed', pressed).filter((e) => e.t <= fast.t);
+  for (let i = 1; i < held.length; ++i) assert.ok(held[i].speed > held[i - 1].speed, JSON.stringify(held));
+  const let_go = p.eventsOf('speed', released).filter((e) => e.t <= slower.t);
+  for (let i = 1; i < let_go.length; ++i) assert.ok(let_go[i].speed < let_go[i - 1].speed, JSON.stringify(let_go));
+});
+
+test('game time stands still while the tab is hidden, and sound with it', { skip }, async () => {
+  const setHidden = (hidden) => p.page.evaluate((h) => {
+    for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
+      Object.defineProperty(document, name, { configurable: true, get: () => value });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await p.page.waitForTimeout(100);
+  const hidden = await p.status();
+  await p.page.waitForTimeout(700);
+  const still = await p.status();
+  assert.deepEqual([still.frames, still.time], [hidden.frames, hidden.time]);
+  assert.equal(await p.page.evaluate(() => window.holdlineAudio.state()), 'suspended');
+
+  await setHidden(false);
+  await p.nextFrames(1);
+  const back = await p.status();
+  // The first frames after the return are ordinary frames, not the 0.8 s the tab was away.
+  assert.ok(back.time - hidden.time < 0.25, `game time went from ${hidden.time} to ${back.time}`);
+  await p.page.waitForFunction(() => window.holdlineAudio.state() === 'running');
+});
+
+test('the autopilot of ?autoplay=1 completes level 1', { skip, timeout: 180_000 }, async () => {
+  const from = p.watch.events.length;
+  await p.page.goto(`${p.url}?autoplay=1&levels=1&fast=4`);
+  const done = await p.waitForEvent((e) => e.event === 'state' && (e.state === 'Complete' || e.state === 'Fail'),
+    { from, timeout: 150_000 });
+  assert.equal(done.state, 'Complete');
+  await p.nextFrames();
+  const s = await p.status();
+  assert.deepEqual([s.completed, s.failed], [1, 0]);
+  await p.screenshot('complete.png');
+  const stored = JSON.parse(await p.page.evaluate((key) => localStorage.getItem(key), STORE_KEY));
+  assert.equal(stored.ints.LevelNumber, 1);
+});
+
+test('after a reload the coins and the level number are still there', { skip }, async () => {
+  const stored = JSON.parse(await p.page.evaluate((key) => localStorage.getItem(key), STORE_KEY));
+  const coins = stored.ints.Coins ?? 0;
+  const from = p.watch.events.length;
+  await p.page.goto(p.url);
+  await p.waitForEvent(stateEvent('Home'), { from });
+  await p.nextFrames();
+  const s = await p.status();
+  assert.deepEqual([s.level, s.coins], [stored.ints.LevelNumber + 1, coins]);
+  assert.equal(p.eventsOf('level', from)[0]?.number, 2);
+  assert.equal(p.eventsOf('coins', from)[0]?.balance, coins);
 });
 
 test('nothing was reported on the console', { skip }, () => {
-  assert.deepEqual(problems, []);
+  assert.deepEqual(p.watch.problems, []);
+});
+
+test('without WebGL 2 the page says so plainly and downloads nothing', { skip }, async () => {
+  const q = await newPhonePage(started);
+  await q.context.addInitScript(() => {
+    const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+    };
+  });
+  const requests = [];
+  q.page.on('request', (r) => requests.push(new URL(r.url()).pathname));
+  await q.page.goto(q.url);
+  await q.page.waitForFunction(() => document.body.dataset.state === 'nowebgl');
+  assert.match(await q.page.locator('#message').textContent(), /needs WebGL 2/);
+  assert.equal(await q.page.locator('#problem').isVisible(), true);
+  assert.ok(!requests.some((r) => r.endsWith('.wasm')), requests.join(' '));
+  await q.context.close();
 });

@@ -33,12 +33,14 @@
     return;
   }
 
-  // Reads the response while it arrives, moving the bar; the total is unknown when the server
-  // does not say it (the bar then slides), and a compressed download counts its unpacked bytes.
+  // Reads the response while it arrives, moving the bar; the bar slides when the total is
+  // unknown (the server does not say it, or sends it compressed).
   async function download(url) {
     const response = await fetch(url);
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
-    const total = Number(response.headers.get('Content-Length')) || 0;
+    // A compressed response's length is not what the reader counts: slide instead.
+    const packed = response.headers.get('Content-Encoding');
+    const total = packed && packed !== 'identity' ? 0 : Number(response.headers.get('Content-Length')) || 0;
     if (!response.body || !total) bar.classList.add('unknown');
     if (!response.body) return new Uint8Array(await response.arrayBuffer());
     const reader = response.body.getReader();

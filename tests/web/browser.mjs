@@ -1,0 +1,107 @@
+// The page in Debian's headless Chromium through playwright-core (scripts/setup-deps --web): a
+// phone-sized page whose console is watched - the game's event lines parsed, errors kept - and a
+// few touch helpers on the DevTools protocol.
+import { existsSync, mkdirSync } from 'node:fs';
+import path from 'node:path';
+
+import { serve } from '../../web/serve.mjs';
+import { buildDir, built } from './support.mjs';
+
+export const chromiumPath = process.env.HOLDLINE_CHROMIUM || '/usr/bin/chromium';
+const playwrightPath = path.join(path.dirname(new URL(import.meta.url).pathname), 'node_modules', 'playwright-core');
+
+// Why the browser tests cannot run here, or false.
+export const skipBrowser = !existsSync(chromiumPath)
+  ? `${chromiumPath} is missing (scripts/setup-deps --web)`
+  : !existsSync(playwrightPath) ? 'playwright-core is missing (scripts/setup-deps --web)' : false;
+
+export const artefacts = path.join(buildDir, 'artefacts');
+
+// A phone: 390 x 844 CSS pixels at a pixel ratio of 2, with touch.
+export const PHONE = { width: 390, height: 844, ratio: 2 };
+
+const EVENT_PREFIX = 'HOLDLINE_EVENT ';
+
+// Starts the server and the browser. flags are Chromium's extra switches.
+export async function startBrowser({ flags = [] } = {}) {
+  const { chromium } = await import('playwright-core');
+  const server = await serve({ root: path.dirname(built('site', 'index.html')), port: 0 });
+  const browser = await chromium.launch({
+    executablePath: chromiumPath,
+    args: ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', ...flags],
+  });
+  return {
+    server,
+    browser,
+    close: async () => {
+      await browser.close();
+      await server.close();
+    },
+  };
+}
+
+// A new phone page (its own profile: fresh local storage) that records what the console says.
+export async function newPhonePage(started) {
+  const context = await started.browser.newContext({
+    viewport: { width: PHONE.width, height: PHONE.height },
+    deviceScaleFactor: PHONE.ratio,
+    isMobile: true,
+    hasTouch: true,
+  });
+  const page = await context.newPage();
+  const watch = { events: [], problems: [], lines: [] };
+  page.on('console', (message) => {
+    const text = message.text();
+    if (text.startsWith(EVENT_PREFIX)) watch.events.push(JSON.parse(text.slice(EVENT_PREFIX.length)));
+    else watch.lines.push(text);
+    if (message.type() === 'error') watch.problems.push(`console.error: ${text}`);
+  });
+  page.on('pageerror', (error) => watch.problems.push(`exception: ${error.message}`));
+  page.on('requestfailed', (request) => watch.problems.push(`request failed: ${request.url()}`));
+  const cdp = await context.newCDPSession(page);
+
+  // Touches in CSS pixels of the page; points is a list of [x, y], one per finger.
+  const touch = (type, points) =>
+    cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points.map(([x, y], id) => ({ x, y, id })) });
+  const status = () => page.evaluate(() => window.holdlineStatus);
+  return {
+    page,
+    context,
+    cdp,
+    watch,
+    touch,
+    status,
+    url: started.server.url,
+    // The events of one kind seen so far (from index from on).
+    eventsOf: (kind, from = 0) => watch.events.slice(from).filter((e) => e.event === kind),
+    // Waits until pred holds for some event seen after index from; returns that event.
+    waitForEvent: async (pred, { from = 0, timeout = 30_000 } = {}) => {
+      const until = Date.now() + timeout;
+      for (;;) {
+        const found = watch.events.slice(from).find(pred);
+        if (found) return found;
+        if (Date.now() > until) throw new Error(`no such event within ${timeout} ms; last: ${JSON.stringify(watch.events.slice(-5))}`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+    },
+    // Waits until the console has printed this line (not an event line).
+    waitForLine: async (line, timeout = 10_000) => {
+      const until = Date.now() + timeout;
+      while (!watch.lines.includes(line)) {
+        if (Date.now() > until) throw new Error(`the console did not print "${line}" within ${timeout} ms`);
+        await new Promise((r) => setTimeout(r, 50));
+      }
+    },
+    // Waits for n more frames of the game.
+    nextFrames: async (n = 3) => {
+      const start = (await status()).frames;
+      await page.waitForFunction((f) => window.holdlineStatus.frames >= f, start + n);
+    },
+    screenshot: async (name) => {
+      mkdirSync(artefacts, { recursive: true });
+      const file = path.join(artefacts, name);
+      await page.screenshot({ path: file });
+      return file;
+    },
+  };
+}
