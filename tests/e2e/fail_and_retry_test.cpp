@@ -21,6 +21,7 @@ class FailAndRetry : public GameSceneTest {
   double LoseEveryRider() {
     LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kTopDownDrop); });
     Play();
+    if (HasFatalFailure()) return 0.0;
     EXPECT_TRUE(ReleaseToStopAt(kTopDownZoneStart + 4.0));
     EXPECT_EQ(Riders().currentPessenger, 6);
     EXPECT_TRUE(StepUntil([&] { return Riders().currentPessenger == 0; }, 5.0f)) << "riders left";
@@ -30,6 +31,7 @@ class FailAndRetry : public GameSceneTest {
 
 TEST_F(FailAndRetry, TheLevelFailsOneSecondAfterTheLastRiderFalls) {
   const double lastRiderGone = LoseEveryRider();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_EQ(Riders().currentPessenger, 0);
 
   StepSeconds(0.9f);
@@ -49,6 +51,7 @@ TEST_F(FailAndRetry, TheLevelFailsOneSecondAfterTheLastRiderFalls) {
 
 TEST_F(FailAndRetry, TheRetryButtonReloadsTheSameLevelWithFreshRiders) {
   LoseEveryRider();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_TRUE(StepUntil([&] { return State() == GameState::Fail; }, 2.0f));
   const engine::Ref<ReferenceManager> failedScene = ReferenceManager::instance;
 
@@ -65,7 +68,7 @@ TEST_F(FailAndRetry, TheRetryButtonReloadsTheSameLevelWithFreshRiders) {
   EXPECT_EQ(Riders().currentPessenger, 6);
   EXPECT_NEAR(Distance(), 0.0, 0.5);
 
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   EXPECT_EQ(TextOf(Ui().levelNoText), "Level 03");
   EXPECT_TRUE(DriveTo(kTopDownZoneStart + 30.0)) << "the retried level does not drive";
   EXPECT_EQ(Riders().currentPessenger, 6);

@@ -24,7 +24,7 @@ class LevelProgress : public GameSceneTest {
  protected:
   // Drives the active level to its end and waits for the complete screen.
   void Finish() {
-    Play();
+    ASSERT_NO_FATAL_FAILURE(Play());
     Hold();
     ASSERT_TRUE(StepUntil([&] { return State() == GameState::Complete; }, 30.0f)) << "the level never completed";
     Release();
@@ -43,14 +43,14 @@ TEST_F(LevelProgress, TheNextButtonStartsTheFollowingLevel) {
   LoadGame();
   ASSERT_EQ(engine::Prefs::GetInt(keys::LevelNumber), 0);
   ASSERT_EQ(Level().index, kFinishLine);
-  Finish();
+  ASSERT_NO_FATAL_FAILURE(Finish());
   EXPECT_EQ(engine::Prefs::GetInt(keys::LevelNumber), 1);
 
-  Next();
+  ASSERT_NO_FATAL_FAILURE(Next());
   EXPECT_EQ(Level().index, kLeftBend);
   EXPECT_EQ(State(), GameState::Home);
   EXPECT_EQ(Riders().currentPessenger, 6) << "the Left bend level has three cars";
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   EXPECT_EQ(TextOf(Ui().levelNoText), "Level 02");
 
   // The run's event log saw both starts: the player's level number and the table row.
@@ -62,9 +62,9 @@ TEST_F(LevelProgress, TheNextButtonStartsTheFollowingLevel) {
 
 TEST_F(LevelProgress, ServicesHearTheLevelsInOrder) {
   LoadGame();
-  Finish();
+  ASSERT_NO_FATAL_FAILURE(Finish());
   StepSeconds(0.5f);  // the interstitial is displayed a few frames after it is asked for
-  Next();
+  ASSERT_NO_FATAL_FAILURE(Next());
   StepSeconds(0.5f);  // the new scene's services report the start
 
   // Ad revenue comes whenever the network pays; everything else is the levels' story.
@@ -93,7 +93,7 @@ TEST_F(LevelProgress, ServicesHearTheLevelsInOrder) {
 TEST_F(LevelProgress, ALaterLevelReportsNoTutorial) {
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kWorldGate); });
   ASSERT_EQ(Level().index, kWorldGate);
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   Hold();  // held, the bus pays nothing at the gate and runs to the end of the track
   ASSERT_TRUE(StepUntil([&] { return State() == GameState::Complete; }, 30.0f));
 
@@ -113,14 +113,14 @@ TEST_F(LevelProgress, ALaterLevelReportsNoTutorial) {
 // the next completed level shows it.
 TEST_F(LevelProgress, EveryCompletedLevelShowsTheInterstitialOnceThePlayerClosedTheLast) {
   LoadGame();
-  Finish();
+  ASSERT_NO_FATAL_FAILURE(Finish());
   engine::LocalAdNetwork* ads = engine::Services::Get().localAds();
   ASSERT_NE(ads, nullptr);
   ASSERT_TRUE(StepUntil([&] { return ads->IsInterstitialShowing(); }, 1.0f));
   ads->CloseInterstitial();
   StepSeconds(0.5f);
-  Next();
-  Finish();  // the Left bend, held at the starting speed, keeps its riders
+  ASSERT_NO_FATAL_FAILURE(Next());
+  ASSERT_NO_FATAL_FAILURE(Finish());  // the Left bend, held at the starting speed, keeps its riders
   StepSeconds(0.5f);
 
   const auto& log = engine::Services::Get().log();

@@ -17,6 +17,7 @@ class LevelTable : public GameSceneTest {
   // Holds until the level completes; whether it did.
   bool HoldToTheEnd() {
     Play();
+    if (HasFatalFailure()) return false;
     Hold();
     const bool done = StepUntil([&] { return State() == GameState::Complete; }, 40.0f);
     Release();

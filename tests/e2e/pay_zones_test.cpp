@@ -41,7 +41,7 @@ TEST_F(PayZones, AWorldPayZonePaidOffCompletesTheLevel) {
   });
   NewWorldUnlock* zone = FindInLevel<NewWorldUnlock>();
   ASSERT_NE(zone, nullptr);
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
 
   ASSERT_TRUE(StopAt(kPayZoneAt));
   ASSERT_TRUE(StepUntil([&] { return State() == GameState::Complete; }, 5.0f)) << "owed " << zone->requiredCash;
@@ -67,7 +67,7 @@ TEST_F(PayZones, ATrackPayZonePaidOverTwoVisitsUnlocksItsTrack) {
   EXPECT_FALSE(BridgeTrack()->activeSelf());
 
   // First visit: three coins of five; the bus waits on with nothing left to pay.
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   ASSERT_TRUE(StopAt(kPayZoneAt));
   ASSERT_TRUE(StepUntil([&] { return Coins() == 0; }, 5.0f));
   StepSeconds(1.0f);
@@ -86,7 +86,7 @@ TEST_F(PayZones, ATrackPayZonePaidOverTwoVisitsUnlocksItsTrack) {
   ASSERT_TRUE(zone->requiredCashtext);
   EXPECT_EQ(zone->requiredCashtext->text(), std::to_string(kTollBridgePrice - 3) + "$");
 
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   // The zone takes coins from the moment the player lets go, while the bus still coasts in.
   ASSERT_TRUE(ReleaseToStopAt(kPayZoneAt));
   ASSERT_TRUE(StepUntil([&] { return engine::Prefs::GetInt(keys::PayZoneUnlocked(kTollBridgeSave)) == 1; }, 5.0f))
@@ -111,7 +111,7 @@ TEST_F(PayZones, ATrackPayZonePaidOverTwoVisitsUnlocksItsTrack) {
 TEST_F(PayZones, StoppingAtAGateWithoutCoinsShowsTwoSadFacesOnce) {
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kWorldGate); });
   ASSERT_EQ(Coins(), 0);
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   // The gate reacts as soon as the player lets go, while the bus still coasts in.
   ASSERT_TRUE(ReleaseToStopAt(kPayZoneAt));
   EXPECT_EQ(CountPopups("Sad", 4.0f), 2);

@@ -49,7 +49,7 @@ TEST_P(FastZoneAtTopSpeed, HoldingThroughTheZone) {
   });
   ASSERT_EQ(Level().index, c.level);
   ASSERT_EQ(Riders().currentPessenger, 6);
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
 
   ASSERT_TRUE(DriveTo(kZoneCentre - 12.0));
   const float entrySpeed = Speed();
@@ -110,7 +110,7 @@ TEST_P(TopDownZoneTiming, ReleasingBeforeTheZone) {
   const TopDownCase& c = GetParam();
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kTopDownDrop); });
   ASSERT_EQ(Level().index, kTopDownDrop);
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
 
   if (c.releaseBefore)
     ASSERT_TRUE(ReleaseToStopAt(kTopDownZoneStart + 4.0));

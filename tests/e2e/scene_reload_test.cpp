@@ -102,7 +102,7 @@ TEST_F(SceneReload, RetriesAfterLosingEveryRiderLeaveNothingBehind) {
   StartProcess(/*persistent=*/false);
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kTopDownDrop); });
   auto loseAndRetry = [&] {
-    Play();
+    ASSERT_NO_FATAL_FAILURE(Play());
     ASSERT_TRUE(ReleaseToStopAt(kTopDownZoneStart + 4.0));
     ASSERT_TRUE(StepUntil([&] { return State() == GameState::Fail; }, 10.0f));
     const engine::Ref<ReferenceManager> failed = ReferenceManager::instance;

@@ -27,7 +27,7 @@ TEST_F(SplashToGame, TheSplashShowsForThreeSecondsThenTheHomeScreen) {
   EXPECT_TRUE(Ui().homePanel->activeSelf());
   EXPECT_EQ(Level().index, kFinishLine);
   EXPECT_TRUE(Olvesta::SoundManager::Instance);
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
 }
 
 }  // namespace

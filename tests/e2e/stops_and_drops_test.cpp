@@ -28,6 +28,7 @@ class StopsAndDrops : public GameSceneTest {
     const int capacity = Bus().pessengerCapacity;
     EXPECT_GT(capacity, 0) << "the bus takes its capacity from the store";
     Play();
+    if (HasFatalFailure()) return 0;
     // At the stop the waiting passengers walk over until the bus is full; boarding pays nothing.
     EXPECT_TRUE(StopAt(kBusStopAt));
     EXPECT_TRUE(StepUntil([&] { return Bus().currentPessenger == capacity; }, 10.0f))
@@ -56,6 +57,7 @@ TEST_F(StopsAndDrops, EachPassengerPaysIncomePlusOneAndTheBalanceSurvivesARestar
   ASSERT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
 
   const int rode = CarryAFullBus();
+  ASSERT_FALSE(HasFatalFailure());
   ASSERT_GT(rode, 0);
   const int earned = rode * (kIncome + 1);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), earned);
@@ -84,12 +86,13 @@ TEST_F(StopsAndDrops, AnIncomeBoughtOnTheHomeScreenRaisesThePay) {
   ASSERT_EQ(engine::Prefs::GetInt(keys::Coins), 0);
 
   const int rode = CarryAFullBus();
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), rode * (income + 2));
 }
 
 TEST_F(StopsAndDrops, AnEmptyBusAtADropStationThatNeverDroppedGetsOneSadFace) {
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kStops); });
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   ASSERT_TRUE(DriveTo(kBusStopAt + 20.0));  // held past the stop: nobody boards
   ASSERT_EQ(Bus().currentPessenger, 0);
   // The station reacts as soon as the player lets go, while the bus still coasts in.
@@ -104,7 +107,7 @@ TEST_F(StopsAndDrops, DrivingOffMidBoardingTurnsTheWalkersBack) {
   LoadGameWith([] { engine::Prefs::SetInt(keys::LevelNumber, kStops); });
   BusStop* stop = FindInLevel<BusStop>();
   ASSERT_NE(stop, nullptr);
-  Play();
+  ASSERT_NO_FATAL_FAILURE(Play());
   ASSERT_TRUE(StepUntil([&] { return stop->availablePessengers.size() == 3; }, 1.0f));
   const std::vector<engine::Ref<PassengerBase>> waiting = stop->availablePessengers;
 

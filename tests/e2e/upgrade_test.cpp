@@ -24,6 +24,7 @@ class UpgradePanel : public GameSceneTest {
   // Plays the finish-line level holding the screen; the highest speed reached within seconds.
   float TopSpeedHeld(float seconds) {
     Play();
+    if (HasFatalFailure()) return 0.0f;
     Hold();
     float top = 0.0f;
     StepUntil(
@@ -54,12 +55,15 @@ TEST_F(UpgradePanel, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   EXPECT_EQ(TextOf(Wallet().coinUITextHome), std::to_string(kCoins - price));
 
   // The bus of this run already has the new top speed...
-  EXPECT_GT(TopSpeedHeld(4.0f), before + 1.0f);
+  const float thisRun = TopSpeedHeld(4.0f);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_GT(thisRun, before + 1.0f);
 
   // ...and so does the next run's.
   RestartProcess();
   LoadGame();
   const float top = TopSpeedHeld(4.0f);
+  ASSERT_FALSE(HasFatalFailure());
   EXPECT_GT(top, before + 1.0f);
   EXPECT_LE(top, before + 2.0f + 1e-3f);
 }
@@ -74,7 +78,9 @@ TEST_F(UpgradePanel, AnUnaffordableSpeedChangesNothing) {
   EXPECT_EQ(engine::Prefs::GetFloat(keys::CurrentSpeed), before);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 1);
   EXPECT_EQ(engine::Prefs::GetInt(keys::SpeedPrice), price);
-  EXPECT_LE(TopSpeedHeld(4.0f), before + 1e-3f);
+  const float top = TopSpeedHeld(4.0f);
+  ASSERT_FALSE(HasFatalFailure());
+  EXPECT_LE(top, before + 1e-3f);
 }
 
 TEST_F(UpgradePanel, ACapacityBoughtOnTheHomeScreenReachesTheBusAtOnce) {
