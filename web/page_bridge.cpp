@@ -18,9 +18,9 @@ EM_JS(int, holdline_url_parameter_size, (const char* name), {
 EM_JS(void, holdline_url_parameter_copy, (const char* name, char* out, int size), {
   stringToUTF8(new URLSearchParams(location.search).get(UTF8ToString(name)) || "", out, size);
 });
-EM_JS(void, holdline_report_status, (double frames, double time, const char* state, int level, int coins, float speed, int held,
+EM_JS(void, holdline_report_status, (double frames, double time, const char* state, int playReady, int level, int coins, float speed, int held,
                                      int width, int height, int completed, int failed), {
-  window.holdlineStatus = {frames : frames, time : time, state : UTF8ToString(state), level : level, coins : coins,
+  window.holdlineStatus = {frames : frames, time : time, state : UTF8ToString(state), playReady : !!playReady, level : level, coins : coins,
     speed : speed, held : !!held, width : width, height : height, completed : completed, failed : failed};
 });
 EM_JS(void, holdline_mark_once, (const char* name), {
@@ -70,7 +70,7 @@ int UrlInt(const char* name, int fallback) {
 }
 
 void ReportStatus(const PageStatus& s) {
-  holdline_report_status(static_cast<double>(s.frames), s.time, s.state, s.level, s.coins, s.speed, s.held, s.width, s.height,
+  holdline_report_status(static_cast<double>(s.frames), s.time, s.state, s.playReady, s.level, s.coins, s.speed, s.held, s.width, s.height,
                          s.completed, s.failed);
 }
 

@@ -19,6 +19,7 @@ struct PageStatus {
   long long frames = 0;
   double time = 0.0;       // game time, seconds
   const char* state = "";  // the last "state" event: Home, Gameplay, Complete, Fail
+  bool playReady = false;  // the home screen's play button takes taps
   int level = 0;           // the level number shown to the player
   int coins = 0;
   float speed = 0.0f;      // the bus's speed along the track

@@ -82,12 +82,14 @@ void AfterFrame(Page& page) {
   page.watch.AfterFrame();
   holdline::page::MarkOnce("holdline-first-frame");
   if (page.watch.home()) holdline::page::MarkOnce("holdline-home");
+  if (page.watch.playReady()) holdline::page::MarkOnce("holdline-interactive");
   engine::Engine& engine = page.session->engine();
   const engine::Input& input = engine.input();
   const app::LevelCounter& counter = page.session->counter();
   holdline::page::ReportStatus({.frames = engine.time().frameCount,
                                 .time = engine.time().time,
                                 .state = page.watch.state().c_str(),
+                                .playReady = page.watch.playReady(),
                                 .level = engine::Prefs::GetInt(Dovrane::StoredKeys::LevelNumber) + 1,
                                 .coins = engine::Prefs::GetInt(Dovrane::StoredKeys::Coins),
                                 .speed = page.watch.speed(),

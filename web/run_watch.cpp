@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/spline/spline_follower.hpp"
+#include "engine/ui/button.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 
@@ -20,6 +21,17 @@ void RunWatch::See(const content::LoggedEvent& e) {
 }
 
 void RunWatch::AfterFrame() {
+  if (home() && !screens_) {
+    // The screens are looked for only while the home screen is up: a walk over the objects.
+    for (const auto& object : engine::Engine::Get().objects())
+      if (auto* ui = object->GetComponent<UIManager>()) {
+        screens_ = ui;
+        break;
+      }
+  }
+  const UIManager* ui = screens_.Get();
+  playReady_ = home() && ui && ui->tapButton && ui->tapButton->interactable();
+
   const ReferenceManager* refs = ReferenceManager::instance.Get();
   const engine::SplineFollower* follower =
       refs && refs->busController ? refs->busController->GetComponent<engine::SplineFollower>() : nullptr;

@@ -37,9 +37,9 @@ test('the page loads behind its loading bar, then shows the home screen on a sha
   assert.equal(manifest.name, 'Holdline');
   assert.equal(manifest.orientation, 'portrait');
 
-  // The play button takes taps, and says so, a second after the home screen comes up.
-  const home = await p.waitForEvent(stateEvent('Home'));
-  await p.page.waitForFunction((t) => window.holdlineStatus.time > t + 1.2, home.t);
+  // The play button takes taps a moment after the home screen comes up.
+  await p.waitForEvent(stateEvent('Home'));
+  await p.page.waitForFunction(() => window.holdlineStatus.playReady);
   const s = await p.status();
   assert.equal(s.state, 'Home');
   assert.deepEqual([s.width, s.height], [PHONE.width * PHONE.ratio, PHONE.height * PHONE.ratio]);
