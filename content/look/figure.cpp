@@ -100,7 +100,16 @@ FigureParts BuildFigure(GameObject& root, FigureLook look, int riderIndex, bool 
   p.leftLegMesh = AddVisual(*leftLeg, "Part", {.mesh = mesh::kLimb, .scale = leg});
   p.rightLegMesh = AddVisual(*rightLeg, "Part", {.mesh = mesh::kLimb, .scale = leg});
   AddVisual(*head, "Part", {.mesh = mesh::kHead, .color = lt::kSkin});
-  // The looks' accessories; ApplyLook shows the one that fits.
+  // The looks' accessories; ApplyLook shows the one that fits. A rider only ever wears a cap or
+  // hair, so it gets just the one it wears.
+  if (look == FigureLook::Rider) {
+    const bool cap = riderIndex % 2 == 1;
+    const std::size_t slot = cap ? 2 : 3;
+    p.accessories[slot] = cap ? &AddVisual(*head, "Cap", {.mesh = mesh::kCap, .color = lt::kLooks[2].hat,
+                                                          .position = {0.0f, 0.12f, 0.0f}, .euler = {0.0f, 180.0f, 0.0f}})
+                                     ->gameObject()
+                              : &AddVisual(*head, "Hair", {.mesh = mesh::kHair, .color = lt::kLooks[3].hat})->gameObject();
+  } else {
   p.accessories[0] = &AddVisual(*head, "Shades", {.mesh = mesh::kShades, .color = lt::kLooks[0].hat,
                                                   .position = {0.0f, 0.03f, 0.19f}})->gameObject();
   p.accessories[1] = &AddVisual(*head, "Hat", {.mesh = mesh::kCowboyHat, .color = lt::kLooks[1].hat,
@@ -108,6 +117,7 @@ FigureParts BuildFigure(GameObject& root, FigureLook look, int riderIndex, bool 
   p.accessories[2] = &AddVisual(*head, "Cap", {.mesh = mesh::kCap, .color = lt::kLooks[2].hat,
                                                .position = {0.0f, 0.12f, 0.0f}, .euler = {0.0f, 180.0f, 0.0f}})->gameObject();
   p.accessories[3] = &AddVisual(*head, "Hair", {.mesh = mesh::kHair, .color = lt::kLooks[3].hat})->gameObject();
+  }
 
   FigurePose* figure = root.AddComponent<FigurePose>();
   figure->parts = p;

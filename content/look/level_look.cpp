@@ -129,41 +129,62 @@ ZoneColours ColoursOf(ZoneType type) {
   return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kHumpSign};
 }
 
-void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed) {
-  auto* box = zone.GetComponent<BoxCollider>();
-  if (!box) return;
-  const Spline& curve = track.spline();
-  const double centre = curve.PercentToDistance(track.Project(zone.transform().position()));
-  const double half = box->size.z * 0.5;
+// Appends a library mesh to a builder, through the builder's transform, tinted by `tint`.
+void Append(MeshBuilder& b, const MeshData& mesh, const Color& tint = Color::White()) {
+  const auto base = static_cast<std::uint32_t>(b.data().vertices.size());
+  for (const MeshVertex& v : mesh.vertices)
+    b.SetColor(Color{v.color.r * tint.r, v.color.g * tint.g, v.color.b * tint.b, v.color.a * tint.a})
+        .AddVertex(v.position, v.normal);
+  for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3)
+    b.AddTriangle(base + mesh.indices[i], base + mesh.indices[i + 1], base + mesh.indices[i + 2]);
+}
+
+// The painted stretch of a zone: coloured panels along the track's bends with white chevrons in
+// the way of travel, in the zone's own space, one mesh per zone.
+MeshData ZoneMarking(const ZoneHandler& zone, const Spline& curve, double centre, float length, bool reversed,
+                     const MeshData& chevron) {
   const ZoneColours c = ColoursOf(zone.zoneType);
   const bool hurdle = zone.zoneType == ZoneType::GroundHurdle;
   const double dir = reversed ? -1.0 : 1.0;
-  Transform& parent = zone.transform();
-
-  // Coloured strips with chevrons in the way of travel, following the track's bends.
-  const int segments = std::max(1, static_cast<int>(box->size.z / lt::kChevronSpacing));
-  const float step = static_cast<float>(box->size.z) / static_cast<float>(segments);
+  const Mat4 toZone = glm::inverse(zone.transform().localToWorldMatrix());
+  const int segments = std::max(1, static_cast<int>(length / lt::kChevronSpacing));
+  const float step = length / static_cast<float>(segments);
+  float yaw = 0.0f;
+  if (zone.zoneType == ZoneType::Left) yaw = -90.0f;
+  if (zone.zoneType == ZoneType::Right) yaw = 90.0f;
+  MeshBuilder b;
   for (int i = 0; i < segments; ++i) {
-    const double d = centre - dir * half + dir * (static_cast<double>(i) + 0.5) * step;
+    const double d = centre - dir * 0.5 * length + dir * (static_cast<double>(i) + 0.5) * step;
     const TrackPose pose = PoseAt(curve, d, reversed);
-    MeshRenderer* strip = AddVisual(parent, "ZoneStrip",
-                                    {.mesh = mesh::kBox, .color = c.strip, .scale = {lt::kZoneStripWidth, 0.04f, step},
-                                     .material = "Unlit"});
-    strip->transform().SetPositionAndRotation(pose.position + pose.rotation * Vec3{0.0f, 0.03f, 0.0f}, pose.rotation);
+    const Mat4 place = toZone * TRS(pose.position, pose.rotation, vec3::one);
+    b.SetTransform(place);
+    b.SetColor(c.strip).AddBox({0.0f, 0.03f, 0.0f}, {lt::kZoneStripWidth, 0.04f, step * 1.02f});
     if (hurdle) continue;
-    float yaw = 0.0f;
-    if (zone.zoneType == ZoneType::Left) yaw = -90.0f;
-    if (zone.zoneType == ZoneType::Right) yaw = 90.0f;
-    MeshRenderer* chevron = AddVisual(parent, "Chevron", {.mesh = mesh::kChevron, .color = c.chevron, .material = "Unlit"});
-    chevron->transform().SetPositionAndRotation(pose.position + pose.rotation * Vec3{0.0f, 0.04f, 0.0f},
-                                                pose.rotation * Euler(0.0f, yaw, 0.0f));
-    chevron->transform().SetLocalScale({0.8f, 1.0f, 0.8f});
+    b.SetTransform(place * TRS({0.0f, 0.02f, 0.0f}, Euler(0.0f, yaw, 0.0f), Vec3{0.8f, 1.0f, 0.8f}));
+    Append(b, chevron, lt::kZoneChevron);
   }
-  if (hurdle) return;
+  return b.Build();
+}
+
+void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, const std::string& levelName,
+               MeshLibrary& library) {
+  auto* box = zone.GetComponent<BoxCollider>();
+  if (!box) return;
+  const MeshData* chevron = library.Find(mesh::kChevron);
+  if (!chevron) return;
+  const Spline& curve = track.spline();
+  const double centre = curve.PercentToDistance(track.Project(zone.transform().position()));
+  const std::string id = "look/zone/" + levelName + "/" + zone.name();
+  if (!library.Contains(id)) library.Register(id, ZoneMarking(zone, curve, centre, box->size.z, reversed, *chevron));
+  AddVisual(zone.transform(), "ZoneStrip", {.mesh = id, .material = "Unlit"});
+  if (zone.zoneType == ZoneType::GroundHurdle) return;
+
   // A board either side where the zone begins, facing the bus as it comes.
-  const TrackPose entry = PoseAt(curve, centre - dir * half, reversed);
+  const double entryAt = centre - (reversed ? -1.0 : 1.0) * box->size.z * 0.5;
+  const TrackPose entry = PoseAt(curve, entryAt, reversed);
+  const ZoneColours c = ColoursOf(zone.zoneType);
   for (float side : {-1.0f, 1.0f}) {
-    MeshRenderer* board = AddVisual(parent, "ZoneBoard", {.mesh = c.sign, .color = c.board});
+    MeshRenderer* board = AddVisual(zone.transform(), "ZoneBoard", {.mesh = c.sign, .color = c.board});
     board->transform().SetPositionAndRotation(entry.position + entry.right * (side * lt::kBoardSide), entry.rotation);
     // The sign's arrow points left; mirrored, it points right.
     if (zone.zoneType == ZoneType::Right) board->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
@@ -266,45 +287,71 @@ void DressSpawner(PessengerSponer& spawner) {
   }
 }
 
-bool NearAnyTrack(const std::vector<SplineComputer*>& tracks, const Vec3& p, float clearance) {
+// Points along every track of the level, for keeping scenery off them.
+std::vector<Vec2> TrackFootprint(const std::vector<SplineComputer*>& tracks) {
+  std::vector<Vec2> points;
   for (const SplineComputer* t : tracks) {
-    const Vec3 q = t->EvaluatePosition(t->Project(p));
-    const Vec2 d{q.x - p.x, q.z - p.z};
+    const Spline& curve = t->spline();
+    const int steps = static_cast<int>(curve.length() / 4.0) + 1;
+    std::uint32_t hint = 0;
+    for (int i = 0; i <= steps; ++i) {
+      const Vec3 p = curve.EvaluateAtDistance(curve.length() * i / steps, &hint).position;
+      points.push_back({p.x, p.z});
+    }
+  }
+  return points;
+}
+
+bool NearAny(const std::vector<Vec2>& points, const Vec3& p, float clearance) {
+  for (const Vec2& q : points) {
+    const Vec2 d{q.x - p.x, q.y - p.z};
     if (glm::dot(d, d) < clearance * clearance) return true;
   }
   return false;
 }
 
-void PlaceScenery(GameObject& root, const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc) {
-  if (tracks.empty()) return;
+// Trees and rocks beside the level's track, all in one mesh (one object, one draw).
+MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc, MeshLibrary& library) {
   const int theme = std::clamp(desc.theme, 0, static_cast<int>(lt::kThemes.size()) - 1);
   const lt::ThemeLook& look = lt::kThemes[static_cast<std::size_t>(theme)];
+  const MeshData* pine = library.Find(ThemedMesh(mesh::kPine, theme));
+  const MeshData* round = library.Find(ThemedMesh(mesh::kRoundTree, theme));
+  const MeshData* cactus = library.Find(ThemedMesh(mesh::kCactus, theme));
+  const MeshData* rock = library.Find(mesh::kRock);
+  MeshBuilder b;
+  if (!pine || !round || !cactus || !rock) return b.Build();
   const Spline& main = tracks.front()->spline();
+  const std::vector<Vec2> footprint = TrackFootprint(tracks);
   Scatter random(desc.seed);
-  GameObject* scenery = GameObject::Create("Scenery", &root.transform());
-  const std::string pine = ThemedMesh(mesh::kPine, theme), round = ThemedMesh(mesh::kRoundTree, theme),
-                    cactus = ThemedMesh(mesh::kCactus, theme);
   for (int i = 0; i < lt::kSceneryPerLevel; ++i) {
     const SplineSample s = main.EvaluateAtDistance(random.Range(0.0f, 1.0f) * main.length());
     const float side = random.Next() < 0.5f ? -1.0f : 1.0f;
-    const Vec3 right = s.rotation * vec3::right;
-    Vec3 p = s.position + right * (side * random.Range(lt::kSceneryNear, lt::kSceneryFar));
+    Vec3 p = s.position + (s.rotation * vec3::right) * (side * random.Range(lt::kSceneryNear, lt::kSceneryFar));
     p.y = 0.0f;
     const float kind = random.Next(), scale = random.Range(0.8f, 1.7f), yaw = random.Range(0.0f, 360.0f);
-    if (NearAnyTrack(tracks, p, lt::kSceneryNear - 2.0f)) continue;
-    std::string meshId;
-    Color colour = Color::White();
+    if (NearAny(footprint, p, lt::kSceneryNear - 2.0f)) continue;
+    b.SetTransform(TRS(p, Euler(0.0f, yaw, 0.0f), Vec3{scale}));
     if (kind < 0.2f) {
-      meshId = mesh::kRock;
-      colour = look.rock;
+      Append(b, *rock, look.rock);
     } else if (theme == 1) {
-      meshId = cactus;
+      Append(b, *cactus);
     } else {
-      meshId = (kind < 0.6f) == (theme != 3) ? pine : round;
+      Append(b, (kind < 0.6f) == (theme != 3) ? *pine : *round);
     }
-    AddVisual(scenery->transform(), "Scenery",
-              {.mesh = meshId, .color = colour, .position = p, .euler = {0.0f, yaw, 0.0f}, .scale = Vec3{scale}});
   }
+  return b.Build();
+}
+
+void PlaceScenery(GameObject& root, const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc,
+                  MeshLibrary& library) {
+  if (tracks.empty()) return;
+  const std::string id = "look/scenery/" + root.name();
+  if (!library.Contains(id)) {
+    MeshData scenery = SceneryMesh(tracks, desc, library);
+    if (scenery.empty()) return;
+    library.Register(id, std::move(scenery));
+  }
+  AddVisual(root.transform(), "Scenery", {.mesh = id});
 }
 
 }  // namespace
@@ -322,7 +369,7 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   std::vector<ZoneHandler*> zones;
   root.GetComponentsInChildren<ZoneHandler>(zones, true);
   for (ZoneHandler* z : zones) {
-    if (main) DressZone(*z, *main, desc.reversed);
+    if (main) DressZone(*z, *main, desc.reversed, root.name(), *library);
     if (z->zoneType == ZoneType::GroundHurdle) DressHurdleBar(*z);
   }
   std::vector<BusStop*> stops;
@@ -340,7 +387,7 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   std::vector<StartEnding*> ends;
   root.GetComponentsInChildren<StartEnding>(ends, true);
   for (StartEnding* e : ends) AddVisual(e->transform(), "FinishArch", {.mesh = mesh::kFinishArch});
-  PlaceScenery(root, tracks, desc);
+  PlaceScenery(root, tracks, desc, *library);
 }
 
 }  // namespace content::look

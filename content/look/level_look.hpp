@@ -5,6 +5,8 @@
 // beside the track. Everything is found by component type under the level's root.
 #pragma once
 
+#include "engine/core/component.hpp"
+
 namespace engine {
 class GameObject;
 }
@@ -19,5 +21,13 @@ struct LevelLookDesc {
 
 // Registers the level's track meshes (once per engine and level) and adds the visual children.
 void DressLevel(engine::GameObject& levelRoot, const LevelLookDesc& desc);
+
+// Dresses its level the first time the level is switched on, so a scene build pays only for the
+// level being played.
+class LevelDresser : public engine::Component {
+ public:
+  LevelLookDesc desc;
+  void OnCreate() override { DressLevel(gameObject(), desc); }
+};
 
 }  // namespace content::look

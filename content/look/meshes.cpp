@@ -344,12 +344,6 @@ MeshData Rock() {
   return b.Build();
 }
 
-MeshData Hill() {
-  MeshBuilder b;
-  b.AddCone(vec3::zero, 1.0f, 1.0f, 9);
-  return b.Build();
-}
-
 MeshData Plate() {
   MeshBuilder b;
   const Vec3 s = lt::kPricePlateSize;
@@ -404,7 +398,6 @@ void RegisterLookMeshes(MeshLibrary& library) {
   library.Register(mesh::kHair, Hair());
   library.Register(mesh::kShades, Shades());
   library.Register(mesh::kRock, Rock());
-  library.Register(mesh::kHill, Hill());
   library.Register(mesh::kPlate, Plate());
   library.Register(mesh::kFlag, MakeFlag(FlagDesc{.poleHeight = 2.6f, .poleRadius = 0.07f, .clothSize = {1.3f, 0.85f},
                                                   .poleColor = lt::kFlagPole, .clothColor = lt::kFlagCloth}));

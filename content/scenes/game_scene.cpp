@@ -262,9 +262,9 @@ void BuildGameScene(const LevelLibrary& library) {
     const LevelLayout& layout = library.at(i);
     LevelInfo row;
     row.levelData = BuildLevel(layout, i, vehicle);
-    // The level manager runs the tracks of the ninth level on backwards.
-    look::DressLevel(row.levelData->gameObject(),
-                     {.theme = layout.theme, .reversed = i >= kFirstReversedLevel, .seed = i + 1});
+    // Dressed when switched on. The level manager runs the tracks of the ninth level on backwards.
+    row.levelData->gameObject().AddComponent<look::LevelDresser>()->desc = {
+        .theme = layout.theme, .reversed = i >= kFirstReversedLevel, .seed = i + 1};
     row.totallCoster = std::min(layout.cars, tu::kCoasterCars);
     row.themId = layout.theme;
     // Pulled back and up from the level's offset, so the train behind the bus stays in view.

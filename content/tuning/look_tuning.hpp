@@ -83,7 +83,7 @@ inline constexpr Color kTrackStripe = Rgb(255, 220, 80);
 inline constexpr float kTrackWidth = 3.4f;
 inline constexpr float kTrackThickness = 0.3f;
 inline constexpr float kRailHeight = 0.35f;
-inline constexpr float kTrackSampleSpacing = 1.5f;  // metres between ribbon frames
+inline constexpr float kTrackSampleSpacing = 2.0f;  // metres between ribbon frames
 inline constexpr Color kPillar = Rgb(190, 195, 210);
 inline constexpr float kPillarSpacing = 9.0f;
 inline constexpr float kPillarMinHeight = 0.8f;  // lower track sits on the ground
@@ -105,11 +105,12 @@ inline constexpr Color kBench = Rgb(150, 100, 60);
 
 // ---- Zones ----
 // Green zones ask for speed (TopDown: too slow throws riders off); warm zones ask to slow down.
-inline constexpr Color kFastZone = Rgb(70, 230, 110, 120);
+inline constexpr Color kZoneChevron = Rgb(255, 255, 255);
+inline constexpr Color kFastZone = Rgb(70, 215, 110);
 inline constexpr Color kFastChevron = Rgb(80, 255, 130);
-inline constexpr Color kSlowZone = Rgb(255, 170, 40, 120);
+inline constexpr Color kSlowZone = Rgb(255, 160, 40);
 inline constexpr Color kSlowChevron = Rgb(255, 200, 40);
-inline constexpr Color kUpZone = Rgb(180, 110, 255, 120);
+inline constexpr Color kUpZone = Rgb(170, 110, 245);
 inline constexpr Color kUpChevron = Rgb(200, 150, 255);
 inline constexpr Color kBoard = Rgb(255, 255, 255);
 inline constexpr Color kBoardEdge = Rgb(30, 30, 40);

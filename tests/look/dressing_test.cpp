@@ -20,6 +20,7 @@
 #include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_world.hpp"
@@ -77,10 +78,16 @@ class GameSceneLookTest : public holdline::testing::EngineTest {
 };
 
 TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
-  const std::vector<content::LevelRoot*> roots = AllLevelRoots();
-  ASSERT_EQ(static_cast<int>(roots.size()), library.count());
+  ASSERT_EQ(static_cast<int>(AllLevelRoots().size()), library.count());
   MeshLibrary& meshes = *MeshLibrary::Current();
-  for (content::LevelRoot* root : roots) {
+  for (int index = 0; index < library.count(); ++index) {
+    // Each level is dressed when it is played.
+    Prefs::SetInt("LevelNumber", index);
+    engine.scenes().LoadSceneNow("GameScene");
+    driver.Step();
+    content::LevelRoot* root = content::LevelRoot::active.Get();
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->index, index);
     SCOPED_TRACE(root->name());
     const GameObject& level = root->gameObject();
     for (SplineComputer* track : All<SplineComputer>(level)) {
@@ -109,12 +116,14 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
     // Zones: strips along their length and, for the speed zones, a board either side.
     for (ZoneHandler* z : All<ZoneHandler>(level)) {
       SCOPED_TRACE(z->name());
-      EXPECT_GE(RenderersUnder(z->gameObject(), "ZoneStrip").size(), 1u);
+      const std::vector<MeshRenderer*> strip = RenderersUnder(z->gameObject(), "ZoneStrip");
+      ASSERT_EQ(strip.size(), 1u);
+      const MeshData* marking = meshes.Find(strip.front()->mesh());
+      ASSERT_TRUE(marking && !marking->empty());
       if (z->zoneType == ZoneType::GroundHurdle) {
         EXPECT_EQ(RenderersUnder(z->gameObject(), "HurdleMesh").size(), 1u);
       } else {
         EXPECT_EQ(RenderersUnder(z->gameObject(), "ZoneBoard").size(), 2u);
-        EXPECT_GE(RenderersUnder(z->gameObject(), "Chevron").size(), 1u);
       }
     }
     // Pay zones: a price label that faces the camera in the price colour, on a plate.

@@ -155,7 +155,9 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
     const SplineComputer& track = *level->track;
     const Spline& curve = track.spline();
     const double ahead = curve.PercentToDistance(track.Project(bus->position())) + 18.0;
-    const Vec2 deck = OnScreen(curve.EvaluateAtDistance(ahead).position);
+    // Beside the dashes down the middle.
+    const SplineSample at = curve.EvaluateAtDistance(ahead);
+    const Vec2 deck = OnScreen(at.position + at.rotation * Vec3{0.9f, 0.0f, 0.0f});
     // The deck ahead is the track's slate colour, darker and bluer than the grass around it.
     const int r = image.Channel(static_cast<int>(deck.x), static_cast<int>(deck.y), 0);
     const int g = image.Channel(static_cast<int>(deck.x), static_cast<int>(deck.y), 1);
