@@ -43,7 +43,8 @@ struct Files {
                                      Ends("290"));
     Add("e2e_stops.json",
         Head("Stops", 1, 3) + kStraight +
-            R"("busStops": [{"position": [0, 0, 40], "spawnPoints": [[5, 0, -2], [5, 0, 0], [5, 0, 2]]}],
+            R"("busStops": [{"position": [0, 0, 40],
+                             "spawnPoints": [[5,0,-3], [5,0,-1], [5,0,1], [5,0,3], [7,0,-1], [7,0,1]]}],
                "dropStations": [{"position": [0, 0, 120],
                                  "spawnPoints": [[-5,0,-3], [-5,0,-1], [-5,0,1], [-5,0,3], [-7,0,0], [-7,0,2]]}],)" +
             Ends("290"));

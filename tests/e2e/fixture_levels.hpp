@@ -14,7 +14,7 @@ enum FixtureLevel : int {
   kFinishLine = 0,  // 2 riders, nothing but the end of the track at z 110
   kLeftBend = 1,    // 6 riders, a Left zone centred at z 150 (12 long)
   kTopDownDrop = 2, // 6 riders, a TopDown zone centred at z 120 (16 long)
-  kStops = 3,       // 2 riders, a bus stop at z 40 and a drop station at z 120
+  kStops = 3,       // 2 riders, a bus stop at z 40 (6 waiting) and a drop station at z 120
   kWorldGate = 4,   // 2 riders, a World pay zone of price 3 at z 60
   kTollBridge = 5,  // 2 riders, a Track pay zone of price 5 at z 60 that opens the "bridge" track
   kRightBend = 6,   // 6 riders, a Right zone centred at z 150 (12 long)
@@ -29,6 +29,7 @@ inline constexpr double kZoneCentre = 150.0;  // of the Left, Right and Up zones
 inline constexpr double kTopDownZoneStart = 112.0;
 inline constexpr double kBusStopAt = 40.0;
 inline constexpr double kDropStationAt = 120.0;
+inline constexpr int kWaitingAtTheStop = 6;
 inline constexpr double kPayZoneAt = 60.0;
 inline constexpr int kWorldGatePrice = 3;
 inline constexpr int kTollBridgePrice = 5;

@@ -27,15 +27,16 @@ class StopsAndDrops : public GameSceneTest {
   int CarryAFullBus() {
     const int capacity = Bus().pessengerCapacity;
     EXPECT_GT(capacity, 0) << "the bus takes its capacity from the store";
+    const int boarding = std::min(capacity, kWaitingAtTheStop);
     Play();
     if (HasFatalFailure()) return 0;
     // At the stop the waiting passengers walk over until the bus is full; boarding pays nothing.
     EXPECT_TRUE(StopAt(kBusStopAt));
-    EXPECT_TRUE(StepUntil([&] { return Bus().currentPessenger == capacity; }, 10.0f))
-        << Bus().currentPessenger << " of " << capacity << " boarded";
+    EXPECT_TRUE(StepUntil([&] { return Bus().currentPessenger == boarding; }, 10.0f))
+        << Bus().currentPessenger << " of " << boarding << " boarded";
     StepSeconds(1.0f);
-    EXPECT_EQ(Bus().currentPessenger, capacity) << "a full bus takes nobody else";
-    EXPECT_EQ(TextOf(Bus().availableCapacity), holdline::convoy::CountText(capacity));
+    EXPECT_EQ(Bus().currentPessenger, boarding) << "a full bus takes nobody else";
+    EXPECT_EQ(TextOf(Bus().availableCapacity), holdline::convoy::CountText(boarding));
     const int rode = Bus().currentPessenger;
     // At the drop station they get off one by one and pay.
     EXPECT_TRUE(StopAt(kDropStationAt));
@@ -108,7 +109,7 @@ TEST_F(StopsAndDrops, DrivingOffMidBoardingTurnsTheWalkersBack) {
   BusStop* stop = FindInLevel<BusStop>();
   ASSERT_NE(stop, nullptr);
   ASSERT_NO_FATAL_FAILURE(Play());
-  ASSERT_TRUE(StepUntil([&] { return stop->availablePessengers.size() == 3; }, 1.0f));
+  ASSERT_TRUE(StepUntil([&] { return stop->availablePessengers.size() == kWaitingAtTheStop; }, 1.0f));
   const std::vector<engine::Ref<PassengerBase>> waiting = stop->availablePessengers;
 
   ASSERT_TRUE(DriveTo(kBusStopAt - 5.0));
@@ -124,11 +125,12 @@ TEST_F(StopsAndDrops, DrivingOffMidBoardingTurnsTheWalkersBack) {
   EXPECT_EQ(Bus().currentPessenger, 0) << "a walker caught the bus";
   EXPECT_EQ(sad, sent) << "one sad face per walker turned back";
   EXPECT_EQ(stop->moveTo, 0);
-  ASSERT_EQ(stop->availablePessengers.size(), 3u) << "the stop refills every place it sent from";
+  ASSERT_EQ(stop->availablePessengers.size(), std::size_t{kWaitingAtTheStop})
+      << "the stop refills every place it sent from";
   int stayed = 0;
   for (const auto& p : stop->availablePessengers)
     stayed += std::any_of(waiting.begin(), waiting.end(), [&](const auto& w) { return w.Get() == p.Get(); });
-  EXPECT_EQ(stayed, 3 - sent) << "the walkers left the stop's list; the others wait on";
+  EXPECT_EQ(stayed, kWaitingAtTheStop - sent) << "the walkers left the stop's list; the others wait on";
 }
 
 }  // namespace
