@@ -131,5 +131,24 @@ TEST_F(LevelProgress, EveryCompletedLevelShowsTheInterstitialOnceThePlayerClosed
   EXPECT_EQ(shows, (std::vector<std::string>{R"({"af_level":"2"})", R"({"af_level":"3"})"}));
 }
 
+// The banner comes up at the bottom centre once the ad SDK says it is ready, and stays through
+// the reloads of the game scene.
+TEST_F(LevelProgress, TheBannerStaysAtTheBottomCentre) {
+  LoadGame();
+  engine::LocalAdNetwork* ads = engine::Services::Get().localAds();
+  ASSERT_NE(ads, nullptr);
+  ASSERT_TRUE(StepUntil([&] { return ads->IsBannerVisible(); }, 1.0f)) << "no banner";
+  ASSERT_NO_FATAL_FAILURE(Finish());
+  ASSERT_NO_FATAL_FAILURE(Next());
+  StepSeconds(0.5f);
+
+  EXPECT_TRUE(ads->IsBannerVisible());
+  ASSERT_FALSE(ads->banners().empty());
+  for (const auto& banner : ads->banners()) {
+    EXPECT_EQ(banner.position, engine::BannerPosition::BottomCenter);
+    EXPECT_EQ(banner.background, (engine::Color{0.0f, 0.0f, 0.0f, 1.0f}));
+  }
+}
+
 }  // namespace
 }  // namespace holdline::e2e
