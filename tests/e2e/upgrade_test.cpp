@@ -59,9 +59,11 @@ TEST_F(UpgradePanel, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_GT(thisRun, before + 1.0f);
 
-  // ...and so does the next run's.
+  // ...and so does the next run's, whose panel shows the stored level and price.
   RestartProcess();
   LoadGame();
+  EXPECT_EQ(TextOf(Upgrades().SpeedText), text::General(before + 2.0f));
+  EXPECT_EQ(TextOf(Upgrades().speedPrice), std::to_string(price + content::tuning::kSpeedPriceStep));
   const float top = TopSpeedHeld(4.0f);
   ASSERT_FALSE(HasFatalFailure());
   EXPECT_GT(top, before + 1.0f);
