@@ -159,8 +159,9 @@ class AllLevelsRun : public ::testing::Test {
     engine::Prefs::Save();
   }
 
-  // Plays `levels` levels with the autopilot on the profile; returns the events.
-  std::vector<json> Play(int levels) {
+  // Plays `levels` levels with the autopilot on the profile; returns the events. With frameTimes,
+  // the frames take those times in turn instead of the driver's even 1/60 s.
+  std::vector<json> Play(int levels, std::vector<float> frameTimes = {}) {
     app::AppOptions options;
     options.headless = true;
     options.autoplay = true;
@@ -169,8 +170,17 @@ class AllLevelsRun : public ::testing::Test {
     options.eventsFile = (root / "events.jsonl").string();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int code =
-        app::RunHeadless(options, {out, err, [](const char*) -> const char* { return nullptr; }, {}});
+    app::RunEnvironment environment{out, err, [](const char*) -> const char* { return nullptr; }, {}};
+    if (!frameTimes.empty())
+      environment.registerScenes = [frameTimes](engine::SceneManager& scenes, const content::LevelLibrary& levels) {
+        content::GameScenes game = content::RegisterGameScenes(scenes, levels);
+        game.autopilot = [pilot = game.autopilot, frameTimes, frame = std::size_t{0}](engine::HeadlessDriver& d) mutable {
+          d.SetFrameTime(frameTimes[frame++ % frameTimes.size()]);
+          pilot(d);
+        };
+        return game;
+      };
+    const int code = app::RunHeadless(options, environment);
     std::fclose(out);
     std::fclose(err);
     EXPECT_EQ(code, 0);
@@ -228,6 +238,14 @@ TEST_F(AllLevelsRun, BackwardLevelsNineToTwelveAtTopSpeed) {
   for (const auto& e : events)
     if (e.value("event", "") == "zone" && e["kind"] == "TopDown") fastest = std::max(fastest, e["speed"].get<float>());
   EXPECT_GT(fastest, 30.0f);
+}
+
+// The autopilot decides from the bus's speed and place each frame, not from a frame count: uneven
+// frames (one fixed step in some, two in others) change nothing on the level that needs the most
+// timing, at a top speed well above the curve limit.
+TEST_F(AllLevelsRun, UnevenFramesKeepTheTimingOfTheDuskCoaster) {
+  WriteProfile({.levelNumber = 7, .topSpeed = 36.0f, .capacity = 6, .income = 2, .coins = 0});
+  ExpectCleanRuns(Play(1, {1.0f / 30.0f, 1.0f / 90.0f, 1.0f / 45.0f}), 8, 1);
 }
 
 }  // namespace
