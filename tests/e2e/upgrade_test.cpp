@@ -47,6 +47,7 @@ TEST_F(UpgradePanel, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   ASSERT_LE(price, kCoins);
 
   Tap(ButtonNamed("Speed"));
+  EXPECT_EQ(CountPopups("Smile", 0.5f), 1);
   EXPECT_EQ(engine::Prefs::GetFloat(keys::CurrentSpeed), before + 2.0f);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), kCoins - price);
   EXPECT_EQ(engine::Prefs::GetInt(keys::SpeedPrice), price + content::tuning::kSpeedPriceStep);
@@ -77,6 +78,7 @@ TEST_F(UpgradePanel, AnUnaffordableSpeedChangesNothing) {
   ASSERT_GT(price, 1);
 
   Tap(ButtonNamed("Speed"));
+  EXPECT_EQ(CountPopups("Cash", 0.5f), 1) << "the cash face says why";
   EXPECT_EQ(engine::Prefs::GetFloat(keys::CurrentSpeed), before);
   EXPECT_EQ(engine::Prefs::GetInt(keys::Coins), 1);
   EXPECT_EQ(engine::Prefs::GetInt(keys::SpeedPrice), price);
