@@ -18,9 +18,9 @@ EM_JS(int, holdline_url_parameter_size, (const char* name), {
 EM_JS(void, holdline_url_parameter_copy, (const char* name, char* out, int size), {
   stringToUTF8(new URLSearchParams(location.search).get(UTF8ToString(name)) || "", out, size);
 });
-EM_JS(void, holdline_report_status, (double frames, double time, const char* state, int playReady, int level, int coins, float speed, int held,
+EM_JS(void, holdline_report_status, (double frames, double time, const char* state, int playReady, float playX, float playY, int level, int coins, float speed, int held,
                                      int width, int height, int completed, int failed), {
-  window.holdlineStatus = {frames : frames, time : time, state : UTF8ToString(state), playReady : !!playReady, level : level, coins : coins,
+  window.holdlineStatus = {frames : frames, time : time, state : UTF8ToString(state), playReady : !!playReady, playX : playX, playY : playY, level : level, coins : coins,
     speed : speed, held : !!held, width : width, height : height, completed : completed, failed : failed};
 });
 EM_JS(void, holdline_mark_once, (const char* name), {
@@ -62,16 +62,16 @@ int UrlInt(const char* name, int fallback) {
   int value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size()) {
-    engine::log::Warning(std::string("Page: the address' ") + name + "=" + text + " is not a whole number; using " +
-                         std::to_string(fallback));
+    engine::log::Warning(std::string("Page: the address' ") + name + "=" + text +
+                         " is not a whole number; using " + std::to_string(fallback));
     return fallback;
   }
   return value;
 }
 
 void ReportStatus(const PageStatus& s) {
-  holdline_report_status(static_cast<double>(s.frames), s.time, s.state, s.playReady, s.level, s.coins, s.speed, s.held, s.width, s.height,
-                         s.completed, s.failed);
+  holdline_report_status(static_cast<double>(s.frames), s.time, s.state, s.playReady, s.playX, s.playY,
+                         s.level, s.coins, s.speed, s.held, s.width, s.height, s.completed, s.failed);
 }
 
 void MarkOnce(const char* name) { holdline_mark_once(name); }

@@ -17,13 +17,14 @@ int UrlInt(const char* name, int fallback);
 // A snapshot of the game for window.holdlineStatus.
 struct PageStatus {
   long long frames = 0;
-  double time = 0.0;       // game time, seconds
-  const char* state = "";  // the last "state" event: Home, Gameplay, Complete, Fail
-  bool playReady = false;  // the home screen's play button takes taps
-  int level = 0;           // the level number shown to the player
+  double time = 0.0;                 // game time, seconds
+  const char* state = "";            // the last "state" event: Home, Gameplay, Complete, Fail
+  bool playReady = false;            // the home screen's play button takes taps
+  float playX = 0.0f, playY = 0.0f;  // its centre, screen pixels from the bottom left
+  int level = 0;                     // the level number shown to the player
   int coins = 0;
-  float speed = 0.0f;      // the bus's speed along the track
-  bool held = false;       // the primary pointer is down
+  float speed = 0.0f;         // the bus's speed along the track
+  bool held = false;          // the primary pointer is down
   int width = 0, height = 0;  // the canvas' drawing buffer
   int completed = 0, failed = 0;
 };

@@ -90,6 +90,8 @@ void AfterFrame(Page& page) {
                                 .time = engine.time().time,
                                 .state = page.watch.state().c_str(),
                                 .playReady = page.watch.playReady(),
+                                .playX = page.watch.playButton().x,
+                                .playY = page.watch.playButton().y,
                                 .level = engine::Prefs::GetInt(Dovrane::StoredKeys::LevelNumber) + 1,
                                 .coins = engine::Prefs::GetInt(Dovrane::StoredKeys::Coins),
                                 .speed = page.watch.speed(),
@@ -113,7 +115,8 @@ int main() {
       .services = engine::ServiceSettings{}.Validated(),
       .player = page->autoplay ? app::Player::Autopilot : app::Player::Person,
   };
-  if (!bridge::UrlParameter("seed").empty()) desc.seed = static_cast<std::uint64_t>(bridge::UrlInt("seed", 0));
+  if (!bridge::UrlParameter("seed").empty())
+    desc.seed = static_cast<std::uint64_t>(bridge::UrlInt("seed", 0));
   if (page->autoplay) {
     const int levels = bridge::UrlInt("levels", 0);
     desc.levels = levels > 0 ? levels : std::numeric_limits<int>::max() / 2;
@@ -138,7 +141,8 @@ int main() {
   engine.onRender = [] {
     if (!page->drawing || page->skipRender) return;
     engine::Engine& e = page->session->engine();
-    page->renderer.Render(e, static_cast<int>(e.input().ScreenWidth()), static_cast<int>(e.input().ScreenHeight()));
+    page->renderer.Render(e, static_cast<int>(e.input().ScreenWidth()),
+                          static_cast<int>(e.input().ScreenHeight()));
   };
 
   page->front.beforeFrame = [] { BeforeFrame(*page); };

@@ -4,6 +4,7 @@
 
 #include "engine/spline/spline_follower.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 
@@ -31,6 +32,8 @@ void RunWatch::AfterFrame() {
   }
   const UIManager* ui = screens_.Get();
   playReady_ = home() && ui && ui->tapButton && ui->tapButton->interactable();
+  const auto* rect = playReady_ ? ui->tapButton->gameObject().GetComponent<engine::RectTransform>() : nullptr;
+  playButton_ = rect ? rect->ScreenRect().center() : engine::Vec2{0.0f, 0.0f};
 
   const ReferenceManager* refs = ReferenceManager::instance.Get();
   const engine::SplineFollower* follower =

@@ -54,7 +54,9 @@ test('a tap on the home screen starts the run and unlocks the sound', { skip }, 
   await p.page.evaluate(() => Promise.all(window.holdlineAudio.contexts.map((c) => c.suspend())));
   assert.equal(await p.page.evaluate(() => window.holdlineAudio.state()), 'suspended');
   const from = p.watch.events.length;
-  await p.touch('touchStart', [centre]);  // on the home screen's play button
+  const { playX, playY, height } = await p.status();
+  const button = [playX / PHONE.ratio, (height - playY) / PHONE.ratio];  // CSS pixels from the top left
+  await p.touch('touchStart', [button]);
   await p.nextFrames(2);                  // a finger rests a few frames even in a quick tap
   await p.touch('touchEnd', []);
   await p.waitForEvent(stateEvent('Gameplay'), { from });

@@ -24,9 +24,9 @@ bool KeyFor(const char* code, Key& key) {
   static constexpr struct {
     const char* code;
     Key key;
-  } kKeys[] = {{"Space", Key::Space},        {"Escape", Key::Escape},   {"Enter", Key::Enter},
-               {"NumpadEnter", Key::Enter},  {"ArrowLeft", Key::Left},  {"ArrowRight", Key::Right},
-               {"ArrowUp", Key::Up},         {"ArrowDown", Key::Down}};
+  } kKeys[] = {{"Space", Key::Space},       {"Escape", Key::Escape},  {"Enter", Key::Enter},
+               {"NumpadEnter", Key::Enter}, {"ArrowLeft", Key::Left}, {"ArrowRight", Key::Right},
+               {"ArrowUp", Key::Up},        {"ArrowDown", Key::Down}};
   for (const auto& k : kKeys)
     if (std::strcmp(code, k.code) == 0) {
       key = k.key;
@@ -46,9 +46,15 @@ struct WebCallbacks {
       if (!t.isChanged) continue;
       const Vec2 css = Css(t.targetX, t.targetY);
       switch (type) {
-        case EMSCRIPTEN_EVENT_TOUCHSTART: self.pointer_->TouchStart(t.identifier, css); break;
-        case EMSCRIPTEN_EVENT_TOUCHMOVE: self.pointer_->TouchMove(t.identifier, css); break;
-        default: self.pointer_->TouchEnd(t.identifier, css); break;
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+          self.pointer_->TouchStart(t.identifier, css);
+          break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+          self.pointer_->TouchMove(t.identifier, css);
+          break;
+        default:
+          self.pointer_->TouchEnd(t.identifier, css);
+          break;
       }
     }
     return EM_TRUE;
@@ -57,9 +63,15 @@ struct WebCallbacks {
     auto& self = *static_cast<WebFrontEnd*>(data);
     const Vec2 css = Css(e->targetX, e->targetY);
     switch (type) {
-      case EMSCRIPTEN_EVENT_MOUSEDOWN: self.pointer_->MouseDown(e->button, css); return EM_TRUE;
-      case EMSCRIPTEN_EVENT_MOUSEMOVE: self.pointer_->MouseMove(css); return EM_FALSE;
-      default: self.pointer_->MouseUp(e->button); return EM_FALSE;
+      case EMSCRIPTEN_EVENT_MOUSEDOWN:
+        self.pointer_->MouseDown(e->button, css);
+        return EM_TRUE;
+      case EMSCRIPTEN_EVENT_MOUSEMOVE:
+        self.pointer_->MouseMove(css);
+        return EM_FALSE;
+      default:
+        self.pointer_->MouseUp(e->button);
+        return EM_FALSE;
     }
   }
   static EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* e, void* data) {
@@ -140,16 +152,18 @@ void WebFrontEnd::RunFrame() {
 }
 
 void WebFrontEnd::UpdateLayout() {
-  const CanvasLayout next =
-      ComputeCanvasLayout({static_cast<float>(holdline_window_width()), static_cast<float>(holdline_window_height())},
-                          static_cast<float>(emscripten_get_device_pixel_ratio()), desc_.layout);
+  const CanvasLayout next = ComputeCanvasLayout(
+      {static_cast<float>(holdline_window_width()), static_cast<float>(holdline_window_height())},
+      static_cast<float>(emscripten_get_device_pixel_ratio()), desc_.layout);
   if (next == layout_ && engine_->input().ScreenSize() == Vec2(next.pixelWidth, next.pixelHeight)) return;
   layout_ = next;
   emscripten_set_element_css_size(desc_.canvas, layout_.cssSize.x, layout_.cssSize.y);
   if (emscripten_set_canvas_element_size(desc_.canvas, layout_.pixelWidth, layout_.pixelHeight) !=
       EMSCRIPTEN_RESULT_SUCCESS)
-    log::Error(std::string("WebFrontEnd: no canvas matches \"") + desc_.canvas + "\"; input keeps the window's size");
-  engine_->input().SetScreenSize({static_cast<float>(layout_.pixelWidth), static_cast<float>(layout_.pixelHeight)});
+    log::Error(std::string("WebFrontEnd: no canvas matches \"") + desc_.canvas +
+               "\"; input keeps the window's size");
+  engine_->input().SetScreenSize(
+      {static_cast<float>(layout_.pixelWidth), static_cast<float>(layout_.pixelHeight)});
   pointer_->SetLayout(layout_);
 }
 

@@ -63,7 +63,7 @@ class WebFrontEnd {
   WebFrontEndDesc desc_;
   CanvasLayout layout_;
   std::unique_ptr<PrimaryPointer> pointer_;  // built on the engine's input
-  double lastTime_ = -1.0;             // ms; negative: the next frame is a resumed one
+  double lastTime_ = -1.0;                   // ms; negative: the next frame is a resumed one
   bool hidden_ = false;
   bool keysHeld_[static_cast<int>(Key::Count)] = {};
 
