@@ -129,9 +129,11 @@ bool Autopilot::Done(const engine::Component* station) const {
 }
 
 bool Autopilot::CanGetUpToSpeed(double at, float topSpeed) const {
-  for (const StretchAhead& a : ahead_)
-    if (a.stretch->kind == StretchKind::Fast && a.from > at)
-      return a.from - at >= RunUpDistance(kMinTopDownSpeed, topSpeed) + kSpareRoom;
+  for (const StretchAhead& a : ahead_) {
+    if (a.stretch->kind != StretchKind::Fast || a.to < at - kSpareRoom) continue;
+    if (a.from <= at + kSpareRoom) return false;  // it would stand inside a TopDown zone
+    return a.from - at >= RunUpDistance(kMinTopDownSpeed, topSpeed) + kSpareRoom;
+  }
   return true;
 }
 

@@ -34,7 +34,8 @@ class Autopilot {
   void SetHold(engine::HeadlessDriver& driver, bool hold);
   // Whether a stop in the station met at `ahead` is worth it now.
   bool Wanted(const StretchAhead& ahead) const;
-  // Whether, standing at `at` ahead, the bus still gets up to speed before the next TopDown zone.
+  // Whether the bus may stand `at` units ahead: outside every TopDown zone, with room to get up
+  // to speed before the next one.
   bool CanGetUpToSpeed(double at, float topSpeed) const;
   // Whether the standing visit at the station is over.
   bool VisitOver(const Stretch& station, double waited) const;
