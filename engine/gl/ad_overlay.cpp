@@ -41,20 +41,17 @@ void AddBadge(UiPass& ui, const Rect& r) {
 }  // namespace
 
 AdOverlay::AdOverlay(const AdOverlayDesc& desc) : desc_(desc) {
-  desc_.closeDelaySeconds = std::max(desc_.closeDelaySeconds, 0.0f);
   desc_.bannerHeight = std::clamp(desc_.bannerHeight, 0.02f, 0.5f);
 }
 
 void AdOverlay::Add(Engine& engine, UiPass& ui, int width, int height) {
   bannerShown_ = false;
-  const bool wasShown = interstitialShown_;
   interstitialShown_ = false;
+  countdown_ = 0;
+  closeButton_ = {};
   Services* services = engine.FindSystem<Services>();
   const LocalAdNetwork* ads = services ? services->localAds() : nullptr;
-  if (!ads || width <= 0 || height <= 0) {
-    shownSince_ = -1.0;
-    return;
-  }
+  if (!ads || width <= 0 || height <= 0) return;
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   const float stripHeight = std::round(desc_.bannerHeight * std::min(w, h));
   for (const LocalAdNetwork::BannerState& banner : ads->banners()) {
@@ -75,15 +72,8 @@ void AdOverlay::Add(Engine& engine, UiPass& ui, int width, int height) {
 
   if (ads->IsInterstitialShowing()) {
     interstitialShown_ = true;
-    const double now = engine.time().unscaledTime;
-    if (!wasShown || shownSince_ < 0.0) shownSince_ = now;
-    const double left = static_cast<double>(desc_.closeDelaySeconds) - (now - shownSince_);
-    countdown_ = left > 0.0 ? static_cast<int>(std::ceil(left)) : 0;
-    AddInterstitial(ui, width, height);
-  } else {
-    shownSince_ = -1.0;
-    countdown_ = 0;
-    closeButton_ = {};
+    countdown_ = ads->CloseCountdown();
+    AddInterstitial(ui, {w, h});
   }
 }
 
@@ -96,11 +86,11 @@ void AdOverlay::AddBanner(UiPass& ui, const Rect& card) {
   ui.AddLabel(words, "Test ad", card.height * 0.42f, kInk);
 }
 
-void AdOverlay::AddInterstitial(UiPass& ui, int width, int height) {
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
-  const float unit = std::min(w, h);
-  ui.AddShape({0.0f, 0.0f, w, h}, SpriteShape::Rect, {0.0f, 0.0f, 0.0f, 0.88f});
-  const Rect card{w * 0.06f, h * 0.08f, w * 0.88f, h * 0.84f};
+void AdOverlay::AddInterstitial(UiPass& ui, Vec2 screen) {
+  const InterstitialLayout layout = LocalAdNetwork::InterstitialLayoutFor(screen);
+  const float unit = std::min(screen.x, screen.y);
+  ui.AddShape(layout.screen, SpriteShape::Rect, {0.0f, 0.0f, 0.0f, 0.88f});
+  const Rect& card = layout.card;
   ui.AddShape(card, SpriteShape::Rounded, kCard, unit * 0.05f);
   const float pad = unit * 0.05f;
   const Rect hero{card.x + pad, card.y + card.height * 0.42f, card.width - 2.0f * pad, card.height * 0.5f};
@@ -110,16 +100,15 @@ void AdOverlay::AddInterstitial(UiPass& ui, int width, int height) {
   AddBadge(ui, {hero.x + pad * 0.5f, hero.y + hero.height - pad * 0.5f - unit * 0.07f, unit * 0.13f, unit * 0.07f});
   ui.AddLabel({card.x, card.y + card.height * 0.26f, card.width, card.height * 0.12f}, "Test interstitial",
               unit * 0.075f, kInk);
-  const Rect action{card.x + card.width * 0.2f, card.y + card.height * 0.08f, card.width * 0.6f, unit * 0.13f};
+  const Rect& action = layout.action;
   ui.AddShape(action, SpriteShape::Rounded, kAction, action.height * 0.5f);
   ui.AddLabel(action, "Learn more", action.height * 0.45f, Color::White());
 
-  // The close button, top right: the seconds left, then the close mark.
-  const float size = unit * 0.11f;
-  closeButton_ = {w - size - unit * 0.03f, h - size - unit * 0.03f, size, size};
+  // The close button: the seconds left, then the close mark.
+  closeButton_ = layout.closeButton;
   ui.AddShape(closeButton_, SpriteShape::Circle, kCard);
   const std::string mark = countdown_ > 0 ? std::to_string(countdown_) : kCloseMark;
-  ui.AddLabel(closeButton_, mark, size * 0.6f, kInk);
+  ui.AddLabel(closeButton_, mark, closeButton_.height * 0.6f, kInk);
 }
 
 }  // namespace engine

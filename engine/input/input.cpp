@@ -27,10 +27,38 @@ void Input::FeedKey(Key k, bool pressed) { keys_[Index(k)].Feed(pressed); }
 
 void Input::Sample() {
   pointer_.Sample();
+  for (auto& k : keys_) k.Sample();
+  if (owner_) {
+    down_ = held_ = false;
+    up_ = releaseOwed_;
+    releaseOwed_ = false;
+    owner_->OnOwnedPointer(*this);  // last: it may give the pointer back
+    return;
+  }
   down_ = pointer_.down;
   held_ = pointer_.held;
   up_ = pointer_.up;
-  for (auto& k : keys_) k.Sample();
+  if (swallowPress_) {
+    // The owner's press ends with its release; a press that followed it is the game's.
+    const bool freshPress = pointer_.down && pointer_.raw;
+    if (!freshPress) down_ = held_ = up_ = false;
+    if (freshPress) up_ = false;
+    swallowPress_ = pointer_.raw && !freshPress;
+  }
+}
+
+void Input::CapturePointer(PointerOwner* owner) {
+  if (!owner || owner == owner_) return;
+  if (!owner_) releaseOwed_ = held_;
+  owner_ = owner;
+  down_ = held_ = false;
+}
+
+void Input::ReleasePointer(const PointerOwner* owner) {
+  if (!owner_ || owner_ != owner) return;
+  owner_ = nullptr;
+  releaseOwed_ = false;
+  swallowPress_ = pointer_.held || pointer_.raw;
 }
 
 }  // namespace engine

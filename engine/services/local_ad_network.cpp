@@ -1,7 +1,9 @@
 #include "engine/services/local_ad_network.hpp"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/services/service_settings.hpp"
 
@@ -24,7 +26,14 @@ const char* AdFormatName(AdFormat format) {
 namespace {
 constexpr const char* kBannerLabel = "<banner ad unit>";
 constexpr const char* kInterstitialLabel = "<interstitial ad unit>";
+
+double RealTime() {
+  Engine* engine = Engine::Current();
+  return engine ? engine->time().unscaledTime : 0.0;
+}
 }  // namespace
+
+LocalAdNetwork::~LocalAdNetwork() { GivePointerBack(); }
 
 template <class Fn>
 void LocalAdNetwork::Later(Fn fn, int frames) {
@@ -222,6 +231,9 @@ void LocalAdNetwork::ShowInterstitial(std::string_view adUnitId, std::string_vie
     return;
   }
   unit.state = InterstitialState::Showing;
+  shownAt_ = RealTime();
+  shownDelay_ = closeDelay_;
+  TakePointer();
   Later(
       [this, id, info] {
         onInterstitialDisplayed.Raise(id, info);
@@ -236,6 +248,7 @@ bool LocalAdNetwork::IsInterstitialShowing() const {
 }
 
 void LocalAdNetwork::CloseInterstitial() {
+  GivePointerBack();
   for (auto& u : interstitials_) {
     if (u.state != InterstitialState::Showing) continue;
     u.state = InterstitialState::Idle;
@@ -249,6 +262,65 @@ void LocalAdNetwork::ClickInterstitial() {
     if (u.state == InterstitialState::Showing)
       Later([this, id = u.adUnitId] { onInterstitialClicked.Raise(id, InfoFor(id, AdFormat::Interstitial)); },
             1);
+}
+
+double LocalAdNetwork::CloseSecondsLeft() const {
+  if (!IsInterstitialShowing()) return 0.0;
+  return std::max(0.0, static_cast<double>(shownDelay_) - (RealTime() - shownAt_));
+}
+
+int LocalAdNetwork::CloseCountdown() const { return static_cast<int>(std::ceil(CloseSecondsLeft())); }
+
+InterstitialLayout LocalAdNetwork::InterstitialLayoutFor(Vec2 screen) {
+  const float w = screen.x, h = screen.y;
+  if (!(w > 0.0f) || !(h > 0.0f)) return {};
+  const float unit = std::min(w, h);
+  InterstitialLayout layout;
+  layout.screen = {0.0f, 0.0f, w, h};
+  layout.card = {w * 0.06f, h * 0.08f, w * 0.88f, h * 0.84f};
+  const Rect& card = layout.card;
+  layout.action = {card.x + card.width * 0.2f, card.y + card.height * 0.08f, card.width * 0.6f, unit * 0.13f};
+  const float size = unit * 0.11f;
+  layout.closeButton = {w - size - unit * 0.03f, h - size - unit * 0.03f, size, size};
+  return layout;
+}
+
+void LocalAdNetwork::TakePointer() {
+  Input* input = Input::Current();
+  if (!input || captured_ == input) return;
+  GivePointerBack();
+  captured_ = input;
+  pressedOn_ = PressedOn::Nothing;
+  input->CapturePointer(this);
+}
+
+void LocalAdNetwork::GivePointerBack() {
+  if (!captured_) return;
+  Input* input = captured_;
+  captured_ = nullptr;
+  pressedOn_ = PressedOn::Nothing;
+  input->ReleasePointer(this);
+}
+
+// A tap counts where it both went down and came up; the close button takes one only once the
+// countdown is over (a press during the countdown is nobody's).
+void LocalAdNetwork::OnOwnedPointer(const Input& input) {
+  if (!IsInterstitialShowing()) return GivePointerBack();
+  const InterstitialLayout layout = InterstitialLayoutFor(input.ScreenSize());
+  const Vec2 p = input.PointerPosition();
+  auto partAt = [&](bool closable) {
+    if (layout.closeButton.Contains(p)) return closable ? PressedOn::CloseButton : PressedOn::Nothing;
+    return layout.card.Contains(p) ? PressedOn::Card : PressedOn::Nothing;
+  };
+  if (input.RawPointerDown()) pressedOn_ = partAt(IsInterstitialClosable());
+  if (!input.RawPointerUp()) return;
+  const PressedOn pressed = pressedOn_;
+  pressedOn_ = PressedOn::Nothing;
+  if (pressed == PressedOn::Nothing || partAt(true) != pressed) return;
+  if (pressed == PressedOn::CloseButton)
+    CloseInterstitial();
+  else
+    ClickInterstitial();
 }
 
 LocalAdNetwork::InterstitialState LocalAdNetwork::interstitialState(std::string_view adUnitId) const {

@@ -4,6 +4,13 @@
 // events on the main thread a few frames later. A shown interstitial is a full-screen ad the
 // player closes later: IsInterstitialShowing() / CloseInterstitial() (a front end draws it).
 //
+// A shown interstitial is modal, as on a phone: it takes the engine's pointer from the game
+// (Input::CapturePointer) until it is closed, and works the taps itself. Its close button counts
+// down closeDelaySeconds of real time (so it runs while the game is paused); once it is closable,
+// a tap on it (press and release on the button) closes the ad. A tap elsewhere on the card clicks
+// the ad (the clicked event; the ad stays); a tap on the dimmed margin does nothing. Where the
+// card and the button sit on a screen is InterstitialLayoutFor(); a renderer draws it from there.
+//
 // Tests steer it: loads may fail (FailNextLoads, SetLoadsFail) and take a number of frames
 // (SetLoadDelayFrames); a display may fail (FailNextDisplay); revenue can be paid for any format.
 // The SDK key and ad-unit ids it is given are masked in the call log.
@@ -12,12 +19,22 @@
 #include <memory>
 #include <vector>
 
+#include "engine/input/input.hpp"
 #include "engine/services/ad_mediation.hpp"
 #include "engine/services/service_context.hpp"
+#include "engine/ui/rect.hpp"
 
 namespace engine {
 
-class LocalAdNetwork final : public AdMediation {
+// Where a shown interstitial's parts sit on a screen, in pixels from the lower left.
+struct InterstitialLayout {
+  Rect screen;       // the dimmed backdrop: taps on it outside the card do nothing
+  Rect card;         // the ad itself: a tap on it clicks the ad
+  Rect action;       // the card's call to action, drawn on the card
+  Rect closeButton;  // the screen's top right corner; it wins where it overlaps the card
+};
+
+class LocalAdNetwork final : public AdMediation, public PointerOwner {
  public:
   enum class InterstitialState { Idle, Loading, Ready, Showing };
   struct BannerState {
@@ -31,7 +48,12 @@ class LocalAdNetwork final : public AdMediation {
   static constexpr int kNoFillCode = 204;
   static constexpr int kNotReadyCode = -24;
 
+  static constexpr float kCloseDelaySeconds = 5.0f;
+
   explicit LocalAdNetwork(ServiceContext context) : ctx_(context) {}
+  ~LocalAdNetwork();
+  LocalAdNetwork(const LocalAdNetwork&) = delete;
+  LocalAdNetwork& operator=(const LocalAdNetwork&) = delete;
 
   void SetSdkKey(std::string_view key) override;
   void SetUserId(std::string_view userId) override;
@@ -54,13 +76,28 @@ class LocalAdNetwork final : public AdMediation {
   void SetLoadsFail(bool fail) { loadsFail_ = fail; }        // every load fails while set
   void FailNextDisplay() { failNextDisplay_ = true; }
   void SetRevenuePerImpression(double usd) { revenue_ = usd; }
+  // Real seconds a shown interstitial counts down before it may be closed (from the next show;
+  // a negative value counts as 0).
+  void SetCloseDelaySeconds(float seconds) { closeDelay_ = seconds > 0.0f ? seconds : 0.0f; }
   // Raises the revenue-paid event of that format during the next frame.
   void PayRevenue(AdFormat format, std::string_view adUnitId, double usd);
 
   // The player's side of a shown interstitial.
   bool IsInterstitialShowing() const;
-  void CloseInterstitial();  // hidden event during the next frame; the unit is idle again
+  // Closes it at once, countdown or not (taps wait for the countdown): hidden event during the
+  // next frame; the unit is idle again and the game has the pointer back.
+  void CloseInterstitial();
   void ClickInterstitial();  // clicked event during the next frame
+  // Real seconds left before the shown interstitial may be closed; 0 once it may or when none shows.
+  double CloseSecondsLeft() const;
+  // The same in whole seconds, rounded up: what the close button shows (0: the close mark).
+  int CloseCountdown() const;
+  bool IsInterstitialClosable() const { return IsInterstitialShowing() && CloseSecondsLeft() <= 0.0; }
+  // Where the interstitial's parts sit on a screen of this size in pixels (empty for no size).
+  static InterstitialLayout InterstitialLayoutFor(Vec2 screen);
+
+  // Works the taps on a shown interstitial (the pointer is captured only while one shows).
+  void OnOwnedPointer(const Input& input) override;
 
   // State, for tests and the front end that draws the ads.
   const std::string& userId() const { return userId_; }
@@ -85,6 +122,10 @@ class LocalAdNetwork final : public AdMediation {
   AdInfo InfoFor(const std::string& adUnitId, AdFormat format, std::string_view placement = {}) const;
   template <class Fn>
   void Later(Fn fn, int frames);
+  void TakePointer();
+  void GivePointerBack();
+
+  enum class PressedOn { Nothing, Card, CloseButton };
 
   ServiceContext ctx_;
   std::shared_ptr<int> life_ = std::make_shared<int>(0);  // queued callbacks check it
@@ -100,6 +141,11 @@ class LocalAdNetwork final : public AdMediation {
   bool loadsFail_ = false;
   bool failNextDisplay_ = false;
   double revenue_ = 0.0005;
+  float closeDelay_ = kCloseDelaySeconds;
+  double shownAt_ = 0.0;         // real time the showing interstitial was shown
+  float shownDelay_ = 0.0f;      // its countdown, as it was when shown
+  Input* captured_ = nullptr;    // the input whose pointer it holds
+  PressedOn pressedOn_ = PressedOn::Nothing;
   int loadsStarted_ = 0;
   std::vector<BannerState> banners_;
   std::vector<Interstitial> interstitials_;

@@ -235,6 +235,7 @@ bool EventSystem::PointerOverUI(Vec2 screen) const {
 bool EventSystem::IsPointerOverUI() {
   const EventSystem* events = Current();
   const Input* input = Input::Current();
+  if (input && input->PointerCaptured()) return true;
   return events && input && events->PointerOverUI(input->PointerPosition());
 }
 
@@ -264,6 +265,15 @@ void EventSystem::HandlePointer() {
   const Input* input = Input::Current();
   if (!input) return;
   const Vec2 p = input->PointerPosition();
+  if (input->PointerCaptured()) {
+    lastPointer_ = p;
+    if (Selectable* control = pressed_.Get()) {
+      pressed_.Reset();
+      control->SetPressed(false);
+      control->OnPointerUp(p, false);
+    }
+    return;
+  }
   if (input->PointerDown()) {
     if (Selectable* old = pressed_.Get()) old->SetPressed(false);
     pressed_.Reset();

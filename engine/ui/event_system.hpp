@@ -22,6 +22,10 @@
 // hit graphic is marked blocksPointer. False with no hit, and false over plain panels - graphics
 // that belong to no interactable control and are not marked - even though those still hide what
 // lies under them from taps. The pointer's last position counts whether or not it is held.
+//
+// While something over the whole screen owns the pointer (Input::CapturePointer, a full-screen
+// ad), the pointer counts as over UI wherever it is, and no control is pressed or clicked: one
+// pressed when the pointer was taken is let go without a click.
 #pragma once
 
 #include <array>
@@ -55,7 +59,8 @@ class EventSystem : public EngineSystem {
   static EventSystem* Current();
   static EventSystem& Get();
 
-  // The rule above, at the current pointer position; false when no engine or no UI runs.
+  // The rule above, at the current pointer position; false when no engine or no UI runs, true
+  // while the pointer is captured.
   static bool IsPointerOverUI();
   bool PointerOverUI(Vec2 screen) const;
 
