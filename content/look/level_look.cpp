@@ -258,6 +258,8 @@ void DressPayZone(PayZone& zone, bool reversed) {
     AddVisual(t, "Gate", {.mesh = mesh::kPayGate, .position = {0.0f, 0.0f, ahead}});
   }
   if (GameObject* price = zone.CashCanvusdata.Get()) {
+    // High enough over the gate that the coins flying in pass under it.
+    price->transform().SetLocalPosition({0.0f, lt::kPriceHeight, ahead});
     if (TextLabel* label = zone.requiredCashtext.Get()) {
       label->SetColor(lt::kPriceText);
       label->SetSize(lt::kPriceTextSize);

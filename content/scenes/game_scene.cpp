@@ -232,11 +232,14 @@ void BuildGameScene(const LevelLibrary& library) {
   VirtualCamera* endCam = nullptr;
   for (const char* state : kCameraRigStates) {
     GameObject* v = Make(std::string("VCam") + state, &rigObject->transform());
-    // They look a little ahead of the bus, so the track coming up fills the screen.
+    // The chasing ones look a little ahead of the bus, so the track coming up fills the screen;
+    // the end camera, in front, looks back at the bus.
+    const bool end = std::string_view(state) == "End";
     auto* vc = v->AddComponent<VirtualCamera>(VirtualCameraDesc{.follow = &vehicle.bus->transform(),
                                                                 .followOffset = CameraOffset(state),
                                                                 .followSpace = FollowSpace::TargetYaw,
-                                                                .lookAt = vehicle.bus->cameraFollwer.Get(),
+                                                                .lookAt = end ? &vehicle.bus->transform()
+                                                                              : vehicle.bus->cameraFollwer.Get(),
                                                                 .positionDamping = 0.5f});
     rig->Map(state, vc);
     if (std::string_view(state) == "Main") startCam = vc;

@@ -152,7 +152,6 @@ Template PaidCoin() {
   return Template("PaidCoin", [](GameObject& root) {
     GameObject* coin = GameObject::Create("Coin", &root.transform());
     coin->AddComponent<engine::MeshRenderer>(engine::MeshRendererDesc{.mesh = look::mesh::kCoin});
-    coin->transform().SetLocalScale(Vec3{1.6f});
     // Spins as it flies.
     coin->AddComponent<engine::TweenAnimation>(std::vector<engine::TweenClip>{engine::TweenClip{
         .id = "Spin", .kind = engine::TweenClipKind::LocalRotate, .to = {0.0f, 360.0f, 0.0f}, .relative = true,

@@ -126,6 +126,7 @@ inline constexpr Color kWorldPad = Rgb(190, 90, 255, 150);
 inline constexpr Color kPricePlate = Rgb(35, 30, 60);
 inline constexpr Color kPriceText = Rgb(255, 220, 40);
 inline constexpr float kPriceTextSize = 1.6f;
+inline constexpr float kPriceHeight = 6.6f;  // above the pay zone's gate
 inline constexpr Vec3 kPricePlateSize{5.0f, 2.2f, 0.2f};
 inline constexpr Color kCoinGold = Rgb(255, 200, 20);
 inline constexpr Color kGate = Rgb(255, 205, 0);

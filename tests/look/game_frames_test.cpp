@@ -3,18 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/spline_computer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/convoy/bus.hpp"
+#include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
+#include "game/economy/pay_zone.hpp"
+#include "game/passengers/bus_drop.hpp"
 #include "game/passengers/bus_stop.hpp"
 #include "game/passengers/passenger_base.hpp"
 #include "game/passengers/zone_handler.hpp"
@@ -79,6 +84,7 @@ bool BusPaintNear(const PixelImage& image, Vec2 at, int radius) {
 
 class GameFramesTest : public holdline::testing::GameFrameTest {
  protected:
+  double dropSeen = -1.0;  // game time the first drop at a station was seen
   bool GameplayFor(float seconds) {
     double since = -1.0;
     return PlayUntil(
@@ -168,44 +174,110 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
     EXPECT_GT(renderer.stats().instances, 50);
   }
 
-  // In a zone.
-  ASSERT_TRUE(PlayUntil(
-      [] {
-        const Transform* bus = BusTransform();
-        for (ZoneHandler* z : InActiveLevel<ZoneHandler>())
-          if (bus && z->zoneType != ZoneType::GroundHurdle && InsideBox(z->gameObject(), bus->position())) return true;
-        return false;
-      },
-      60.0f));
-  EXPECT_LE(Render("zone").width, kWidth);
-  EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+  // On the way, each moment the first time it comes: in a zone, at a stop with passengers
+  // walking over, at a drop station letting them off, arriving at a pay zone.
+  struct Moment {
+    const char* name;
+    std::function<bool()> now;
+    bool shot = false;
+  };
+  std::vector<Moment> moments{
+      {"zone",
+       [] {
+         const Transform* bus = BusTransform();
+         for (ZoneHandler* z : InActiveLevel<ZoneHandler>())
+           if (z->zoneType != ZoneType::GroundHurdle && InsideBox(z->gameObject(), bus->position())) return true;
+         return false;
+       }},
+      {"stop",
+       [] {
+         const Transform* bus = BusTransform();
+         for (BusStop* s : InActiveLevel<BusStop>()) {
+           if (!InsideBox(s->gameObject(), bus->position())) continue;
+           for (const auto& p : s->availablePessengers)
+             if (p && p->isEnterd) return true;
+         }
+         return false;
+       }},
+      {"drop",
+       [this] {
+         const Transform* bus = BusTransform();
+         for (BusDrop* d : InActiveLevel<BusDrop>())
+           if (InsideBox(d->gameObject(), bus->position()) && d->havePessenger) {
+             // A moment after the first passenger stepped off.
+             if (dropSeen < 0.0) dropSeen = engine.time().time;
+             return engine.time().time - dropSeen > 0.5;
+           }
+         return false;
+       }},
+      {"pay",
+       [] {
+         const Transform* bus = BusTransform();
+         for (PayZone* p : InActiveLevel<PayZone>())
+           if (InsideBox(p->gameObject(), bus->position())) return true;
+         return false;
+       }},
+  };
+  // The first level, its end screen, then the second (the first pay zone) until every moment came.
+  const auto complete = [] { return Ui() && PanelShown(Ui()->competePanel); };
+  const auto allShot = [&] { return std::all_of(moments.begin(), moments.end(), [](const Moment& m) { return m.shot; }); };
+  bool endShot = false;
+  const double end = engine.time().time + 400.0;
+  while (!(endShot && allShot()) && engine.time().time < end) {
+    pilot(driver);
+    driver.Step();
+    if (complete() && !endShot) {
+      endShot = true;
+      driver.StepSeconds(0.5f);
+      const PixelImage image = Render("complete");
+      EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+      std::vector<Button*> buttons;
+      Ui()->competePanel->GetComponentsInChildren<Button>(buttons);
+      ASSERT_FALSE(buttons.empty());
+      const Rect next = buttons.front()->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_TRUE(Near(image, static_cast<int>(next.x) + 14, static_cast<int>(next.center().y), lt::kNextButton, 50));
+    }
+    const Transform* bus = BusTransform();
+    if (!bus) continue;  // between scenes
+    for (Moment& m : moments) {
+      if (m.shot || !m.now()) continue;
+      m.shot = true;
+      Render(m.name);
+      EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget) << m.name;
+    }
+  }
+  EXPECT_TRUE(endShot) << "the level never ended";
+  for (const Moment& m : moments) EXPECT_TRUE(m.shot) << m.name << " never came";
+}
 
-  // At a stop with passengers walking to the bus.
+// Coasting slowly over a drop throws riders off: they tumble as ragdolls.
+TEST_F(GameFramesTest, RidersThrownOffTumbleAsRagdolls) {
+  StartGame();
+  ASSERT_TRUE(GameplayFor(0.5f));
+  const PessengerData* tally = ReferenceManager::instance->pessengerData.Get();
+  ASSERT_TRUE(tally);
+  const int riders = tally->currentPessenger;
+  // The autopilot drives up to a TopDown zone; there it lets go.
   ASSERT_TRUE(PlayUntil(
       [] {
         const Transform* bus = BusTransform();
-        for (BusStop* s : InActiveLevel<BusStop>()) {
-          if (!bus || !InsideBox(s->gameObject(), bus->position())) continue;
-          for (const auto& p : s->availablePessengers)
-            if (p && p->isEnterd) return true;
+        for (ZoneHandler* z : InActiveLevel<ZoneHandler>()) {
+          const auto* box = z->GetComponent<BoxCollider>();
+          if (z->zoneType != ZoneType::TopDown || !box) continue;
+          const Vec3 local = z->transform().InverseTransformPoint(bus->position());
+          if (std::abs(local.x) < box->size.x * 0.5f && std::abs(local.z) < box->size.z * 0.5f) return true;
         }
         return false;
       },
-      60.0f));
+      120.0f));
+  driver.PointerUp();
+  ASSERT_TRUE(PlayUntil([&] { return tally->currentPessenger < riders; }, 15.0f, false));
   driver.StepSeconds(0.3f);
-  Render("stop");
+  Render("tumble");
   EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
-
-  // The end of the level.
-  ASSERT_TRUE(PlayUntil([] { return Ui() && PanelShown(Ui()->competePanel); }, 240.0f));
-  driver.StepSeconds(0.5f);
-  const PixelImage image = Render("complete");
-  EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
-  std::vector<Button*> buttons;
-  Ui()->competePanel->GetComponentsInChildren<Button>(buttons);
-  ASSERT_FALSE(buttons.empty());
-  const Rect next = buttons.front()->GetComponent<RectTransform>()->ScreenRect();
-  EXPECT_TRUE(Near(image, static_cast<int>(next.x) + 14, static_cast<int>(next.center().y), lt::kNextButton, 50));
+  GameObject* part = FindWithTag("RagDoll");
+  ASSERT_TRUE(part);
+  EXPECT_TRUE(part->GetComponentInChildren<MeshRenderer>()) << "a part shows its mesh";
 }
 
 // Each theme's level: its sky and decor, within the draw-call budget.
