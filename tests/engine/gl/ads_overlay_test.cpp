@@ -78,9 +78,11 @@ TEST_F(AdsOverlayTest, AVisibleBannerShowsAsAStripAtItsPosition) {
   EXPECT_FALSE(renderer.ads().bannerShown());
 }
 
-// A shown interstitial covers the frame with a card whose close button counts the seconds down
-// and then offers to close; closing it gives the frame back.
+// A shown interstitial covers the frame with a card whose close button counts the network's
+// seconds down (real time: the game is paused meanwhile) and then offers to close, where the
+// network takes the tap; closing it gives the frame back.
 TEST_F(AdsOverlayTest, AShownInterstitialCoversTheFrameWithACountdown) {
+  Time::SetTimeScale(0.0f);
   ads->SetSdkKey(std::string(86, 'k'));
   ads->InitializeSdk();
   ads->LoadInterstitial(kInterstitialUnit);
@@ -100,6 +102,7 @@ TEST_F(AdsOverlayTest, AShownInterstitialCoversTheFrameWithACountdown) {
   EXPECT_LT(Brightness(image, 3, kHeight / 2), 3 * 50);
   EXPECT_GT(Brightness(image, kWidth / 2, kHeight / 4), 3 * 200);
   const Rect close = overlay.closeButton();
+  EXPECT_EQ(close, LocalAdNetwork::InterstitialLayoutFor({kWidth, kHeight}).closeButton);
   EXPECT_GT(close.x, kWidth / 2);
   EXPECT_GT(close.y, kHeight / 2);
   EXPECT_GT(Brightness(image, static_cast<int>(close.x + close.width * 0.25f), static_cast<int>(close.center().y)),
@@ -108,15 +111,35 @@ TEST_F(AdsOverlayTest, AShownInterstitialCoversTheFrameWithACountdown) {
   driver.StepSeconds(2.05f);
   RenderFrame();
   EXPECT_EQ(overlay.closeCountdown(), 3);
+  EXPECT_EQ(network->CloseCountdown(), 3);
   driver.StepSeconds(3.0f);
   image = RenderFrame();
   MaybeSavePng(image, "interstitial_closable");
   EXPECT_TRUE(overlay.closable());
 
-  network->CloseInterstitial();
-  driver.Step();
+  driver.Tap(close.center());
   EXPECT_TRUE(RowsAre(RenderFrame(), 0, kHeight, kWhite));
   EXPECT_FALSE(overlay.interstitialShown());
+}
+
+// The overlay shows whatever countdown the network runs.
+TEST_F(AdsOverlayTest, TheCloseButtonShowsTheNetworksCountdown) {
+  auto* network = Services::Get().localAds();
+  network->SetCloseDelaySeconds(2.0f);
+  ads->SetSdkKey(std::string(86, 'k'));
+  ads->InitializeSdk();
+  ads->LoadInterstitial(kInterstitialUnit);
+  ASSERT_TRUE(driver.StepUntil([&] { return ads->IsInterstitialReady(kInterstitialUnit); }, 1.0f));
+  ads->ShowInterstitial(kInterstitialUnit);
+  RenderFrame();
+  EXPECT_EQ(renderer.ads().closeCountdown(), 2);
+  driver.StepSeconds(1.05f);
+  RenderFrame();
+  EXPECT_EQ(renderer.ads().closeCountdown(), 1);
+  driver.StepSeconds(1.0f);
+  RenderFrame();
+  EXPECT_TRUE(renderer.ads().closable());
+  EXPECT_TRUE(network->IsInterstitialClosable());
 }
 
 }  // namespace
