@@ -24,13 +24,13 @@ namespace keys = Dovrane::StoredKeys;
 
 namespace {
 
-constexpr double kTapGap = 1.5;       // seconds between taps on screens
-constexpr double kHorizon = 5000.0;   // units of track ahead it reads: all of it
-constexpr double kSettle = 0.4;       // seconds standing before a visit may count as over
+constexpr double kTapGap = 1.5;      // seconds between taps on screens
+constexpr double kHorizon = 5000.0;  // units of track ahead it reads: all of it
+constexpr double kSettle = 0.4;      // seconds standing before a visit may count as over
 constexpr double kStopPatience = 12.0;
 constexpr double kPayPatience = 45.0;
 constexpr double kStandingSpeed = 0.5;
-constexpr double kSpareRoom = 2.0;    // units beyond the bare minimum to get up to speed
+constexpr double kSpareRoom = 2.0;  // units beyond the bare minimum to get up to speed
 
 // Released, the speed falls by the slow-down factor per unit of track (dv/dx = -k), so the bus
 // coasts v / k units before it stands.
@@ -242,7 +242,9 @@ void Autopilot::Drive(engine::HeadlessDriver& driver) {
         continue;
       }
       // Held one frame more, could it still be braked to the limit before the zone?
-      const double next = v + (top - v) * std::clamp(tuning::kSpeedUpFactor * engine::Engine::Get().time().deltaTime, 0.0f, 1.0f);
+      const double next =
+          v +
+          (top - v) * std::clamp(tuning::kSpeedUpFactor * engine::Engine::Get().time().deltaTime, 0.0f, 1.0f);
       const double room = std::max(0.0, a.from - step - 0.5);
       if (next - tuning::kSlowDownFactor * room >= kCurveSpeed - 1.0) hold = false;
       continue;

@@ -76,7 +76,8 @@ void Course::Read(engine::GameObject& levelRoot) {
     std::vector<engine::SplineSample> samples;
     samples.reserve(static_cast<std::size_t>(count) + 1);
     std::uint32_t hint = 0;
-    for (int i = 0; i <= count; ++i) samples.push_back(curve.EvaluateAtDistance(std::min(length, i * kSampleStep), &hint));
+    for (int i = 0; i <= count; ++i)
+      samples.push_back(curve.EvaluateAtDistance(std::min(length, i * kSampleStep), &hint));
     for (const Volume& v : volumes) {
       const engine::Vec3 centre = v.box->transform().position();
       const float near = glm::length(v.box->size) * 0.5f + glm::length(tuning::kBusSize);
@@ -152,7 +153,8 @@ void Course::Ahead(const engine::SplineComputer& spline, double distance, engine
     std::erase_if(out, [&](const StretchAhead& s) { return s.from > bridgeAt; });
     AddAhead(*next, nextDistance, direction, bridgeAt, horizon, out);
   }
-  std::sort(out.begin(), out.end(), [](const StretchAhead& a, const StretchAhead& b) { return a.from < b.from; });
+  std::sort(out.begin(), out.end(),
+            [](const StretchAhead& a, const StretchAhead& b) { return a.from < b.from; });
 }
 
 }  // namespace content

@@ -26,7 +26,7 @@ enum class StretchKind {
 
 struct Stretch {
   StretchKind kind = StretchKind::Slow;
-  double from = 0.0, to = 0.0;  // distances along the spline where the bus box touches the volume
+  double from = 0.0, to = 0.0;           // distances along the spline where the bus box touches the volume
   engine::Ref<engine::Component> owner;  // the trigger's component (a ZoneHandler, BusStop, ...)
 };
 

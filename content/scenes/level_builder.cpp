@@ -42,7 +42,8 @@ GameObject* TrackTrigger(const std::string& name, Transform& parent, const Splin
                          const Placement& at, Vec3 size) {
   const SplineSample sample = track.Evaluate(track.Project(at.position));
   GameObject* o = GameObject::Create(name, &parent);
-  o->transform().SetPositionAndRotation(sample.position, sample.rotation * Euler(at.rotation.x, at.rotation.y, at.rotation.z));
+  o->transform().SetPositionAndRotation(sample.position,
+                                        sample.rotation * Euler(at.rotation.x, at.rotation.y, at.rotation.z));
   auto* box = o->AddComponent<BoxCollider>();
   box->isTrigger = true;
   box->size = size;
@@ -52,15 +53,20 @@ GameObject* TrackTrigger(const std::string& name, Transform& parent, const Splin
 
 ZoneType ZoneOf(SpeedZoneKind kind) {
   switch (kind) {
-    case SpeedZoneKind::TopDown: return ZoneType::TopDown;
-    case SpeedZoneKind::Left: return ZoneType::Left;
-    case SpeedZoneKind::Right: return ZoneType::Right;
-    case SpeedZoneKind::Up: return ZoneType::Up;
+    case SpeedZoneKind::TopDown:
+      return ZoneType::TopDown;
+    case SpeedZoneKind::Left:
+      return ZoneType::Left;
+    case SpeedZoneKind::Right:
+      return ZoneType::Right;
+    case SpeedZoneKind::Up:
+      return ZoneType::Up;
   }
   return ZoneType::TopDown;
 }
 
-void Spots(std::vector<Ref<Transform>>& out, GameObject& owner, const std::vector<Vec3>& points, const char* name) {
+void Spots(std::vector<Ref<Transform>>& out, GameObject& owner, const std::vector<Vec3>& points,
+           const char* name) {
   for (std::size_t i = 0; i < points.size(); ++i) {
     GameObject* p = GameObject::Create(name + std::to_string(i), &owner.transform());
     p->transform().SetLocalPosition(points[i]);
@@ -89,7 +95,8 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   SplineComputer& main = *tracks[layout.tracks[0].name];
   level->initialSpline = &main;
   marker->track = &main;
-  if (layout.startPoint) level->startPoint = &Place("LevelStart", root->transform(), *layout.startPoint)->transform();
+  if (layout.startPoint)
+    level->startPoint = &Place("LevelStart", root->transform(), *layout.startPoint)->transform();
   if (layout.endPoint) level->endPoint = &Place("LevelEnd", root->transform(), *layout.endPoint)->transform();
 
   // The start spawner stands a figure per rider beside the train.
@@ -141,7 +148,8 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   }
 
   const Template passenger = templates::StopPassenger(tu::kPassengerWalkSpeed);
-  auto station = [&](const StationLayout& st, const std::string& name, BusStopBase& component, GameObject& o) {
+  auto station = [&](const StationLayout& st, const std::string& name, BusStopBase& component,
+                     GameObject& o) {
     Spots(component.sponePoint, o, st.spawnPoints, "Point");
     component.pessangerPrefeb = passenger;
     GameObject* sign = GameObject::Create("Sign", &o.transform());
@@ -155,13 +163,15 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   };
   const Vec3 stationSize{tu::kStationWidth, tu::kZoneHeight, tu::kStationLength};
   for (std::size_t i = 0; i < layout.busStops.size(); ++i) {
-    GameObject* o = TrackTrigger("BusStop" + std::to_string(i), root->transform(), main, layout.busStops[i].at, stationSize);
+    GameObject* o = TrackTrigger("BusStop" + std::to_string(i), root->transform(), main,
+                                 layout.busStops[i].at, stationSize);
     auto* stop = o->AddComponent<BusStop>();
     stop->stopState = StopState::PickStop;
     station(layout.busStops[i], o->name(), *stop, *o);
   }
   for (std::size_t i = 0; i < layout.dropStations.size(); ++i) {
-    GameObject* o = TrackTrigger("BusDrop" + std::to_string(i), root->transform(), main, layout.dropStations[i].at, stationSize);
+    GameObject* o = TrackTrigger("BusDrop" + std::to_string(i), root->transform(), main,
+                                 layout.dropStations[i].at, stationSize);
     auto* drop = o->AddComponent<BusDrop>();
     drop->stopState = StopState::DropStop;
     station(layout.dropStations[i], o->name(), *drop, *o);
@@ -186,7 +196,8 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   }
 
   // Pay zones; a track zone opens its track through the level's track manager.
-  GameObject* trackManagerObject = GameObject::Create("Tracks" + std::to_string(index + 1), &root->transform());
+  GameObject* trackManagerObject =
+      GameObject::Create("Tracks" + std::to_string(index + 1), &root->transform());
   auto* trackManager = trackManagerObject->AddComponent<TrackManager>();
   for (std::size_t i = 0; i < layout.payZones.size(); ++i) {
     const auto& p = layout.payZones[i];
@@ -222,7 +233,8 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   // A piece no pay zone unlocks is open from the start.
   for (auto& [piece, switches] : junctionsInto) {
     bool paidFor = false;
-    for (const auto& p : layout.payZones) paidFor = paidFor || (p.kind == PayZoneKind::Track && p.unlocks == piece);
+    for (const auto& p : layout.payZones)
+      paidFor = paidFor || (p.kind == PayZoneKind::Track && p.unlocks == piece);
     if (paidFor) continue;
     for (auto& sw : switches)
       if (sw) sw->SetAllActive(true);

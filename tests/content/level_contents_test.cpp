@@ -65,7 +65,8 @@ TEST(LevelContents, BothKindsOfPayZoneComeInTheSecondToFourthLevels) {
   std::set<content::PayZoneKind> kinds;
   for (int i = 1; i <= 3; ++i)
     for (const auto& p : Library().at(i).payZones) kinds.insert(p.kind);
-  EXPECT_EQ(kinds, (std::set<content::PayZoneKind>{content::PayZoneKind::Track, content::PayZoneKind::World}));
+  EXPECT_EQ(kinds,
+            (std::set<content::PayZoneKind>{content::PayZoneKind::Track, content::PayZoneKind::World}));
 }
 
 TEST(LevelContents, EachLevelStartsAtTheEndItIsDrivenFrom) {

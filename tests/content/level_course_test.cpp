@@ -46,7 +46,8 @@ class LevelCourseTest : public holdline::testing::EngineTest {
     return o->AddComponent<T>();
   }
 
-  std::vector<StretchAhead> Ahead(const engine::SplineComputer& on, double distance, Spline::Direction direction) {
+  std::vector<StretchAhead> Ahead(const engine::SplineComputer& on, double distance,
+                                  Spline::Direction direction) {
     std::vector<StretchAhead> out;
     course.Ahead(on, distance, direction, 1e9, out);
     return out;
@@ -92,7 +93,7 @@ TEST_F(LevelCourseTest, AheadCountsFromTheBusInItsWayOfTravel) {
 
 TEST_F(LevelCourseTest, AnOpenBridgeLeadsTheWayOntoTheOtherTrack) {
   engine::SplineComputer* side = Track("side", {{0, 0, 60}, {40, 0, 100}, {80, 0, 140}});
-  Trigger<ZoneHandler>({0, 0, 90}, 6.0f)->zoneType = ZoneType::Right;      // on main past the junction
+  Trigger<ZoneHandler>({0, 0, 90}, 6.0f)->zoneType = ZoneType::Right;        // on main past the junction
   auto* end = Trigger<StartEnding>({80, 0, 140}, 4.0f, &side->transform());  // at the end of the side track
   engine::GameObject* junction = Make("Junction", &root->transform());
   auto* node = junction->AddComponent<engine::Node>();

@@ -113,13 +113,15 @@ const BadCase kBadCases[] = {
      "level_03.json: payZones[0].price: expected at least 1, found 0"},
     {"zone on a missing track", [](Json& j) { j["zones"][0]["track"] = "tunnel"; },
      "level_03.json: zones[0].track: no track named 'tunnel'"},
-    {"hurdle track not a string", [](Json& j) { j["hurdles"] = Json::parse(R"([{"position": [0,0,6], "size": [3,1,1], "track": 2}])"); },
+    {"hurdle track not a string",
+     [](Json& j) { j["hurdles"] = Json::parse(R"([{"position": [0,0,6], "size": [3,1,1], "track": 2}])"); },
      "level_03.json: hurdles[0].track: expected a string, found an integer"},
     {"camera trigger on an empty track name", [](Json& j) { j["cameraTriggers"][0]["track"] = ""; },
      "level_03.json: cameraTriggers[0].track: expected a non-empty string"},
     {"second track pay zone",
      [](Json& j) {
-       j["payZones"].push_back(Json::parse(R"({"kind": "Track", "position": [0,0,9], "price": 2, "save": "T2", "unlocks": "bridge"})"));
+       j["payZones"].push_back(Json::parse(
+           R"({"kind": "Track", "position": [0,0,9], "price": 2, "save": "T2", "unlocks": "bridge"})"));
      },
      "level_03.json: payZones[1].kind: a level has at most one Track pay zone"},
 };
@@ -133,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderErrors, ::testing::ValuesIn(kBadCases
 
 TEST(LevelLoader, ThingsMayLieOnAnotherTrack) {
   Json j = GoodLevel();
-  j["zones"].push_back(Json::parse(R"({"kind": "Up", "position": [0,0,25], "length": 3, "track": "bridge"})"));
+  j["zones"].push_back(
+      Json::parse(R"({"kind": "Up", "position": [0,0,25], "length": 3, "track": "bridge"})"));
   j["hurdles"] = Json::parse(R"([{"position": [0,0,26], "size": [3,1,1], "track": "bridge"}])");
   j["cameraTriggers"][0]["track"] = "main";  // the level's own track, named
   const auto result = LoadLevel("good.json", j.dump());

@@ -4,11 +4,10 @@
 // split by level range so CTest plays them side by side.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -117,9 +116,8 @@ TEST_P(EveryLevel, BuildsWithItsThingsOnItsTracks) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(0, 12), [](const auto& info) {
-  return "level_" + std::to_string(info.param + 1);
-});
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(0, 12),
+                         [](const auto& info) { return "level_" + std::to_string(info.param + 1); });
 
 // What a player has stored after some sessions.
 struct Profile {
@@ -172,9 +170,11 @@ class AllLevelsRun : public ::testing::Test {
     std::FILE* err = std::tmpfile();
     app::RunEnvironment environment{out, err, [](const char*) -> const char* { return nullptr; }, {}};
     if (!frameTimes.empty())
-      environment.registerScenes = [frameTimes](engine::SceneManager& scenes, const content::LevelLibrary& levels) {
+      environment.registerScenes = [frameTimes](engine::SceneManager& scenes,
+                                                const content::LevelLibrary& levels) {
         content::GameScenes game = content::RegisterGameScenes(scenes, levels);
-        game.autopilot = [pilot = game.autopilot, frameTimes, frame = std::size_t{0}](engine::HeadlessDriver& d) mutable {
+        game.autopilot = [pilot = game.autopilot, frameTimes,
+                          frame = std::size_t{0}](engine::HeadlessDriver& d) mutable {
           d.SetFrameTime(frameTimes[frame++ % frameTimes.size()]);
           pilot(d);
         };
@@ -220,9 +220,7 @@ class AllLevelsRun : public ::testing::Test {
   fs::path root;
 };
 
-TEST_F(AllLevelsRun, LevelsOneToFourFromAFreshProfile) {
-  ExpectCleanRuns(Play(4), 1, 4);
-}
+TEST_F(AllLevelsRun, LevelsOneToFourFromAFreshProfile) { ExpectCleanRuns(Play(4), 1, 4); }
 
 TEST_F(AllLevelsRun, LevelsFiveToEightWithATopSpeedAboveTheCurveLimit) {
   WriteProfile({.levelNumber = 4, .topSpeed = 32.0f, .capacity = 6, .income = 2, .coins = 10});
@@ -236,7 +234,8 @@ TEST_F(AllLevelsRun, BackwardLevelsNineToTwelveAtTopSpeed) {
   // At this top speed the curves are only passed by letting go in time.
   float fastest = 0.0f;
   for (const auto& e : events)
-    if (e.value("event", "") == "zone" && e["kind"] == "TopDown") fastest = std::max(fastest, e["speed"].get<float>());
+    if (e.value("event", "") == "zone" && e["kind"] == "TopDown")
+      fastest = std::max(fastest, e["speed"].get<float>());
   EXPECT_GT(fastest, 30.0f);
 }
 
