@@ -93,7 +93,8 @@ FigureParts BuildFigure(GameObject& root, FigureLook look, int riderIndex, bool 
   p.rightLeg = rightLeg;
 
   p.torso = AddVisual(*spine, "Part", {.mesh = mesh::kTorso});
-  p.pelvis = AddVisual(*hips, "Part", {.mesh = mesh::kBox, .position = {0.0f, 0.02f, 0.0f}, .scale = {0.44f, 0.2f, 0.26f}});
+  p.pelvis = AddVisual(*hips, "Part",
+                       {.mesh = mesh::kBox, .position = {0.0f, 0.02f, 0.0f}, .scale = {0.44f, 0.2f, 0.26f}});
   const Vec3 arm{1.0f, kArmLength, 1.0f}, leg{1.2f, kLegLength, 1.1f};
   p.leftArmMesh = AddVisual(*leftArm, "Part", {.mesh = mesh::kLimb, .scale = arm});
   p.rightArmMesh = AddVisual(*rightArm, "Part", {.mesh = mesh::kLimb, .scale = arm});
@@ -105,18 +106,31 @@ FigureParts BuildFigure(GameObject& root, FigureLook look, int riderIndex, bool 
   if (look == FigureLook::Rider) {
     const bool cap = riderIndex % 2 == 1;
     const std::size_t slot = cap ? 2 : 3;
-    p.accessories[slot] = cap ? &AddVisual(*head, "Cap", {.mesh = mesh::kCap, .color = lt::kLooks[2].hat,
-                                                          .position = {0.0f, 0.12f, 0.0f}, .euler = {0.0f, 180.0f, 0.0f}})
-                                     ->gameObject()
-                              : &AddVisual(*head, "Hair", {.mesh = mesh::kHair, .color = lt::kLooks[3].hat})->gameObject();
+    p.accessories[slot] =
+        cap ? &AddVisual(*head, "Cap",
+                         {.mesh = mesh::kCap,
+                          .color = lt::kLooks[2].hat,
+                          .position = {0.0f, 0.12f, 0.0f},
+                          .euler = {0.0f, 180.0f, 0.0f}})
+                   ->gameObject()
+            : &AddVisual(*head, "Hair", {.mesh = mesh::kHair, .color = lt::kLooks[3].hat})->gameObject();
   } else {
-  p.accessories[0] = &AddVisual(*head, "Shades", {.mesh = mesh::kShades, .color = lt::kLooks[0].hat,
-                                                  .position = {0.0f, 0.03f, 0.19f}})->gameObject();
-  p.accessories[1] = &AddVisual(*head, "Hat", {.mesh = mesh::kCowboyHat, .color = lt::kLooks[1].hat,
-                                               .position = {0.0f, 0.16f, 0.0f}})->gameObject();
-  p.accessories[2] = &AddVisual(*head, "Cap", {.mesh = mesh::kCap, .color = lt::kLooks[2].hat,
-                                               .position = {0.0f, 0.12f, 0.0f}, .euler = {0.0f, 180.0f, 0.0f}})->gameObject();
-  p.accessories[3] = &AddVisual(*head, "Hair", {.mesh = mesh::kHair, .color = lt::kLooks[3].hat})->gameObject();
+    p.accessories[0] =
+        &AddVisual(*head, "Shades",
+                   {.mesh = mesh::kShades, .color = lt::kLooks[0].hat, .position = {0.0f, 0.03f, 0.19f}})
+             ->gameObject();
+    p.accessories[1] =
+        &AddVisual(*head, "Hat",
+                   {.mesh = mesh::kCowboyHat, .color = lt::kLooks[1].hat, .position = {0.0f, 0.16f, 0.0f}})
+             ->gameObject();
+    p.accessories[2] = &AddVisual(*head, "Cap",
+                                  {.mesh = mesh::kCap,
+                                   .color = lt::kLooks[2].hat,
+                                   .position = {0.0f, 0.12f, 0.0f},
+                                   .euler = {0.0f, 180.0f, 0.0f}})
+                            ->gameObject();
+    p.accessories[3] =
+        &AddVisual(*head, "Hair", {.mesh = mesh::kHair, .color = lt::kLooks[3].hat})->gameObject();
   }
 
   FigurePose* figure = root.AddComponent<FigurePose>();
@@ -162,7 +176,8 @@ FigurePoseKind FigurePose::PoseNow() const {
   const int state = a->currentStateHash();
   if (state == kWalkHash) {
     // A walker that has arrived (or is parked) stands.
-    if (const NavAgent* agent = agent_.Get(); agent && agent->isActiveAndEnabled() && SqrMagnitude(agent->velocity()) < 0.01f)
+    if (const NavAgent* agent = agent_.Get();
+        agent && agent->isActiveAndEnabled() && SqrMagnitude(agent->velocity()) < 0.01f)
       return FigurePoseKind::Stand;
     return FigurePoseKind::Walk;
   }
@@ -210,7 +225,8 @@ void FigurePose::Pose(FigurePoseKind pose, float t) {
       spreadL = 25.0f, spreadR = -25.0f;
       break;
     }
-    case FigurePoseKind::Stand: break;
+    case FigurePoseKind::Stand:
+      break;
   }
   hips->SetLocalPosition(hipsAt);
   la->SetLocalEulerAngles({armL, 0.0f, -spreadL});

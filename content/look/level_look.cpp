@@ -120,11 +120,15 @@ struct ZoneColours {
 
 ZoneColours ColoursOf(ZoneType type) {
   switch (type) {
-    case ZoneType::TopDown: return {lt::kFastZone, lt::kFastChevron, lt::kFastChevron, mesh::kAheadSign};
+    case ZoneType::TopDown:
+      return {lt::kFastZone, lt::kFastChevron, lt::kFastChevron, mesh::kAheadSign};
     case ZoneType::Left:
-    case ZoneType::Right: return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kArrowSign};
-    case ZoneType::Up: return {lt::kUpZone, lt::kUpChevron, lt::kUpChevron, mesh::kHumpSign};
-    case ZoneType::GroundHurdle: break;
+    case ZoneType::Right:
+      return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kArrowSign};
+    case ZoneType::Up:
+      return {lt::kUpZone, lt::kUpChevron, lt::kUpChevron, mesh::kHumpSign};
+    case ZoneType::GroundHurdle:
+      break;
   }
   return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kHumpSign};
 }
@@ -175,7 +179,8 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   const Spline& curve = track.spline();
   const double centre = curve.PercentToDistance(track.Project(zone.transform().position()));
   const std::string id = "look/zone/" + levelName + "/" + zone.name();
-  if (!library.Contains(id)) library.Register(id, ZoneMarking(zone, curve, centre, box->size.z, reversed, *chevron));
+  if (!library.Contains(id))
+    library.Register(id, ZoneMarking(zone, curve, centre, box->size.z, reversed, *chevron));
   AddVisual(zone.transform(), "ZoneStrip", {.mesh = id, .material = "Unlit"});
   if (zone.zoneType == ZoneType::GroundHurdle) return;
 
@@ -185,7 +190,8 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   const ZoneColours c = ColoursOf(zone.zoneType);
   for (float side : {-1.0f, 1.0f}) {
     MeshRenderer* board = AddVisual(zone.transform(), "ZoneBoard", {.mesh = c.sign, .color = c.board});
-    board->transform().SetPositionAndRotation(entry.position + entry.right * (side * lt::kBoardSide), entry.rotation);
+    board->transform().SetPositionAndRotation(entry.position + entry.right * (side * lt::kBoardSide),
+                                              entry.rotation);
     // The sign's arrow points left; mirrored, it points right.
     if (zone.zoneType == ZoneType::Right) board->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
   }
@@ -196,10 +202,13 @@ void DressHurdleBar(ZoneHandler& zone) {
   if (!bar) return;
   auto* box = bar->gameObject().GetComponent<BoxCollider>();
   const Vec3 size = box ? box->size : Vec3{3.0f, 0.6f, 0.6f};
-  AddVisual(*bar, "HurdleMesh", {.mesh = mesh::kHurdle, .position = {0.0f, size.y * 0.5f, 0.0f}, .scale = size});
+  AddVisual(*bar, "HurdleMesh",
+            {.mesh = mesh::kHurdle, .position = {0.0f, size.y * 0.5f, 0.0f}, .scale = size});
   for (float side : {-1.0f, 1.0f})
     AddVisual(*bar, "HurdlePost",
-              {.mesh = mesh::kBox, .color = lt::kHurdleB, .position = {side * (size.x * 0.5f + 0.15f), size.y * 0.6f, 0.0f},
+              {.mesh = mesh::kBox,
+               .color = lt::kHurdleB,
+               .position = {side * (size.x * 0.5f + 0.15f), size.y * 0.6f, 0.0f},
                .scale = {0.25f, size.y * 1.2f, 0.25f}});
 }
 
@@ -224,21 +233,39 @@ void DressStation(BusStopBase& station, bool drop) {
     white->AddComponent<MeshRenderer>(
         MeshRendererDesc{.mesh = mesh::kOutline, .color = lt::kOutlineWhite, .material = "Unlit"});
   // The pad the bus stops on, and the platform the passengers stand on.
-  AddVisual(t, "Pad", {.mesh = mesh::kBox, .color = drop ? lt::kDropPad : lt::kStopPad, .position = {0.0f, 0.03f, 0.0f},
-                       .scale = {lt::kTrackWidth + 0.6f, 0.04f, length - 1.0f}, .material = "Unlit"});
-  AddVisual(t, "Platform", {.mesh = mesh::kBox, .color = lt::kPlatform, .position = {side * 5.2f, 0.1f, 0.0f},
-                            .scale = {4.0f, 0.2f, length * 0.7f}});
-  AddVisual(t, "StationSign", {.mesh = drop ? mesh::kDropSign : mesh::kStopSign,
-                               .position = {side * lt::kSignSide, 0.0f, -length * 0.3f}, .euler = {0.0f, side * -20.0f, 0.0f}});
-  AddVisual(t, "Bench", {.mesh = mesh::kBench, .position = {side * 6.6f, 0.2f, length * 0.2f}, .euler = {0.0f, side * 90.0f, 0.0f}});
+  AddVisual(t, "Pad",
+            {.mesh = mesh::kBox,
+             .color = drop ? lt::kDropPad : lt::kStopPad,
+             .position = {0.0f, 0.03f, 0.0f},
+             .scale = {lt::kTrackWidth + 0.6f, 0.04f, length - 1.0f},
+             .material = "Unlit"});
+  AddVisual(t, "Platform",
+            {.mesh = mesh::kBox,
+             .color = lt::kPlatform,
+             .position = {side * 5.2f, 0.1f, 0.0f},
+             .scale = {4.0f, 0.2f, length * 0.7f}});
+  AddVisual(t, "StationSign",
+            {.mesh = drop ? mesh::kDropSign : mesh::kStopSign,
+             .position = {side * lt::kSignSide, 0.0f, -length * 0.3f},
+             .euler = {0.0f, side * -20.0f, 0.0f}});
+  AddVisual(t, "Bench",
+            {.mesh = mesh::kBench,
+             .position = {side * 6.6f, 0.2f, length * 0.2f},
+             .euler = {0.0f, side * 90.0f, 0.0f}});
   // The sign over a station the bus is not at: a bobbing arrow.
   if (GameObject* sign = station.indicationSign.Get()) {
     GameObject* arrow = GameObject::Create("Arrow", &sign->transform());
     arrow->transform().SetLocalPosition({0.0f, lt::kArrowHeight, 0.0f});
     arrow->AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = mesh::kArrowDown, .color = lt::kMarkerArrow});
-    arrow->AddComponent<TweenAnimation>(std::vector<TweenClip>{
-        TweenClip{.id = "Bob", .kind = TweenClipKind::LocalMove, .to = {0.0f, 0.9f, 0.0f}, .relative = true,
-                  .duration = 0.6f, .ease = Ease::InOutSine, .loops = -1, .loopType = LoopType::Yoyo, .playOnStart = true}});
+    arrow->AddComponent<TweenAnimation>(std::vector<TweenClip>{TweenClip{.id = "Bob",
+                                                                         .kind = TweenClipKind::LocalMove,
+                                                                         .to = {0.0f, 0.9f, 0.0f},
+                                                                         .relative = true,
+                                                                         .duration = 0.6f,
+                                                                         .ease = Ease::InOutSine,
+                                                                         .loops = -1,
+                                                                         .loopType = LoopType::Yoyo,
+                                                                         .playOnStart = true}});
   }
 }
 
@@ -248,12 +275,20 @@ void DressPayZone(PayZone& zone, bool reversed) {
   Transform& t = zone.transform();
   const bool world = dynamic_cast<NewWorldUnlock*>(&zone) != nullptr;
   const float ahead = (reversed ? -1.0f : 1.0f) * (tuning::kStationLength * 0.5f - 1.0f);
-  AddVisual(t, "Pad", {.mesh = mesh::kBox, .color = world ? lt::kWorldPad : lt::kPayPad, .position = {0.0f, 0.03f, 0.0f},
-                       .scale = {lt::kTrackWidth + 0.6f, 0.04f, tuning::kStationLength - 1.0f}, .material = "Unlit"});
+  AddVisual(t, "Pad",
+            {.mesh = mesh::kBox,
+             .color = world ? lt::kWorldPad : lt::kPayPad,
+             .position = {0.0f, 0.03f, 0.0f},
+             .scale = {lt::kTrackWidth + 0.6f, 0.04f, tuning::kStationLength - 1.0f},
+             .material = "Unlit"});
   if (world) {
     AddVisual(t, "Portal", {.mesh = mesh::kPortal, .position = {0.0f, 0.0f, ahead}});
-    AddVisual(t, "PortalGlow", {.mesh = mesh::kBox, .color = lt::kPortalGlow, .position = {0.0f, 3.6f, ahead},
-                                .scale = {9.2f, 7.2f, 0.1f}, .material = "Unlit"});
+    AddVisual(t, "PortalGlow",
+              {.mesh = mesh::kBox,
+               .color = lt::kPortalGlow,
+               .position = {0.0f, 3.6f, ahead},
+               .scale = {9.2f, 7.2f, 0.1f},
+               .material = "Unlit"});
   } else {
     AddVisual(t, "Gate", {.mesh = mesh::kPayGate, .position = {0.0f, 0.0f, ahead}});
   }
@@ -265,8 +300,10 @@ void DressPayZone(PayZone& zone, bool reversed) {
       label->SetSize(lt::kPriceTextSize);
       label->faceCamera = true;
     }
-    AddVisual(price->transform(), "Plate", {.mesh = mesh::kPlate, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}});
-    AddVisual(price->transform(), "PlateCoin", {.mesh = mesh::kCoin, .position = {0.0f, lt::kPricePlateSize.y * 0.5f + 0.5f, 0.1f}});
+    AddVisual(price->transform(), "Plate",
+              {.mesh = mesh::kPlate, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}});
+    AddVisual(price->transform(), "PlateCoin",
+              {.mesh = mesh::kCoin, .position = {0.0f, lt::kPricePlateSize.y * 0.5f + 0.5f, 0.1f}});
   }
 }
 
@@ -276,16 +313,23 @@ void DressSpawner(PessengerSponer& spawner) {
   for (const auto& s : spawner.SpawnPosition)
     if (Transform* spot = s.Get())
       AddVisual(*spot, "SpotPad",
-                {.mesh = mesh::kCylinder, .color = spawner.isStartPoint ? lt::kPlatform : lt::kLandingPad,
-                 .position = {0.0f, 0.04f, 0.0f}, .scale = {1.1f, 0.04f, 1.1f}});
+                {.mesh = mesh::kCylinder,
+                 .color = spawner.isStartPoint ? lt::kPlatform : lt::kLandingPad,
+                 .position = {0.0f, 0.04f, 0.0f},
+                 .scale = {1.1f, 0.04f, 1.1f}});
   for (const auto& f : spawner.flag) {
     GameObject* flag = f.Get();
     if (!flag) continue;
     // The flag rises out of the ground the first time it is switched on.
-    MeshRenderer* cloth = AddVisual(flag->transform(), "FlagMesh", {.mesh = mesh::kFlag, .position = {0.0f, -2.6f, 0.0f}});
-    cloth->gameObject().AddComponent<TweenAnimation>(std::vector<TweenClip>{
-        TweenClip{.id = "Raise", .kind = TweenClipKind::LocalMove, .to = {0.0f, 0.0f, 0.0f}, .duration = 0.6f,
-                  .ease = Ease::OutBack, .playOnStart = true}});
+    MeshRenderer* cloth =
+        AddVisual(flag->transform(), "FlagMesh", {.mesh = mesh::kFlag, .position = {0.0f, -2.6f, 0.0f}});
+    cloth->gameObject().AddComponent<TweenAnimation>(
+        std::vector<TweenClip>{TweenClip{.id = "Raise",
+                                         .kind = TweenClipKind::LocalMove,
+                                         .to = {0.0f, 0.0f, 0.0f},
+                                         .duration = 0.6f,
+                                         .ease = Ease::OutBack,
+                                         .playOnStart = true}});
   }
 }
 
@@ -313,7 +357,8 @@ bool NearAny(const std::vector<Vec2>& points, const Vec3& p, float clearance) {
 }
 
 // Trees and rocks beside the level's track, all in one mesh (one object, one draw).
-MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc, MeshLibrary& library) {
+MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc,
+                     MeshLibrary& library) {
   const int theme = std::clamp(desc.theme, 0, static_cast<int>(lt::kThemes.size()) - 1);
   const lt::ThemeLook& look = lt::kThemes[static_cast<std::size_t>(theme)];
   const MeshData* pine = library.Find(ThemedMesh(mesh::kPine, theme));
@@ -328,7 +373,8 @@ MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLook
   for (int i = 0; i < lt::kSceneryPerLevel; ++i) {
     const SplineSample s = main.EvaluateAtDistance(random.Range(0.0f, 1.0f) * main.length());
     const float side = random.Next() < 0.5f ? -1.0f : 1.0f;
-    Vec3 p = s.position + (s.rotation * vec3::right) * (side * random.Range(lt::kSceneryNear, lt::kSceneryFar));
+    Vec3 p =
+        s.position + (s.rotation * vec3::right) * (side * random.Range(lt::kSceneryNear, lt::kSceneryFar));
     p.y = 0.0f;
     const float kind = random.Next(), scale = random.Range(0.8f, 1.7f), yaw = random.Range(0.0f, 360.0f);
     if (NearAny(footprint, p, lt::kSceneryNear - 2.0f)) continue;
@@ -388,7 +434,14 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   for (PessengerSponer* s : spawners) DressSpawner(*s);
   std::vector<StartEnding*> ends;
   root.GetComponentsInChildren<StartEnding>(ends, true);
-  for (StartEnding* e : ends) AddVisual(e->transform(), "FinishArch", {.mesh = mesh::kFinishArch});
+  // The finish arch stands where the bus runs into the end trigger, so the bus stops past it and
+  // the end camera in front of the bus sees it with the arch behind.
+  for (StartEnding* e : ends) {
+    const auto* box = e->GetComponent<BoxCollider>();
+    const float entry = (box ? box->size.z * 0.5f : 0.0f) + lt::kArchBeforeEnd;
+    AddVisual(e->transform(), "FinishArch",
+              {.mesh = mesh::kFinishArch, .position = {0.0f, 0.0f, desc.reversed ? entry : -entry}});
+  }
   PlaceScenery(root, tracks, desc, *library);
 }
 

@@ -38,7 +38,7 @@ inline constexpr const char* kCap = "look/cap";
 inline constexpr const char* kHair = "look/hair";
 inline constexpr const char* kShades = "look/shades";
 inline constexpr const char* kRock = "look/rock";
-inline constexpr const char* kHill = "look/hill";  // a theme's ring of hills, per theme
+inline constexpr const char* kHill = "look/hill";    // a theme's ring of hills, per theme
 inline constexpr const char* kPlate = "look/plate";  // rounded price plate facing -z
 
 // Built-in primitives used as they are.

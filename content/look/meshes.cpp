@@ -57,7 +57,8 @@ MeshData Bus() {
   b.SetColor(lt::kBumper).AddBox({0.0f, floor + 0.15f, front + 0.05f}, {s.x + 0.05f, 0.3f, 0.15f});
   b.SetColor(lt::kBumper).AddBox({0.0f, floor + 0.15f, -front - 0.05f}, {s.x + 0.05f, 0.3f, 0.15f});
   b.SetColor(lt::kLamp);
-  for (float side : {-1.0f, 1.0f}) b.AddBox({side * (s.x * 0.5f - 0.3f), floor + 0.5f, front + 0.02f}, {0.35f, 0.22f, 0.06f});
+  for (float side : {-1.0f, 1.0f})
+    b.AddBox({side * (s.x * 0.5f - 0.3f), floor + 0.5f, front + 0.02f}, {0.35f, 0.22f, 0.06f});
   // A roof sign, so the bus reads as a bus from the chase camera.
   b.SetColor(lt::kBusStripe).AddBox({0.0f, floor + s.y + 0.3f, front - 0.6f}, {1.2f, 0.36f, 0.2f});
   return b.Build();
@@ -77,7 +78,8 @@ MeshData BusRear() {
   AddCarBody(b, s, lt::kBusPaint, true);
   b.SetColor(Color{1.0f, 0.2f, 0.2f, 1.0f});
   for (float side : {-1.0f, 1.0f})
-    b.AddBox({side * (s.x * 0.5f - 0.3f), lt::kGroundClearance + 0.5f, -s.z * 0.5f - 0.02f}, {0.35f, 0.25f, 0.06f});
+    b.AddBox({side * (s.x * 0.5f - 0.3f), lt::kGroundClearance + 0.5f, -s.z * 0.5f - 0.02f},
+             {0.35f, 0.25f, 0.06f});
   b.SetColor(lt::kBumper).AddBox({0.0f, 0.5f, s.z * 0.5f + 0.3f}, {0.3f, 0.2f, 0.6f});
   return b.Build();
 }
@@ -89,14 +91,20 @@ MeshData Coaster() {
   // An open tub: painted sides, a dark floor inside, a white rim round the top.
   const float wall = 0.18f, top = floor + s.y;
   b.SetColor(lt::kCoasterPaint).AddBox({0.0f, floor + 0.15f, 0.0f}, {s.x, 0.3f, s.z});
-  for (float x : {-1.0f, 1.0f}) b.AddBox({x * (s.x - wall) * 0.5f, floor + s.y * 0.5f, 0.0f}, {wall, s.y, s.z});
-  for (float z : {-1.0f, 1.0f}) b.AddBox({0.0f, floor + s.y * 0.5f, z * (s.z - wall) * 0.5f}, {s.x, s.y, wall});
-  b.SetColor(lt::kCoasterSeat).AddBox({0.0f, floor + 0.32f, 0.0f}, {s.x - 2.0f * wall, 0.04f, s.z - 2.0f * wall});
+  for (float x : {-1.0f, 1.0f})
+    b.AddBox({x * (s.x - wall) * 0.5f, floor + s.y * 0.5f, 0.0f}, {wall, s.y, s.z});
+  for (float z : {-1.0f, 1.0f})
+    b.AddBox({0.0f, floor + s.y * 0.5f, z * (s.z - wall) * 0.5f}, {s.x, s.y, wall});
+  b.SetColor(lt::kCoasterSeat)
+      .AddBox({0.0f, floor + 0.32f, 0.0f}, {s.x - 2.0f * wall, 0.04f, s.z - 2.0f * wall});
   b.SetColor(lt::kCoasterTrim);
-  for (float x : {-1.0f, 1.0f}) b.AddBox({x * (s.x - wall) * 0.5f, top + 0.05f, 0.0f}, {wall + 0.08f, 0.1f, s.z + 0.08f});
-  for (float z : {-1.0f, 1.0f}) b.AddBox({0.0f, top + 0.05f, z * (s.z - wall) * 0.5f}, {s.x + 0.08f, 0.1f, wall + 0.08f});
+  for (float x : {-1.0f, 1.0f})
+    b.AddBox({x * (s.x - wall) * 0.5f, top + 0.05f, 0.0f}, {wall + 0.08f, 0.1f, s.z + 0.08f});
+  for (float z : {-1.0f, 1.0f})
+    b.AddBox({0.0f, top + 0.05f, z * (s.z - wall) * 0.5f}, {s.x + 0.08f, 0.1f, wall + 0.08f});
   // The nose, rounded off with a wedge of trim.
-  b.SetColor(lt::kCoasterTrim).AddBox({0.0f, floor + s.y * 0.45f, s.z * 0.5f + 0.1f}, {s.x - 0.3f, s.y * 0.6f, 0.2f});
+  b.SetColor(lt::kCoasterTrim)
+      .AddBox({0.0f, floor + s.y * 0.45f, s.z * 0.5f + 0.1f}, {s.x - 0.3f, s.y * 0.6f, 0.2f});
   b.SetColor(lt::kCoasterSeat);
   for (float side : {-0.5f, 0.5f}) b.AddBox({side, floor + s.y - 0.2f, -0.55f}, {0.75f, 0.5f, 0.16f});
   for (float side : {-1.0f, 1.0f})
@@ -249,8 +257,9 @@ MeshData FinishArch() {
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {
       b.SetColor((r + c) % 2 ? lt::kFinishA : lt::kFinishB);
-      b.AddBox({-half + cell * (static_cast<float>(c) + 0.5f), top - 0.3f - cell * static_cast<float>(r), 0.0f},
-               {cell, cell, 0.2f});
+      b.AddBox(
+          {-half + cell * (static_cast<float>(c) + 0.5f), top - 0.3f - cell * static_cast<float>(r), 0.0f},
+          {cell, cell, 0.2f});
     }
   return b.Build();
 }
@@ -367,7 +376,9 @@ MeshData Cactus(const lt::ThemeLook& theme) {
 
 }  // namespace
 
-std::string ThemedMesh(const char* base, int theme) { return std::string(base) + "/" + std::to_string(theme); }
+std::string ThemedMesh(const char* base, int theme) {
+  return std::string(base) + "/" + std::to_string(theme);
+}
 
 void RegisterLookMeshes(MeshLibrary& library) {
   if (library.Contains(mesh::kBus)) return;  // registered by an earlier build of the scene
@@ -399,16 +410,25 @@ void RegisterLookMeshes(MeshLibrary& library) {
   library.Register(mesh::kShades, Shades());
   library.Register(mesh::kRock, Rock());
   library.Register(mesh::kPlate, Plate());
-  library.Register(mesh::kFlag, MakeFlag(FlagDesc{.poleHeight = 2.6f, .poleRadius = 0.07f, .clothSize = {1.3f, 0.85f},
-                                                  .poleColor = lt::kFlagPole, .clothColor = lt::kFlagCloth}));
+  library.Register(mesh::kFlag, MakeFlag(FlagDesc{.poleHeight = 2.6f,
+                                                  .poleRadius = 0.07f,
+                                                  .clothSize = {1.3f, 0.85f},
+                                                  .poleColor = lt::kFlagPole,
+                                                  .clothColor = lt::kFlagCloth}));
   for (int t = 0; t < static_cast<int>(lt::kThemes.size()); ++t) {
     const lt::ThemeLook& theme = lt::kThemes[static_cast<std::size_t>(t)];
-    library.Register(ThemedMesh(mesh::kPine, t),
-                     MakeTree(TreeDesc{.trunkHeight = 1.0f, .trunkRadius = 0.2f, .crownRadius = 1.3f, .crownTiers = 3,
-                                       .trunkColor = theme.trunk, .crownColor = theme.crown}));
-    library.Register(ThemedMesh(mesh::kRoundTree, t),
-                     MakeTree(TreeDesc{.trunkHeight = 1.4f, .trunkRadius = 0.22f, .crownRadius = 1.4f, .crownTiers = 0,
-                                       .trunkColor = theme.trunk, .crownColor = theme.crown}));
+    library.Register(ThemedMesh(mesh::kPine, t), MakeTree(TreeDesc{.trunkHeight = 1.0f,
+                                                                   .trunkRadius = 0.2f,
+                                                                   .crownRadius = 1.3f,
+                                                                   .crownTiers = 3,
+                                                                   .trunkColor = theme.trunk,
+                                                                   .crownColor = theme.crown}));
+    library.Register(ThemedMesh(mesh::kRoundTree, t), MakeTree(TreeDesc{.trunkHeight = 1.4f,
+                                                                        .trunkRadius = 0.22f,
+                                                                        .crownRadius = 1.4f,
+                                                                        .crownTiers = 0,
+                                                                        .trunkColor = theme.trunk,
+                                                                        .crownColor = theme.crown}));
     library.Register(ThemedMesh(mesh::kCactus, t), Cactus(theme));
   }
 }

@@ -18,8 +18,11 @@ namespace {
 // A soft shadow stretched under a car of this size.
 void CarShadow(Transform& parent, const Vec3& size) {
   AddVisual(parent, "Shadow",
-            {.mesh = mesh::kShadow, .color = lt::kShadow, .position = {0.0f, 0.05f, 0.0f},
-             .scale = {size.x * 0.75f, 1.0f, size.z * 0.62f}, .material = "Unlit"});
+            {.mesh = mesh::kShadow,
+             .color = lt::kShadow,
+             .position = {0.0f, 0.05f, 0.0f},
+             .scale = {size.x * 0.75f, 1.0f, size.z * 0.62f},
+             .material = "Unlit"});
 }
 
 }  // namespace
@@ -33,8 +36,10 @@ void DressDoor(GameObject& door) {
   // The panel reaches away from the hinge on the side the door swings out to.
   const float towards = door.transform().localPosition().z >= 0.0f ? 1.0f : -1.0f;
   AddVisual(door.transform(), "DoorPanel",
-            {.mesh = mesh::kBox, .color = lt::kDoor,
-             .position = {0.0f, lt::kDoorPanel.y * 0.5f, towards * lt::kDoorPanel.z * 0.5f}, .scale = lt::kDoorPanel});
+            {.mesh = mesh::kBox,
+             .color = lt::kDoor,
+             .position = {0.0f, lt::kDoorPanel.y * 0.5f, towards * lt::kDoorPanel.z * 0.5f},
+             .scale = lt::kDoorPanel});
 }
 
 void DressBusCar(GameObject& car) {

@@ -20,8 +20,11 @@ MeshRenderer* AddVisual(Transform& parent, const char* name, const VisualDesc& d
 
 MeshRenderer* AddShadow(Transform& parent, float radius, float lift) {
   return AddVisual(parent, "Shadow",
-                   {.mesh = mesh::kShadow, .color = look_tuning::kShadow, .position = {0.0f, lift, 0.0f},
-                    .scale = {radius, 1.0f, radius}, .material = "Unlit"});
+                   {.mesh = mesh::kShadow,
+                    .color = look_tuning::kShadow,
+                    .position = {0.0f, lift, 0.0f},
+                    .scale = {radius, 1.0f, radius},
+                    .material = "Unlit"});
 }
 
 }  // namespace content::look

@@ -98,7 +98,9 @@ void BuildSound() {
   auto* sound = o->AddComponent<Olvesta::SoundManager>();
   sound->bgSoundSource = Make("Music", &o->transform())->AddComponent<AudioSource>();
   sound->sFXSoundSource = Make("Effects", &o->transform())->AddComponent<AudioSource>();
-  auto tone = [](const tu::ToneDesc& t) { return AudioClip::Tone(t.name, t.frequency, t.seconds, t.amplitude); };
+  auto tone = [](const tu::ToneDesc& t) {
+    return AudioClip::Tone(t.name, t.frequency, t.seconds, t.amplitude);
+  };
   sound->bgClip = tone(tu::kMusic);
   sound->drop = tone(tu::kDropSound);
   sound->pick = tone(tu::kPickSound);
@@ -162,8 +164,10 @@ void BuildGameScene(const LevelLibrary& library) {
     auto* popups = Make("PopupManager")->AddComponent<Olvesta::PopupManager>();
     popups->container = popupContainer;
     popups->canvasRect = canvasRect;
-    const std::pair<PopupType, const char*> kinds[] = {{PopupType::Smile, "Smile"}, {PopupType::Sad, "Sad"},
-                                                       {PopupType::Cool, "Cool"},   {PopupType::Happy, "Happy"},
+    const std::pair<PopupType, const char*> kinds[] = {{PopupType::Smile, "Smile"},
+                                                       {PopupType::Sad, "Sad"},
+                                                       {PopupType::Cool, "Cool"},
+                                                       {PopupType::Happy, "Happy"},
                                                        {PopupType::Cash, "Cash"}};
     for (auto [type, name] : kinds) {
       auto holder = std::make_shared<Olvesta::PopUpDataHolder>();
@@ -235,12 +239,12 @@ void BuildGameScene(const LevelLibrary& library) {
     // The chasing ones look a little ahead of the bus, so the track coming up fills the screen;
     // the end camera, in front, looks back at the bus.
     const bool end = std::string_view(state) == "End";
-    auto* vc = v->AddComponent<VirtualCamera>(VirtualCameraDesc{.follow = &vehicle.bus->transform(),
-                                                                .followOffset = CameraOffset(state),
-                                                                .followSpace = FollowSpace::TargetYaw,
-                                                                .lookAt = end ? &vehicle.bus->transform()
-                                                                              : vehicle.bus->cameraFollwer.Get(),
-                                                                .positionDamping = 0.5f});
+    auto* vc = v->AddComponent<VirtualCamera>(
+        VirtualCameraDesc{.follow = &vehicle.bus->transform(),
+                          .followOffset = CameraOffset(state),
+                          .followSpace = FollowSpace::TargetYaw,
+                          .lookAt = end ? &vehicle.bus->transform() : vehicle.bus->cameraFollwer.Get(),
+                          .positionDamping = 0.5f});
     rig->Map(state, vc);
     if (std::string_view(state) == "Main") startCam = vc;
     if (std::string_view(state) == "End") endCam = vc;

@@ -21,17 +21,19 @@ namespace {
 
 GameObject* PanelObject(const std::string& name, Transform& parent) {
   GameObject* p = GameObject::Create(name, &parent);
-  p->AddComponent<RectTransform>(RectTransformDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
+  p->AddComponent<RectTransform>(
+      RectTransformDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .sizeDelta = {0, 0}});
   return p;
 }
 
 RectTransform* Rect(GameObject& o, Vec2 at, Vec2 size, Vec2 pivot = {0.5f, 0.5f}) {
-  return o.AddComponent<RectTransform>(RectTransformDesc{.pivot = pivot, .anchoredPosition = at, .sizeDelta = size});
+  return o.AddComponent<RectTransform>(
+      RectTransformDesc{.pivot = pivot, .anchoredPosition = at, .sizeDelta = size});
 }
 
 // A shape that shows and never takes the pointer, so holding anywhere on the HUD drives the bus.
-Image* Shape(const std::string& name, Transform& parent, Vec2 at, Vec2 size, const char* sprite, const Color& color,
-             Vec2 pivot = {0.5f, 0.5f}) {
+Image* Shape(const std::string& name, Transform& parent, Vec2 at, Vec2 size, const char* sprite,
+             const Color& color, Vec2 pivot = {0.5f, 0.5f}) {
   GameObject* o = GameObject::Create(name, &parent);
   Rect(*o, at, size, pivot);
   return o->AddComponent<Image>(ImageDesc{.sprite = sprite, .color = color, .raycastTarget = false});
@@ -50,13 +52,20 @@ Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::stri
   if (style.shadow) {
     GameObject* s = GameObject::Create(name + "Shadow", &parent);
     Rect(*s, at + Vec2{0.0f, -5.0f}, style.size);
-    s->AddComponent<Text>(TextDesc{.text = text, .fontSize = style.fontSize, .color = lt::kTextShadow,
-                                   .alignment = style.alignment, .fontStyle = FontStyle::Bold, .raycastTarget = false});
+    s->AddComponent<Text>(TextDesc{.text = text,
+                                   .fontSize = style.fontSize,
+                                   .color = lt::kTextShadow,
+                                   .alignment = style.alignment,
+                                   .fontStyle = FontStyle::Bold,
+                                   .raycastTarget = false});
   }
   GameObject* o = GameObject::Create(name, &parent);
   Rect(*o, at, style.size);
-  return o->AddComponent<Text>(TextDesc{.text = text, .fontSize = style.fontSize, .color = style.color,
-                                        .alignment = style.alignment, .fontStyle = FontStyle::Bold,
+  return o->AddComponent<Text>(TextDesc{.text = text,
+                                        .fontSize = style.fontSize,
+                                        .color = style.color,
+                                        .alignment = style.alignment,
+                                        .fontStyle = FontStyle::Bold,
                                         .raycastTarget = false});
 }
 
@@ -70,19 +79,32 @@ Button* MakeButton(const std::string& name, Transform& parent, Vec2 at, Vec2 siz
 
 // A pop that swells and settles back, and for upgrade slots a shake that wobbles back.
 TweenAnimation* Tweens(GameObject& o, bool shake) {
-  std::vector<TweenClip> clips{TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.08f,
-                                         .loops = 2, .loopType = LoopType::Yoyo}};
+  std::vector<TweenClip> clips{TweenClip{.id = "Pop",
+                                         .kind = TweenClipKind::Scale,
+                                         .to = Vec3{1.2f},
+                                         .duration = 0.08f,
+                                         .loops = 2,
+                                         .loopType = LoopType::Yoyo}};
   if (shake)
-    clips.push_back(TweenClip{.id = "Shake", .kind = TweenClipKind::LocalRotate, .to = {0.0f, 0.0f, 8.0f},
-                              .duration = 0.05f, .loops = 4, .loopType = LoopType::Yoyo});
+    clips.push_back(TweenClip{.id = "Shake",
+                              .kind = TweenClipKind::LocalRotate,
+                              .to = {0.0f, 0.0f, 8.0f},
+                              .duration = 0.05f,
+                              .loops = 4,
+                              .loopType = LoopType::Yoyo});
   return o.AddComponent<TweenAnimation>(std::move(clips));
 }
 
 // A gentle endless pulse that says "press me".
 void Pulse(GameObject& o) {
-  o.AddComponent<TweenAnimation>(std::vector<TweenClip>{
-      TweenClip{.id = "Pulse", .kind = TweenClipKind::Scale, .to = Vec3{1.08f}, .duration = 0.5f, .ease = Ease::InOutSine,
-                .loops = -1, .loopType = LoopType::Yoyo, .playOnStart = true}});
+  o.AddComponent<TweenAnimation>(std::vector<TweenClip>{TweenClip{.id = "Pulse",
+                                                                  .kind = TweenClipKind::Scale,
+                                                                  .to = Vec3{1.08f},
+                                                                  .duration = 0.5f,
+                                                                  .ease = Ease::InOutSine,
+                                                                  .loops = -1,
+                                                                  .loopType = LoopType::Yoyo,
+                                                                  .playOnStart = true}});
 }
 
 // A rounded translucent pill with a coin and a number on it; returns the number's label.
@@ -91,16 +113,19 @@ Text* CoinPill(const std::string& name, Transform& parent, Vec2 at, RectTransfor
   Rect(*pill, at, lt::kCoinPillSize);
   pill->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
   const float left = -lt::kCoinPillSize.x * 0.5f + lt::kCoinIconSize * 0.5f + 14.0f;
-  Image* coin = Shape(name + "Icon", pill->transform(), {left, 0.0f}, Vec2{lt::kCoinIconSize}, "circle", lt::kCoinEdge);
-  Shape(name + "IconFace", coin->transform(), {0.0f, 0.0f}, Vec2{lt::kCoinIconSize * 0.72f}, "circle", lt::kCoin);
+  Image* coin =
+      Shape(name + "Icon", pill->transform(), {left, 0.0f}, Vec2{lt::kCoinIconSize}, "circle", lt::kCoinEdge);
+  Shape(name + "IconFace", coin->transform(), {0.0f, 0.0f}, Vec2{lt::kCoinIconSize * 0.72f}, "circle",
+        lt::kCoin);
   if (icon) *icon = coin->gameObject().GetComponent<RectTransform>();
   return Label(name, pill->transform(), {lt::kCoinIconSize * 0.5f + 10.0f, 0.0f}, "0",
-               {.fontSize = lt::kHudFont, .size = {lt::kCoinPillSize.x - lt::kCoinIconSize - 40.0f, lt::kCoinPillSize.y}});
+               {.fontSize = lt::kHudFont,
+                .size = {lt::kCoinPillSize.x - lt::kCoinIconSize - 40.0f, lt::kCoinPillSize.y}});
 }
 
 // A pill with an icon and "aboard / total" counters; the board object pops as a whole.
-void CounterPill(const std::string& name, Transform& parent, Vec2 at, const Color& iconColor, GameObject*& board,
-                 Text*& aboard, Text*& total) {
+void CounterPill(const std::string& name, Transform& parent, Vec2 at, const Color& iconColor,
+                 GameObject*& board, Text*& aboard, Text*& total) {
   board = GameObject::Create(name, &parent);
   Rect(*board, at, lt::kCounterPillSize);
   board->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
@@ -109,7 +134,8 @@ void CounterPill(const std::string& name, Transform& parent, Vec2 at, const Colo
   Shape(name + "IconBody", board->transform(), {left, -22.0f}, {56.0f, 34.0f}, "rounded", iconColor);
   const LabelStyle number{.fontSize = lt::kHudFont, .size = {90.0f, lt::kCounterPillSize.y}};
   aboard = Label(name + "Aboard", board->transform(), {-8.0f, 0.0f}, "0", number);
-  Label(name + "Slash", board->transform(), {52.0f, 0.0f}, "/", {.fontSize = lt::kSmallFont, .size = {30.0f, 90.0f}});
+  Label(name + "Slash", board->transform(), {52.0f, 0.0f}, "/",
+        {.fontSize = lt::kSmallFont, .size = {30.0f, 90.0f}});
   total = Label(name + "Total", board->transform(), {108.0f, 0.0f}, "0", number);
 }
 
@@ -128,7 +154,8 @@ Button* ReloadButton(const std::string& name, Transform& parent, const char* cap
 // The shared top of the complete and fail screens: a dimmed world and a banner with the title.
 void ResultBanner(GameObject& panel, const char* title, const Color& banner) {
   panel.AddComponent<Image>(ImageDesc{.color = lt::kPanelDim, .raycastTarget = false});
-  Shape(std::string(title) + "Banner", panel.transform(), lt::kResultTitleAt, lt::kResultBannerSize, "rounded", banner);
+  Shape(std::string(title) + "Banner", panel.transform(), lt::kResultTitleAt, lt::kResultBannerSize,
+        "rounded", banner);
   Label(std::string(title) + "Title", panel.transform(), lt::kResultTitleAt, title,
         {.fontSize = lt::kResultFont, .shadow = true, .size = lt::kResultBannerSize});
 }
@@ -154,13 +181,18 @@ Screens BuildScreens(Transform& canvas) {
   // it becomes usable), the coins top right and the upgrade cards along the bottom.
   Label("Title", s.home->transform(), lt::kHomeTitleAt, "HOLDLINE",
         {.fontSize = lt::kTitleFont + 30, .shadow = true, .size = {1000.0f, 180.0f}});
-  Label("Subtitle", s.home->transform(), lt::kHomeTitleAt + Vec2{0.0f, -130.0f}, "Hold to go - release to stop",
+  Label("Subtitle", s.home->transform(), lt::kHomeTitleAt + Vec2{0.0f, -130.0f},
+        "Hold to go - release to stop",
         {.fontSize = lt::kSmallFont, .shadow = true, .size = {1000.0f, 80.0f}});
-  s.tapToPlay = MakeButton("TapToPlay", s.home->transform(), lt::kTapButtonAt, lt::kTapButtonSize, lt::kPlayButton, false);
+  s.tapToPlay = MakeButton("TapToPlay", s.home->transform(), lt::kTapButtonAt, lt::kTapButtonSize,
+                           lt::kPlayButton, false);
   GameObject* hint = GameObject::Create("TapHint", &s.tapToPlay->transform());
   Rect(*hint, {0.0f, 0.0f}, lt::kTapButtonSize);
-  hint->AddComponent<Text>(TextDesc{.text = "TAP TO PLAY", .fontSize = lt::kButtonFont, .color = lt::kText,
-                                    .fontStyle = FontStyle::Bold, .raycastTarget = false});
+  hint->AddComponent<Text>(TextDesc{.text = "TAP TO PLAY",
+                                    .fontSize = lt::kButtonFont,
+                                    .color = lt::kText,
+                                    .fontStyle = FontStyle::Bold,
+                                    .raycastTarget = false});
   Pulse(*hint);
   hint->SetActive(false);
   s.homeCoins = CoinPill("HomeCoins", s.home->transform(), lt::kCoinPillAt);
@@ -178,9 +210,11 @@ Screens BuildScreens(Transform& canvas) {
                   {.fontSize = lt::kButtonFont, .color = lt::kTextDark, .size = {size.x, 100.0f}});
     Shape(std::string(name) + "PriceBar", b, {0.0f, -size.y * 0.32f}, {size.x - 30.0f, 80.0f}, "rounded",
           lt::kUpgradePriceBar);
-    Shape(std::string(name) + "PriceCoin", b, {-size.x * 0.28f, -size.y * 0.32f}, {44.0f, 44.0f}, "circle", lt::kCoinEdge);
-    price = Label(std::string(name) + "Price", b, {size.x * 0.08f, -size.y * 0.32f}, {},
-                  {.fontSize = lt::kSmallFont, .color = lt::kText, .shadow = false, .size = {size.x * 0.6f, 80.0f}});
+    Shape(std::string(name) + "PriceCoin", b, {-size.x * 0.28f, -size.y * 0.32f}, {44.0f, 44.0f}, "circle",
+          lt::kCoinEdge);
+    price = Label(
+        std::string(name) + "Price", b, {size.x * 0.08f, -size.y * 0.32f}, {},
+        {.fontSize = lt::kSmallFont, .color = lt::kText, .shadow = false, .size = {size.x * 0.6f, 80.0f}});
     tween = Tweens(button->gameObject(), true);
   };
   slot("Speed", "SPEED", -lt::kUpgradeSlotStep, s.speedButton, s.speedPrice, s.speedLevel, s.speedSlot);
@@ -201,18 +235,21 @@ Screens BuildScreens(Transform& canvas) {
               s.ridersTotal);
   s.riderBoard = Tweens(*riders, false);
   GameObject* seats = nullptr;
-  CounterPill("BusBoard", s.gameplay->transform(), lt::kSeatPillAt, lt::kSeatIcon, seats, s.busAboard, s.busCapacity);
+  CounterPill("BusBoard", s.gameplay->transform(), lt::kSeatPillAt, lt::kSeatIcon, seats, s.busAboard,
+              s.busCapacity);
   s.busBoard = Tweens(*seats, false);
 
   GameObject* meter = GameObject::Create("Speedometer", &s.gameplay->transform());
   Rect(*meter, lt::kSpeedometerAt, Vec2{lt::kGaugeSize});
-  meter->AddComponent<Image>(ImageDesc{.sprite = "circle", .color = lt::kGauge, .preserveAspect = true, .raycastTarget = false});
+  meter->AddComponent<Image>(
+      ImageDesc{.sprite = "circle", .color = lt::kGauge, .preserveAspect = true, .raycastTarget = false});
   auto* speedometer = meter->AddComponent<Speedometer>();
   speedometer->maxSpeed = tuning::kSpeedometerMax;
   speedometer->minSpeedArrowAngle = tuning::kNeedleAtZero;
   speedometer->maxSpeedArrowAngle = tuning::kNeedleAtMax;
   // The needle turns about its foot at the gauge's centre.
-  Image* needle = Shape("Needle", meter->transform(), {0.0f, 0.0f}, lt::kNeedleSize, "rounded", lt::kNeedle, {0.5f, 0.0f});
+  Image* needle = Shape("Needle", meter->transform(), {0.0f, 0.0f}, lt::kNeedleSize, "rounded", lt::kNeedle,
+                        {0.5f, 0.0f});
   speedometer->arrow = needle->gameObject().GetComponent<RectTransform>();
   Shape("Hub", meter->transform(), {0.0f, 0.0f}, {36.0f, 36.0f}, "circle", lt::kText);
   speedometer->speedLabel = Label("Speed", meter->transform(), {0.0f, -lt::kGaugeSize * 0.28f}, "0",

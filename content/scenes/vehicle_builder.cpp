@@ -45,14 +45,24 @@ GameObject* Child(const std::string& name, GameObject& parent, Vec3 at) {
 
 // A pop that swells and settles back.
 TweenClip PopClip(float scale, float seconds) {
-  return TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{scale}, .duration = seconds * 0.5f,
-                   .ease = Ease::OutQuad, .loops = 2, .loopType = LoopType::Yoyo};
+  return TweenClip{.id = "Pop",
+                   .kind = TweenClipKind::Scale,
+                   .to = Vec3{scale},
+                   .duration = seconds * 0.5f,
+                   .ease = Ease::OutQuad,
+                   .loops = 2,
+                   .loopType = LoopType::Yoyo};
 }
 
 TrailSettings SkidMarks() {
-  return TrailSettings{.time = 1.5f, .minVertexDistance = 0.3f, .startWidth = 0.35f, .endWidth = 0.3f,
-                       .startColor = Color{0.1f, 0.1f, 0.12f, 0.55f}, .endColor = Color{0.1f, 0.1f, 0.12f, 0.0f},
-                       .emitting = false, .maxPoints = 64};
+  return TrailSettings{.time = 1.5f,
+                       .minVertexDistance = 0.3f,
+                       .startWidth = 0.35f,
+                       .endWidth = 0.3f,
+                       .startColor = Color{0.1f, 0.1f, 0.12f, 0.55f},
+                       .endColor = Color{0.1f, 0.1f, 0.12f, 0.0f},
+                       .emitting = false,
+                       .maxPoints = 64};
 }
 
 Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
@@ -87,10 +97,12 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   // Doors hinged on the right side, each swinging out away from the bus.
   GameObject* frontDoor = Child("FrontDoor", *root, {1.19f, 0.4f, 1.4f});
   look::DressDoor(*frontDoor);
-  bus->frontDoor = frontDoor->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", 90.0f), DoorClip("Off", 0.0f)});
+  bus->frontDoor = frontDoor->AddComponent<TweenAnimation>(
+      std::vector<TweenClip>{DoorClip("Move", 90.0f), DoorClip("Off", 0.0f)});
   GameObject* backDoor = Child("BackDoor", *root, {1.19f, 0.4f, -1.3f});
   look::DressDoor(*backDoor);
-  bus->backDoor = backDoor->AddComponent<TweenAnimation>(std::vector<TweenClip>{DoorClip("Move", -90.0f), DoorClip("Off", 0.0f)});
+  bus->backDoor = backDoor->AddComponent<TweenAnimation>(
+      std::vector<TweenClip>{DoorClip("Move", -90.0f), DoorClip("Off", 0.0f)});
   // Close enough to the side that a passenger arriving at it touches the bus and boards.
   bus->frontGate = &Child("FrontGate", *root, {1.3f, 0.0f, 2.0f})->transform();
   bus->backGate = &Child("BackGate", *root, {1.6f, 0.0f, -2.0f})->transform();
@@ -122,7 +134,8 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   followers->busParentOffset = tu::kBusShift;
   followers->TotaBusPart = tu::kFollowerCars;
   for (int i = 0; i < tu::kFollowerCars; ++i) {
-    GameObject* car = Child("BusCar" + std::to_string(i), *root, {0.0f, 0.0f, -tu::kCarSpacing * static_cast<float>(i + 1)});
+    GameObject* car = Child("BusCar" + std::to_string(i), *root,
+                            {0.0f, 0.0f, -tu::kCarSpacing * static_cast<float>(i + 1)});
     look::DressBusCar(*car);
     car->SetActive(false);
     followers->BusParts.emplace_back(car);
@@ -131,7 +144,8 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   look::DressRearPart(*rear);
   followers->backBusPart = rear;
   for (float x : {-1.0f, 1.0f})
-    followers->tire.emplace_back(Child("Tire", *root, {x, 0.05f, -2.0f})->AddComponent<TrailRenderer>(SkidMarks()));
+    followers->tire.emplace_back(
+        Child("Tire", *root, {x, 0.05f, -2.0f})->AddComponent<TrailRenderer>(SkidMarks()));
   refs.followerManager = followers;
 
   // The coaster cars, each with two riders; the level switches on as many as it needs.
@@ -141,7 +155,8 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   tally->currentPes = screens.ridersAboard;
   const float trainStart = -tu::kCarSpacing * static_cast<float>(tu::kFollowerCars + 1);
   for (int c = 0; c < tu::kCoasterCars; ++c) {
-    GameObject* car = Child("Coaster" + std::to_string(c), *root, {0.0f, 0.0f, trainStart - tu::kCarSpacing * static_cast<float>(c)});
+    GameObject* car = Child("Coaster" + std::to_string(c), *root,
+                            {0.0f, 0.0f, trainStart - tu::kCarSpacing * static_cast<float>(c)});
     look::DressCoasterCar(*car);
     car->SetActive(false);
     v.coasterCars.emplace_back(car);
@@ -165,7 +180,8 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   train->leader = v.follower;
   train->leaderBody = &shell->transform();
   train->leaderHalfLength = lt::kBusBody.z * 0.5f;
-  for (const auto& car : followers->BusParts) train->cars.push_back({&car->transform(), lt::kBusCarBody.z * 0.5f});
+  for (const auto& car : followers->BusParts)
+    train->cars.push_back({&car->transform(), lt::kBusCarBody.z * 0.5f});
   train->cars.push_back({&rear->transform(), lt::kRearBody.z * 0.5f});
   for (const auto& car : v.coasterCars) train->cars.push_back({&car->transform(), lt::kCoasterBody.z * 0.5f});
   return v;

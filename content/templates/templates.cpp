@@ -9,11 +9,11 @@
 #include "content/look/visual.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "engine/anim/animator.hpp"
-#include "engine/tween/tween_animation.hpp"
 #include "engine/fx/particle_system.hpp"
 #include "engine/nav/nav_agent.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/render/mesh_renderer.hpp"
+#include "engine/tween/tween_animation.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
@@ -45,10 +45,20 @@ using engine::Vec3;
 
 // The confetti a figure throws when it lands at the end: one burst, played by the spawner.
 engine::ParticleSettings Confetti() {
-  return engine::ParticleSettings{.duration = 1.0f, .looping = false, .playOnAwake = false, .maxParticles = 40,
-                                  .rate = 0.0f, .burst = 36, .startLifetime = 1.2f, .startSpeed = 6.0f,
-                                  .startSize = 0.22f, .endSize = 0.12f, .startColor = lt::kFlagCloth,
-                                  .endColor = lt::kCoinGold, .spreadAngle = 50.0f, .gravity = 0.8f};
+  return engine::ParticleSettings{.duration = 1.0f,
+                                  .looping = false,
+                                  .playOnAwake = false,
+                                  .maxParticles = 40,
+                                  .rate = 0.0f,
+                                  .burst = 36,
+                                  .startLifetime = 1.2f,
+                                  .startSpeed = 6.0f,
+                                  .startSize = 0.22f,
+                                  .endSize = 0.12f,
+                                  .startColor = lt::kFlagCloth,
+                                  .endColor = lt::kCoinGold,
+                                  .spreadAngle = 50.0f,
+                                  .gravity = 0.8f};
 }
 
 // A rider figure; consecutive clones of one template wear the riders' shirts in order, as the
@@ -65,12 +75,16 @@ engine::Template::Recipe Figure() {
 }
 
 engine::Image* Shape(const char* name, engine::Transform& parent, Vec2 at, Vec2 size, const char* sprite,
-                     const Color& color, engine::FillMethod fill = engine::FillMethod::Horizontal, int origin = 0,
-                     float amount = 1.0f) {
+                     const Color& color, engine::FillMethod fill = engine::FillMethod::Horizontal,
+                     int origin = 0, float amount = 1.0f) {
   GameObject* o = GameObject::Create(name, &parent);
-  o->AddComponent<engine::RectTransform>(engine::RectTransformDesc{.anchoredPosition = at, .sizeDelta = size});
-  return o->AddComponent<engine::Image>(engine::ImageDesc{.sprite = sprite, .color = color, .fillMethod = fill,
-                                                          .fillOrigin = origin, .fillAmount = amount,
+  o->AddComponent<engine::RectTransform>(
+      engine::RectTransformDesc{.anchoredPosition = at, .sizeDelta = size});
+  return o->AddComponent<engine::Image>(engine::ImageDesc{.sprite = sprite,
+                                                          .color = color,
+                                                          .fillMethod = fill,
+                                                          .fillOrigin = origin,
+                                                          .fillAmount = amount,
                                                           .raycastTarget = false});
 }
 
@@ -142,8 +156,8 @@ Template Popup(const char* name, float seconds) {
 Template FlyingCoin() {
   return Template("FlyingCoin", [](GameObject& root) {
     root.AddComponent<engine::RectTransform>(engine::RectTransformDesc{.sizeDelta = {56.0f, 56.0f}});
-    root.AddComponent<engine::Image>(engine::ImageDesc{.sprite = "circle", .color = lt::kCoinEdge, .preserveAspect = true,
-                                                       .raycastTarget = false});
+    root.AddComponent<engine::Image>(engine::ImageDesc{
+        .sprite = "circle", .color = lt::kCoinEdge, .preserveAspect = true, .raycastTarget = false});
     Shape("Face", root.transform(), {0.0f, 0.0f}, {44.0f, 44.0f}, "circle", lt::kCoin);
   });
 }
@@ -153,9 +167,15 @@ Template PaidCoin() {
     GameObject* coin = GameObject::Create("Coin", &root.transform());
     coin->AddComponent<engine::MeshRenderer>(engine::MeshRendererDesc{.mesh = look::mesh::kCoin});
     // Spins as it flies.
-    coin->AddComponent<engine::TweenAnimation>(std::vector<engine::TweenClip>{engine::TweenClip{
-        .id = "Spin", .kind = engine::TweenClipKind::LocalRotate, .to = {0.0f, 360.0f, 0.0f}, .relative = true,
-        .duration = 0.4f, .ease = engine::Ease::Linear, .loops = -1, .playOnStart = true}});
+    coin->AddComponent<engine::TweenAnimation>(
+        std::vector<engine::TweenClip>{engine::TweenClip{.id = "Spin",
+                                                         .kind = engine::TweenClipKind::LocalRotate,
+                                                         .to = {0.0f, 360.0f, 0.0f},
+                                                         .relative = true,
+                                                         .duration = 0.4f,
+                                                         .ease = engine::Ease::Linear,
+                                                         .loops = -1,
+                                                         .playOnStart = true}});
     engine::Destroy(&root, 1.0f);
   });
 }

@@ -2,8 +2,8 @@
 // tumbling, bus-stop passengers, popups, flying coins and the cash a pay zone takes.
 #pragma once
 
-#include "engine/core/template.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/template.hpp"
 
 namespace content::templates {
 

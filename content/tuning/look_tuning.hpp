@@ -14,8 +14,8 @@ using engine::Vec2;
 using engine::Vec3;
 
 constexpr Color Rgb(int r, int g, int b, int a = 255) {
-  return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g), static_cast<std::uint8_t>(b),
-                          static_cast<std::uint8_t>(a));
+  return Color::FromBytes(static_cast<std::uint8_t>(r), static_cast<std::uint8_t>(g),
+                          static_cast<std::uint8_t>(b), static_cast<std::uint8_t>(a));
 }
 
 // ---- The vehicle ----
@@ -30,12 +30,12 @@ inline constexpr Color kHubcap = Rgb(200, 200, 210);
 inline constexpr Color kBumper = Rgb(70, 70, 80);
 inline constexpr Color kLamp = Rgb(255, 250, 200);
 inline constexpr Color kDoor = Rgb(80, 160, 230);
-inline constexpr Vec3 kBusBody{2.3f, 2.2f, 5.6f};      // width, height, length of the main bus
-inline constexpr Vec3 kBusCarBody{2.2f, 1.9f, 3.6f};   // a follower car
-inline constexpr Vec3 kRearBody{2.2f, 1.7f, 2.6f};     // the rear part closing the train
+inline constexpr Vec3 kBusBody{2.3f, 2.2f, 5.6f};     // width, height, length of the main bus
+inline constexpr Vec3 kBusCarBody{2.2f, 1.9f, 3.6f};  // a follower car
+inline constexpr Vec3 kRearBody{2.2f, 1.7f, 2.6f};    // the rear part closing the train
 inline constexpr float kWheelRadius = 0.45f;
-inline constexpr float kGroundClearance = 0.35f;       // body floor above the track
-inline constexpr Vec3 kDoorPanel{0.08f, 1.5f, 0.9f};   // hinged at its front edge
+inline constexpr float kGroundClearance = 0.35f;      // body floor above the track
+inline constexpr Vec3 kDoorPanel{0.08f, 1.5f, 0.9f};  // hinged at its front edge
 
 // The chase camera: added to each level's follow offset, and the point ahead of the bus it looks at.
 inline constexpr Vec3 kChaseCameraLift{0.0f, 4.0f, -6.0f};
@@ -51,7 +51,7 @@ inline constexpr Vec3 kCoasterBody{2.1f, 1.0f, 3.2f};
 inline constexpr Color kSkin = Rgb(255, 206, 160);
 inline constexpr float kFigureScale = 1.0f;  // a figure is about 1.7 units tall
 // Rider shirts, by rider index, so the train reads as a row of different people.
-inline constexpr std::array<Color, 6> kRiderShirts{Rgb(60, 140, 255), Rgb(255, 90, 160), Rgb(90, 210, 120),
+inline constexpr std::array<Color, 6> kRiderShirts{Rgb(60, 140, 255), Rgb(255, 90, 160),  Rgb(90, 210, 120),
                                                    Rgb(255, 150, 40), Rgb(160, 100, 240), Rgb(40, 200, 210)};
 inline constexpr Color kRiderTrousers = Rgb(50, 60, 110);
 // The four passenger looks: FBI, CowBoy, Boy, Girl.
@@ -59,9 +59,9 @@ struct FigureColours {
   Color shirt, trousers, hat;
 };
 inline constexpr std::array<FigureColours, 4> kLooks{{
-    {Rgb(40, 40, 50), Rgb(30, 30, 38), Rgb(20, 20, 24)},       // FBI: dark suit, sunglasses
-    {Rgb(200, 110, 50), Rgb(60, 90, 170), Rgb(140, 85, 40)},   // CowBoy: brown shirt, jeans, hat
-    {Rgb(50, 170, 255), Rgb(70, 70, 90), Rgb(240, 60, 60)},    // Boy: blue tee, red cap
+    {Rgb(40, 40, 50), Rgb(30, 30, 38), Rgb(20, 20, 24)},         // FBI: dark suit, sunglasses
+    {Rgb(200, 110, 50), Rgb(60, 90, 170), Rgb(140, 85, 40)},     // CowBoy: brown shirt, jeans, hat
+    {Rgb(50, 170, 255), Rgb(70, 70, 90), Rgb(240, 60, 60)},      // Boy: blue tee, red cap
     {Rgb(255, 110, 190), Rgb(255, 110, 190), Rgb(120, 70, 40)},  // Girl: pink dress, brown hair
 }};
 // Poses: how far limbs swing while walking (degrees) and how fast (cycles per second).
@@ -140,6 +140,7 @@ inline constexpr Color kFinishA = Rgb(30, 30, 36);
 inline constexpr Color kFinishB = Rgb(255, 255, 255);
 inline constexpr Color kPlatform = Rgb(235, 235, 245);
 inline constexpr Color kLandingPad = Rgb(255, 240, 120);
+inline constexpr float kArchBeforeEnd = 1.0f;  // the finish arch, before the end trigger's entry
 
 // ---- Themes: ambient light, fog, sky and the colours of their decor ----
 struct ThemeLook {
@@ -165,9 +166,9 @@ inline constexpr std::array<ThemeLook, 4> kThemes{{
 }};
 inline constexpr float kGroundSize = 1600.0f;  // the ground plane's side
 inline constexpr int kHills = 18;              // on a ring around the world
-inline constexpr float kHillRing = 440.0f;  // beyond every level's track
-inline constexpr int kSceneryPerLevel = 46;   // trees and rocks beside a level's track
-inline constexpr float kSceneryNear = 9.0f;   // nearest to the track's centre line
+inline constexpr float kHillRing = 440.0f;     // beyond every level's track
+inline constexpr int kSceneryPerLevel = 46;    // trees and rocks beside a level's track
+inline constexpr float kSceneryNear = 9.0f;    // nearest to the track's centre line
 inline constexpr float kSceneryFar = 45.0f;
 
 // ---- Popups (canvas units; the faces are the renderer's face sprites) ----

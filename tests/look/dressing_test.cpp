@@ -140,6 +140,25 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
   }
 }
 
+// Soft shadows lie under the bus, each car of the train and every standing figure.
+TEST_F(GameSceneLookTest, VehiclesAndFiguresCastSoftShadows) {
+  GameObject* bus = FindWithTag("Player");
+  ASSERT_TRUE(bus);
+  int shadows = 0;
+  for (MeshRenderer* r : All<MeshRenderer>(*bus))
+    if (r->mesh() == look::mesh::kShadow) ++shadows;
+  // The bus, five follower cars, the rear part and six coaster cars.
+  EXPECT_EQ(shadows, 13);
+  for (const Template& figure : {content::templates::WaitingRider(), content::templates::LeavingRider(),
+                                 content::templates::StopPassenger(3.0f)}) {
+    GameObject* o = figure.Instantiate(vec3::zero, Identity());
+    int own = 0;
+    for (MeshRenderer* r : All<MeshRenderer>(*o))
+      if (r->mesh() == look::mesh::kShadow) ++own;
+    EXPECT_EQ(own, 1) << figure.name();
+  }
+}
+
 TEST_F(GameSceneLookTest, MeshesAreRegisteredOnceAndReusedByEveryReload) {
   MeshLibrary& meshes = *MeshLibrary::Current();
   std::set<std::string> used;

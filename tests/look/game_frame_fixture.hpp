@@ -101,7 +101,8 @@ class GameFrameTest : public EngineTest {
 inline bool Near(const engine::PixelImage& image, int x, int y, engine::Color c, int tolerance = 40) {
   for (int ch = 0; ch < 3; ++ch) {
     const float want = (&c.r)[ch] * 255.0f;
-    if (std::abs(static_cast<float>(image.Channel(x, y, ch)) - want) > static_cast<float>(tolerance)) return false;
+    if (std::abs(static_cast<float>(image.Channel(x, y, ch)) - want) > static_cast<float>(tolerance))
+      return false;
   }
   return true;
 }

@@ -9,16 +9,16 @@
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "engine/physics/collider.hpp"
-#include "engine/render/mesh_renderer.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render/mesh_renderer.hpp"
 #include "engine/spline/spline_computer.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/convoy/bus.hpp"
+#include "game/economy/pay_zone.hpp"
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
-#include "game/economy/pay_zone.hpp"
 #include "game/passengers/bus_drop.hpp"
 #include "game/passengers/bus_stop.hpp"
 #include "game/passengers/passenger_base.hpp"
@@ -58,7 +58,8 @@ bool InsideBox(const GameObject& o, const Vec3& world) {
 template <class T>
 std::vector<T*> InActiveLevel() {
   std::vector<T*> out;
-  if (const content::LevelRoot* root = content::LevelRoot::active.Get()) root->gameObject().GetComponentsInChildren<T>(out);
+  if (const content::LevelRoot* root = content::LevelRoot::active.Get())
+    root->gameObject().GetComponentsInChildren<T>(out);
   return out;
 }
 
@@ -186,7 +187,8 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
        [] {
          const Transform* bus = BusTransform();
          for (ZoneHandler* z : InActiveLevel<ZoneHandler>())
-           if (z->zoneType != ZoneType::GroundHurdle && InsideBox(z->gameObject(), bus->position())) return true;
+           if (z->zoneType != ZoneType::GroundHurdle && InsideBox(z->gameObject(), bus->position()))
+             return true;
          return false;
        }},
       {"stop",
@@ -220,7 +222,9 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
   };
   // The first level, its end screen, then the second (the first pay zone) until every moment came.
   const auto complete = [] { return Ui() && PanelShown(Ui()->competePanel); };
-  const auto allShot = [&] { return std::all_of(moments.begin(), moments.end(), [](const Moment& m) { return m.shot; }); };
+  const auto allShot = [&] {
+    return std::all_of(moments.begin(), moments.end(), [](const Moment& m) { return m.shot; });
+  };
   bool endShot = false;
   const double end = engine.time().time + 400.0;
   while (!(endShot && allShot()) && engine.time().time < end) {
@@ -235,7 +239,8 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
       Ui()->competePanel->GetComponentsInChildren<Button>(buttons);
       ASSERT_FALSE(buttons.empty());
       const Rect next = buttons.front()->GetComponent<RectTransform>()->ScreenRect();
-      EXPECT_TRUE(Near(image, static_cast<int>(next.x) + 14, static_cast<int>(next.center().y), lt::kNextButton, 50));
+      EXPECT_TRUE(
+          Near(image, static_cast<int>(next.x) + 14, static_cast<int>(next.center().y), lt::kNextButton, 50));
     }
     const Transform* bus = BusTransform();
     if (!bus) continue;  // between scenes
@@ -285,10 +290,13 @@ TEST_F(GameFramesTest, EveryThemeDrawsWithinTheBudget) {
   for (int level : {1, 2, 3}) {
     SCOPED_TRACE(level);
     Prefs::SetInt("LevelNumber", level);
-    if (level == 1) StartGame();
-    else engine.scenes().LoadScene("GameScene");
+    if (level == 1)
+      StartGame();
+    else
+      engine.scenes().LoadScene("GameScene");
     ASSERT_TRUE(GameplayFor(2.0f));
-    const PixelImage image = Render(std::string("theme_") + lt::kThemes[static_cast<std::size_t>(level)].name);
+    const PixelImage image =
+        Render(std::string("theme_") + lt::kThemes[static_cast<std::size_t>(level)].name);
     EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
     // Near the top, between the HUD pills, the theme's sky.
     const int x = kWidth / 2, y = kHeight - 150;
