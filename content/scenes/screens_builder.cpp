@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "content/scenes/scene_parts.hpp"
@@ -51,7 +52,7 @@ Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::stri
             const LabelStyle& style = {}) {
   if (style.shadow) {
     GameObject* s = GameObject::Create(name + "Shadow", &parent);
-    Rect(*s, at + Vec2{0.0f, -5.0f}, style.size);
+    Rect(*s, at + Vec2{0.0f, -std::max(4.0f, static_cast<float>(style.fontSize) * 0.07f)}, style.size);
     s->AddComponent<Text>(TextDesc{.text = text,
                                    .fontSize = style.fontSize,
                                    .color = lt::kTextShadow,
@@ -179,11 +180,13 @@ Screens BuildScreens(Transform& canvas) {
 
   // Home: the title, the tap-to-play button low in the middle (its caption, the hint, shows when
   // it becomes usable), the coins top right and the upgrade cards along the bottom.
-  Label("Title", s.home->transform(), lt::kHomeTitleAt, "HOLDLINE",
-        {.fontSize = lt::kTitleFont + 30, .shadow = true, .size = {1000.0f, 180.0f}});
+  Label(
+      "Title", s.home->transform(), lt::kHomeTitleAt, "HOLDLINE",
+      {.fontSize = lt::kTitleFont + 30, .color = lt::kTitleText, .shadow = true, .size = {1000.0f, 180.0f}});
+  Shape("SubtitlePill", s.home->transform(), lt::kHomeTitleAt + Vec2{0.0f, -130.0f}, {760.0f, 80.0f},
+        "rounded", lt::kPill);
   Label("Subtitle", s.home->transform(), lt::kHomeTitleAt + Vec2{0.0f, -130.0f},
-        "Hold to go - release to stop",
-        {.fontSize = lt::kSmallFont, .shadow = true, .size = {1000.0f, 80.0f}});
+        "Hold to go - release to stop", {.fontSize = lt::kSmallFont, .size = {760.0f, 80.0f}});
   s.tapToPlay = MakeButton("TapToPlay", s.home->transform(), lt::kTapButtonAt, lt::kTapButtonSize,
                            lt::kPlayButton, false);
   GameObject* hint = GameObject::Create("TapHint", &s.tapToPlay->transform());

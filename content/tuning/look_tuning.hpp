@@ -178,7 +178,8 @@ inline constexpr float kPopupRise = 90.0f;  // canvas units a popup drifts up wh
 // ---- Screens and HUD (canvas units on the 1080 x 1920 reference) ----
 inline constexpr Color kText = Rgb(255, 255, 255);
 inline constexpr Color kTextDark = Rgb(40, 40, 60);
-inline constexpr Color kTextShadow = Rgb(20, 20, 50, 140);
+inline constexpr Color kTextShadow = Rgb(20, 20, 50, 190);
+inline constexpr Color kTitleText = Rgb(255, 205, 40);
 inline constexpr Color kPanelDim = Rgb(20, 20, 50, 140);
 inline constexpr Color kPill = Rgb(30, 30, 60, 170);
 inline constexpr Color kPlayButton = Rgb(60, 205, 90);

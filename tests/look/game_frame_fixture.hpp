@@ -3,6 +3,7 @@
 // HOLDLINE_LOOK_SHOTS set to a folder, every rendered frame is also saved there as a PNG.
 #pragma once
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -78,6 +79,9 @@ class GameFrameTest : public EngineTest {
     if (const char* dir = std::getenv("HOLDLINE_LOOK_SHOTS"); dir && *dir) {
       std::filesystem::create_directories(dir);
       engine::WritePng(image, (std::filesystem::path(dir) / (name + ".png")).string());
+      const engine::FrameStats& stats = renderer.stats();
+      std::printf("[ shot     ] %s.png: %d draw calls, %d instances, %d culled, %d UI quads\n", name.c_str(),
+                  stats.drawCalls, stats.instances, stats.culled, stats.uiQuads);
     }
     return image;
   }

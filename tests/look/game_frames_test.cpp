@@ -285,18 +285,19 @@ TEST_F(GameFramesTest, RidersThrownOffTumbleAsRagdolls) {
   EXPECT_TRUE(part->GetComponentInChildren<MeshRenderer>()) << "a part shows its mesh";
 }
 
-// Each theme's level: its sky and decor, within the draw-call budget.
-TEST_F(GameFramesTest, EveryThemeDrawsWithinTheBudget) {
-  for (int level : {1, 2, 3}) {
+// A level of each other theme, and one run backwards: sky, decor and markings within the budget.
+TEST_F(GameFramesTest, EveryThemeAndABackwardLevelDrawWithinTheBudget) {
+  bool started = false;
+  for (int level : {1, 2, 3, 8}) {
     SCOPED_TRACE(level);
     Prefs::SetInt("LevelNumber", level);
-    if (level == 1)
+    if (!started)
       StartGame();
     else
       engine.scenes().LoadScene("GameScene");
+    started = true;
     ASSERT_TRUE(GameplayFor(2.0f));
-    const PixelImage image =
-        Render(std::string("theme_") + lt::kThemes[static_cast<std::size_t>(level)].name);
+    const PixelImage image = Render("level_" + std::to_string(level + 1));
     EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
     // Near the top, between the HUD pills, the theme's sky.
     const int x = kWidth / 2, y = kHeight - 150;
