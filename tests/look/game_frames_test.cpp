@@ -101,6 +101,11 @@ class GameFramesTest : public holdline::testing::GameFrameTest {
 
 TEST_F(GameFramesTest, TheHomeScreenShowsTheTapButtonAndTheCoinsWhereTheLayoutPutsThem) {
   StartGame();
+  // The riders jumping into their cars behind the home screen.
+  ASSERT_TRUE(PlayUntil([] { return Ui() != nullptr; }, 10.0f, false));
+  driver.StepSeconds(0.8f);
+  Render("boarding");
+  EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
   ASSERT_TRUE(PlayUntil(
       [] {
         const UIManager* ui = Ui();
