@@ -44,13 +44,6 @@ double RunUpDistance(double speed, double top) {
   return top * t - speed / tuning::kSpeedUpFactor;
 }
 
-UIManager* FindScreens() {
-  for (const auto& o : engine::Engine::Get().objects())
-    if (o && o->IsAlive() && o->activeInHierarchy())
-      if (auto* ui = o->GetComponent<UIManager>()) return ui;
-  return nullptr;
-}
-
 engine::Button* FirstButton(engine::GameObject* panel) {
   return panel ? panel->GetComponentInChildren<engine::Button>() : nullptr;
 }
@@ -99,8 +92,17 @@ bool Autopilot::TapButton(engine::HeadlessDriver& driver, const void* button) {
   return true;
 }
 
+UIManager* Autopilot::Screens() {
+  if (screens_ && screens_->gameObject().activeInHierarchy()) return screens_.Get();
+  screens_.Reset();
+  for (const auto& o : engine::Engine::Get().objects())
+    if (o && o->IsAlive() && o->activeInHierarchy())
+      if (auto* ui = o->GetComponent<UIManager>()) return (screens_ = ui).Get();
+  return nullptr;
+}
+
 void Autopilot::operator()(engine::HeadlessDriver& driver) {
-  UIManager* ui = FindScreens();
+  UIManager* ui = Screens();
   if (!ui) return SetHold(driver, false);
   if (ui->homePanel && ui->homePanel->activeSelf()) {
     if (!boughtThisVisit_) {

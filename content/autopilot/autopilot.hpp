@@ -15,6 +15,8 @@
 #include "content/autopilot/course.hpp"
 #include "engine/platform/headless.hpp"
 
+class UIManager;
+
 namespace content {
 
 class Autopilot {
@@ -29,6 +31,8 @@ class Autopilot {
   static constexpr float kTopSpeedWanted = 34.0f;
 
  private:
+  // The live scene's UI manager, looked up once per scene.
+  UIManager* Screens();
   void Drive(engine::HeadlessDriver& driver);
   bool TapButton(engine::HeadlessDriver& driver, const void* button);
   void SetHold(engine::HeadlessDriver& driver, bool hold);
@@ -41,6 +45,7 @@ class Autopilot {
   bool VisitOver(const Stretch& station, double waited) const;
   bool Done(const engine::Component* station) const;
 
+  engine::Ref<UIManager> screens_;
   const void* level_ = nullptr;  // the level root the course was read from
   Course course_;
   std::vector<StretchAhead> ahead_;
