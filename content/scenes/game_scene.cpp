@@ -274,9 +274,10 @@ void BuildGameScene(const LevelLibrary& library) {
         .theme = layout.theme, .reversed = i >= kFirstReversedLevel, .seed = i + 1};
     row.totallCoster = std::min(layout.cars, tu::kCoasterCars);
     row.themId = layout.theme;
-    // Pulled back and up from the level's offset, so the train behind the bus stays in view.
+    // Pulled back and up from the level's offsets, so the train behind the bus, and the riders
+    // landing beside it at the end, stay in view.
     row.startOffset = layout.startOffset + look_tuning::kChaseCameraLift;
-    row.endOffset = layout.endOffset;
+    row.endOffset = layout.endOffset + look_tuning::kEndCameraLift;
     levels->levels.push_back(row);
   }
 

@@ -22,6 +22,7 @@
 #include "game/passengers/bus_drop.hpp"
 #include "game/passengers/bus_stop.hpp"
 #include "game/passengers/passenger_base.hpp"
+#include "game/passengers/pessenger_sponer.hpp"
 #include "game/passengers/zone_handler.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/look/game_frame_fixture.hpp"
@@ -181,7 +182,8 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
   }
 
   // On the way, each moment the first time it comes: in a zone, at a stop with passengers
-  // walking over, at a drop station letting them off, arriving at a pay zone.
+  // walking over, at a drop station letting them off, riders landing at the end, arriving at a
+  // pay zone.
   struct Moment {
     const char* name;
     std::function<bool()> now;
@@ -215,6 +217,13 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
              if (dropSeen < 0.0) dropSeen = engine.time().time;
              return engine.time().time - dropSeen > 0.5;
            }
+         return false;
+       }},
+      {"landing",
+       [] {
+         for (PessengerSponer* s : InActiveLevel<PessengerSponer>())
+           for (const auto& flag : s->flag)
+             if (flag && flag->activeSelf()) return true;
          return false;
        }},
       {"pay",
