@@ -20,6 +20,8 @@
 // Every list but "tracks" may be left out (empty); "rotation" may be left out (no rotation).
 // "track" (optional) lays a zone, hurdle or camera trigger on another track than the level's own;
 // it is switched on with that track. A level has at most one Track pay zone (one track manager).
+// A junction onto the track a pay zone unlocks, or back off it, opens when the zone is paid off;
+// any other junction is open from the start.
 // Unknown fields are refused, so a misspelt key never silently falls back to a default.
 #pragma once
 
