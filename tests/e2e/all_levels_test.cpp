@@ -4,6 +4,7 @@
 // split by level range so CTest plays them side by side.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -220,7 +221,21 @@ class AllLevelsRun : public ::testing::Test {
   fs::path root;
 };
 
-TEST_F(AllLevelsRun, LevelsOneToFourFromAFreshProfile) { ExpectCleanRuns(Play(4), 1, 4); }
+// The pay zones paid off during the runs, in order.
+std::vector<std::string> Unlocks(const std::vector<json>& events) {
+  std::vector<std::string> out;
+  for (const auto& e : events)
+    if (e.value("event", "") == "unlock") out.push_back(e["save"]);
+  return out;
+}
+
+TEST_F(AllLevelsRun, LevelsOneToFourFromAFreshProfile) {
+  const auto events = Play(4);
+  ExpectCleanRuns(events, 1, 4);
+  // The coins of the first two drops open the second level's shortcut, which the bus then takes.
+  const auto unlocks = Unlocks(events);
+  EXPECT_NE(std::find(unlocks.begin(), unlocks.end(), "L02Shortcut"), unlocks.end());
+}
 
 TEST_F(AllLevelsRun, LevelsFiveToEightWithATopSpeedAboveTheCurveLimit) {
   WriteProfile({.levelNumber = 4, .topSpeed = 32.0f, .capacity = 6, .income = 2, .coins = 10});
@@ -228,9 +243,12 @@ TEST_F(AllLevelsRun, LevelsFiveToEightWithATopSpeedAboveTheCurveLimit) {
 }
 
 TEST_F(AllLevelsRun, BackwardLevelsNineToTwelveAtTopSpeed) {
-  WriteProfile({.levelNumber = 8, .topSpeed = 36.0f, .capacity = 9, .income = 3, .coins = 40});
+  WriteProfile({.levelNumber = 8, .topSpeed = 36.0f, .capacity = 9, .income = 3, .coins = 120});
   const auto events = Play(4);
   ExpectCleanRuns(events, 9, 4);
+  // A shortcut driven backwards: onto it at its far end, back onto the track at its near end.
+  const auto unlocks = Unlocks(events);
+  EXPECT_NE(std::find(unlocks.begin(), unlocks.end(), "L09Shortcut"), unlocks.end());
   // At this top speed the curves are only passed by letting go in time.
   float fastest = 0.0f;
   for (const auto& e : events)
