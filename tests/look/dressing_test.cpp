@@ -180,7 +180,7 @@ TEST_F(GameSceneLookTest, MeshesAreRegisteredOnceAndReusedByEveryReload) {
 
 // ---- The pieces that move ----
 
-class FigureTest : public holdline::testing::EngineTest {
+class FigureLookTest : public holdline::testing::EngineTest {
  protected:
   GameObject* Figure() {
     GameObject* root = Make("Figure");
@@ -192,7 +192,7 @@ class FigureTest : public holdline::testing::EngineTest {
   }
 };
 
-TEST_F(FigureTest, TheAnimatorsStatesShowAsPoses) {
+TEST_F(FigureLookTest, TheAnimatorsStatesShowAsPoses) {
   GameObject* figure = Figure();
   auto* pose = figure->GetComponent<look::FigurePose>();
   auto* animator = figure->GetComponent<Animator>();
@@ -221,7 +221,7 @@ TEST_F(FigureTest, TheAnimatorsStatesShowAsPoses) {
   EXPECT_LT(hips->localPosition().y, standingHips - 0.2f);
 }
 
-TEST_F(FigureTest, AWalkTriggerFiredEveryFrameDoesNotPullASeatedFigureBackToWalking) {
+TEST_F(FigureLookTest, AWalkTriggerFiredEveryFrameDoesNotPullASeatedFigureBackToWalking) {
   GameObject* figure = Figure();
   auto* animator = figure->GetComponent<Animator>();
   for (int i = 0; i < 5; ++i) {
@@ -234,7 +234,7 @@ TEST_F(FigureTest, AWalkTriggerFiredEveryFrameDoesNotPullASeatedFigureBackToWalk
   EXPECT_EQ(figure->GetComponent<look::FigurePose>()->current(), look::FigurePoseKind::Sit);
 }
 
-TEST_F(FigureTest, AStopPassengerDressesInItsTypesLook) {
+TEST_F(FigureLookTest, AStopPassengerDressesInItsTypesLook) {
   const Template passenger = content::templates::StopPassenger(3.0f);
   for (PassengerType type : {PassengerType::FBI, PassengerType::CowBoy, PassengerType::Boy}) {
     const int n = static_cast<int>(type);
@@ -251,7 +251,7 @@ TEST_F(FigureTest, AStopPassengerDressesInItsTypesLook) {
   }
 }
 
-TEST_F(FigureTest, AThrownRiderTumblesAsARagdollWithItsPartsOnIt) {
+TEST_F(FigureLookTest, AThrownRiderTumblesAsARagdollWithItsPartsOnIt) {
   GameObject* doll = content::templates::TumblingRider().Instantiate({0.0f, 3.0f, 0.0f}, Identity());
   driver.Step();
   Transform* head = doll->transform().Find("Head");
@@ -264,10 +264,10 @@ TEST_F(FigureTest, AThrownRiderTumblesAsARagdollWithItsPartsOnIt) {
   EXPECT_FALSE(RenderersUnder(head->gameObject()).empty()) << "the head's mesh goes with it";
 }
 
-class TrainTest : public holdline::testing::EngineTest {};
+class TrainLookTest : public holdline::testing::EngineTest {};
 
 // The cars keep a car's length apart along the track, through a bend and before its start.
-TEST_F(TrainTest, CarsFollowTheBusAlongTheTrack) {
+TEST_F(TrainLookTest, CarsFollowTheBusAlongTheTrack) {
   GameObject* t = Make("Track");
   auto* track = t->AddComponent<SplineComputer>();
   track->SetPoints({{0, 0, 0}, {0, 0, 30}, {20, 0, 50}, {40, 0, 50}});
@@ -323,9 +323,9 @@ TEST_F(PopupLookTest, APopupPopsInAndDriftsUpFromWhereItWasPlaced) {
   EXPECT_LT(popup->transform().localPosition().y, 20.0f);
 }
 
-class MeshesTest : public holdline::testing::EngineTest {};
+class MeshLookTest : public holdline::testing::EngineTest {};
 
-TEST_F(MeshesTest, TheShadowDiscFadesFromItsCentreToNothingAtItsRim) {
+TEST_F(MeshLookTest, TheShadowDiscFadesFromItsCentreToNothingAtItsRim) {
   MeshLibrary& library = *MeshLibrary::Current();
   look::RegisterLookMeshes(library);
   const MeshData* disc = library.Find(look::mesh::kShadow);
