@@ -38,7 +38,7 @@ inline constexpr float kGroundClearance = 0.35f;      // body floor above the tr
 inline constexpr Vec3 kDoorPanel{0.08f, 1.5f, 0.9f};  // hinged at its front edge
 
 // The chase camera: added to each level's follow offset, and the point ahead of the bus it looks at.
-inline constexpr Vec3 kChaseCameraLift{0.0f, 4.0f, -6.0f};
+inline constexpr Vec3 kChaseCameraLift{0.0f, 7.0f, -7.0f};
 inline constexpr Vec3 kEndCameraLift{0.0f, 5.0f, 9.0f};
 inline constexpr Vec3 kCameraLookAhead{0.0f, 1.0f, 7.0f};
 
