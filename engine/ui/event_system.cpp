@@ -235,7 +235,7 @@ bool EventSystem::PointerOverUI(Vec2 screen) const {
 bool EventSystem::IsPointerOverUI() {
   const EventSystem* events = Current();
   const Input* input = Input::Current();
-  if (input && input->PointerCaptured()) return true;
+  if (input && input->PointerCaptured()) return false;
   return events && input && events->PointerOverUI(input->PointerPosition());
 }
 

@@ -24,8 +24,9 @@
 // lies under them from taps. The pointer's last position counts whether or not it is held.
 //
 // While something over the whole screen owns the pointer (Input::CapturePointer, a full-screen
-// ad), the pointer counts as over UI wherever it is, and no control is pressed or clicked: one
-// pressed when the pointer was taken is let go without a click.
+// ad), no control is pressed or clicked - one pressed when the pointer was taken is let go
+// without a click - and the pointer is over no UI: the game reads it as released (Input), so
+// gameplay that leaves its state alone over UI lets go as it does for a lifted finger.
 #pragma once
 
 #include <array>
@@ -59,7 +60,7 @@ class EventSystem : public EngineSystem {
   static EventSystem* Current();
   static EventSystem& Get();
 
-  // The rule above, at the current pointer position; false when no engine or no UI runs, true
+  // The rule above, at the current pointer position; false when no engine or no UI runs, and
   // while the pointer is captured.
   static bool IsPointerOverUI();
   bool PointerOverUI(Vec2 screen) const;

@@ -10,7 +10,9 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/image.hpp"
+#include "engine/ui/event_system.hpp"
 #include "engine/ui/rect_transform.hpp"
+#include "game/vehicle/drag_input.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace {
@@ -23,7 +25,7 @@ class AdCloserTest : public holdline::testing::EngineTest {
     engine::GameObject* root = Make("Canvas");
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::RectTransform>();
-    engine::GameObject* under = Make("Under", &root->transform());
+    under = Make("Under", &root->transform());
     under->AddComponent<engine::RectTransform>(engine::RectTransformDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}});
     under->AddComponent<engine::Image>();
     under->AddComponent<engine::Button>()->onClick.Add([this] { ++clicks; });
@@ -44,6 +46,7 @@ class AdCloserTest : public holdline::testing::EngineTest {
     return -1.0f;
   }
   engine::AdMediation& ads = engine::Services::Get().ads();
+  engine::GameObject* under = nullptr;  // a button over the whole screen
   int clicks = 0;
   int hidden = 0;
 };
@@ -73,6 +76,32 @@ TEST_F(AdCloserTest, LetsGoOfAPointerHeldWhenTheAdCame) {
   EXPECT_FALSE(engine.input().RawPointerHeld());
   driver.Step(2);
   EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(hidden, 1);
+}
+
+// The bus's hold reader, polled each frame as the bus polls it: the finger on the screen when
+// the ad comes is let go of, and the closer's tap never reads as a hold.
+TEST_F(AdCloserTest, TheGamesHoldLetsGoWhileTheAdShows) {
+  Kestrova::CharacterController3::DragInput hold(1.0f);
+  auto frame = [&] {
+    driver.Step();
+    if (!engine::EventSystem::IsPointerOverUI()) hold.Calculate();
+  };
+  under->SetActive(false);  // the pointer is on the game, not on its UI
+  driver.PointerDown(driver.ScreenCentre());
+  frame();
+  ASSERT_TRUE(hold.Hold());
+  ads.ShowInterstitial(kUnit);
+  frame();
+  EXPECT_FALSE(hold.Hold()) << "still held under the ad";
+  bool heldMeanwhile = false;
+  while (content::CloseShownAd(driver)) {
+    frame();
+    heldMeanwhile = heldMeanwhile || hold.Hold();
+  }
+  frame();
+  EXPECT_FALSE(heldMeanwhile);
+  EXPECT_FALSE(hold.Hold());
   EXPECT_EQ(hidden, 1);
 }
 

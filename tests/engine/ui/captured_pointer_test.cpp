@@ -1,5 +1,5 @@
 // While something over the whole screen owns the pointer, the UI under it gets no taps and the
-// pointer counts as over UI everywhere.
+// pointer is over no UI.
 #include <gtest/gtest.h>
 
 #include "tests/engine/ui/ui_fixture.hpp"
@@ -51,18 +51,18 @@ TEST_F(CapturedPointerTest, AControlPressedWhenThePointerIsTakenIsLetGoWithoutAC
   EXPECT_EQ(clicks, 0);
 }
 
-TEST_F(CapturedPointerTest, ThePointerIsOverUIEverywhereWhileCaptured) {
-  button->gameObject().SetActive(false);
+// Captured, the game reads a lifted finger, and a lifted finger is over nothing.
+TEST_F(CapturedPointerTest, ThePointerIsOverNoUIWhileCaptured) {
   driver.PointerMove({540, 960});
   driver.Step();
-  ASSERT_FALSE(EventSystem::IsPointerOverUI());
+  ASSERT_TRUE(EventSystem::IsPointerOverUI());
   engine.input().CapturePointer(&modal);
-  EXPECT_TRUE(EventSystem::IsPointerOverUI());
+  EXPECT_FALSE(EventSystem::IsPointerOverUI());
   const Modal other;
   engine.input().ReleasePointer(&other);  // not the owner: nothing changes
-  EXPECT_TRUE(EventSystem::IsPointerOverUI());
-  engine.input().ReleasePointer(&modal);
   EXPECT_FALSE(EventSystem::IsPointerOverUI());
+  engine.input().ReleasePointer(&modal);
+  EXPECT_TRUE(EventSystem::IsPointerOverUI());
 }
 
 }  // namespace
