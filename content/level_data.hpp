@@ -37,6 +37,9 @@ namespace content {
 struct Placement {
   engine::Vec3 position{0.0f};
   engine::Vec3 rotation{0.0f};  // Euler degrees
+  // For things laid across a track: where the position falls on it (0..1), worked out once by
+  // LevelLibrary so that building the scene again needs no search along the track; -1: not known.
+  double percent = -1.0;
 };
 
 struct TrackLayout {

@@ -3,7 +3,32 @@
 #include <cassert>
 #include <map>
 
+#include "engine/spline/spline.hpp"
+
 namespace content {
+
+namespace {
+
+// Where each thing laid across a track falls on it, as the built scene's track will have it (the
+// level's tracks stand untransformed at the origin).
+void PlaceOnTracks(LevelLayout& level) {
+  std::map<std::string, engine::Spline, std::less<>> curves;
+  for (const auto& t : level.tracks) curves.emplace(t.name, engine::Spline(t.points));
+  const engine::Spline& own = curves.at(level.tracks.front().name);
+  const auto place = [&](Placement& at, const std::string& track) {
+    const auto it = track.empty() ? curves.end() : curves.find(track);
+    at.percent = (it == curves.end() ? own : it->second).Project(at.position);
+  };
+  for (auto& z : level.zones) place(z.at, z.track);
+  for (auto& h : level.hurdles) place(h.at, h.track);
+  for (auto& c : level.cameraTriggers) place(c.at, c.track);
+  for (auto& s : level.busStops) place(s.at, {});
+  for (auto& s : level.dropStations) place(s.at, {});
+  for (auto& p : level.payZones) place(p.at, {});
+  place(level.endTrigger, {});
+}
+
+}  // namespace
 
 bool LevelLibrary::Load(std::span<const EmbeddedFile> files) {
   levels_.clear();
@@ -29,6 +54,7 @@ bool LevelLibrary::Load(std::span<const EmbeddedFile> files) {
         return false;
       }
     }
+    PlaceOnTracks(*result.level);
     loaded.push_back(std::move(*result.level));
   }
   levels_ = std::move(loaded);

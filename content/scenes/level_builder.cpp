@@ -40,7 +40,7 @@ GameObject* Place(const std::string& name, Transform& parent, const Placement& a
 // A trigger volume laid across the track where `at` stands, turned along the track there.
 GameObject* TrackTrigger(const std::string& name, Transform& parent, const SplineComputer& track,
                          const Placement& at, Vec3 size) {
-  const SplineSample sample = track.Evaluate(track.Project(at.position));
+  const SplineSample sample = track.Evaluate(at.percent >= 0.0 ? at.percent : track.Project(at.position));
   GameObject* o = GameObject::Create(name, &parent);
   o->transform().SetPositionAndRotation(sample.position,
                                         sample.rotation * Euler(at.rotation.x, at.rotation.y, at.rotation.z));

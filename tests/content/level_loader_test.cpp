@@ -169,6 +169,24 @@ TEST(LevelLibrary, EmbeddedLevelsLoadInNameOrder) {
   EXPECT_EQ(library.FindFile("level_02.json")->payZones.at(0).kind, content::PayZoneKind::Track);
 }
 
+TEST(LevelLibrary, WorksOutWhereThingsFallOnTheirTracks) {
+  Json j = GoodLevel();
+  j["zones"].push_back(
+      Json::parse(R"({"kind": "Up", "position": [3,0,25], "length": 3, "track": "bridge"})"));
+  const std::string text = j.dump();
+  EXPECT_LT(LoadLevel("a.json", text).level->zones.at(0).at.percent, 0.0);  // the loader alone: unknown
+
+  const content::EmbeddedFile files[] = {{"level_01.json", text}};
+  content::LevelLibrary library;
+  ASSERT_TRUE(library.Load(files)) << library.error();
+  const auto& level = library.at(0);
+  EXPECT_NEAR(level.zones.at(0).at.percent, 0.25, 0.01);  // z 5 of the main track's 20
+  EXPECT_NEAR(level.zones.at(1).at.percent, 0.5, 0.01);   // z 25 of the bridge's 20..30
+  EXPECT_NEAR(level.busStops.at(0).at.percent, 0.15, 0.01);
+  EXPECT_NEAR(level.payZones.at(0).at.percent, 0.9, 0.01);
+  EXPECT_NEAR(level.endTrigger.percent, 1.0, 0.01);  // past the end of the main track: its end
+}
+
 TEST(LevelLibrary, SaveStemsMustBeUniqueAcrossFiles) {
   const std::string text = GoodLevel().dump();
   const content::EmbeddedFile files[] = {{"level_01.json", text}, {"level_02.json", text}};
