@@ -107,12 +107,32 @@ test('game time stands still while the tab is hidden, and sound with it', { skip
   assert.deepEqual([still.frames, still.time], [hidden.frames, hidden.time]);
   assert.equal(await p.page.evaluate(() => window.holdlineAudio.state()), 'suspended');
 
+  const shown = Date.now();
   await setHidden(false);
   await p.nextFrames(1);
   const back = await p.status();
-  // The first frames after the return are ordinary frames, not the 0.8 s the tab was away.
-  assert.ok(back.time - hidden.time < 0.25, `game time went from ${hidden.time} to ${back.time}`);
+  // Game time goes on from where it stopped: the 0.8 s the tab was away are not in it.
+  const since = (Date.now() - shown) / 1000;
+  assert.ok(back.frames > still.frames);
+  assert.ok(back.time - hidden.time < since + 0.05, `game time went from ${hidden.time} to ${back.time} in ${since} s`);
   await p.page.waitForFunction(() => window.holdlineAudio.state() === 'running');
+});
+
+test('the canvas follows the window: a landscape window shows a portrait column, sharp', { skip }, async () => {
+  await p.page.setViewportSize({ width: 844, height: 390 });
+  await p.page.waitForFunction(() => window.holdlineStatus.height === 780);
+  await p.nextFrames();
+  // At most three wide for four high, centred.
+  const [width, height, left, cssWidth, cssHeight] = await p.page.evaluate(() => {
+    const box = canvas.getBoundingClientRect();
+    return [canvas.width, canvas.height, box.left, box.width, box.height];
+  });
+  assert.deepEqual([width, height, cssWidth, cssHeight], [585, 780, 292.5, 390]);
+  assert.equal(left, (844 - 292.5) / 2);
+  const s = await p.status();
+  assert.deepEqual([s.width, s.height], [585, 780]);
+  await p.page.setViewportSize({ width: PHONE.width, height: PHONE.height });
+  await p.page.waitForFunction((h) => window.holdlineStatus.height === h, PHONE.height * PHONE.ratio);
 });
 
 test('the autopilot of ?autoplay=1 completes level 1', { skip, timeout: 180_000 }, async () => {
@@ -144,6 +164,27 @@ test('after a reload the coins and the level number are still there', { skip }, 
 
 test('nothing was reported on the console', { skip }, () => {
   assert.deepEqual(p.watch.problems, []);
+});
+
+test('on a desktop browser the left mouse button is the finger', { skip }, async () => {
+  const context = await started.browser.newContext({ viewport: { width: 800, height: 600 } });
+  const page = await context.newPage();
+  await page.goto(started.server.url);
+  await page.waitForFunction(() => window.holdlineStatus && window.holdlineStatus.frames > 5);
+  const framesAfter = (n) => page.evaluate((k) => new Promise((resolve) => {
+    const until = window.holdlineStatus.frames + k;
+    const poll = () => (window.holdlineStatus.frames >= until ? resolve(window.holdlineStatus) : requestAnimationFrame(poll));
+    poll();
+  }), n);
+  await page.mouse.move(400, 300);
+  await page.mouse.down();
+  assert.equal((await framesAfter(2)).held, true);
+  await page.mouse.up();
+  assert.equal((await framesAfter(2)).held, false);
+  await page.mouse.down({ button: 'right' });
+  assert.equal((await framesAfter(2)).held, false);
+  await page.mouse.up({ button: 'right' });
+  await context.close();
 });
 
 test('without WebGL 2 the page says so plainly and downloads nothing', { skip }, async () => {
