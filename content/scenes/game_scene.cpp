@@ -117,13 +117,35 @@ void BuildServices() {
 }  // namespace
 
 void BuildSplashScene() {
-  Make("MainCamera")->SetTag("MainCamera");
+  namespace lt = look_tuning;
+  GameObject* cam = Make("MainCamera");
+  cam->SetTag("MainCamera");
+  cam->AddComponent<Camera>(
+      CameraDesc{.clearFlags = CameraClear::SolidColor, .backgroundColor = lt::kSplashBackground});
   GameObject* canvas = Make("Canvas");
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<RectTransform>();
-  GameObject* bar = Make("LoadingBar", &canvas->transform());
-  bar->AddComponent<RectTransform>(RectTransformDesc{.sizeDelta = {800.0f, 40.0f}});
-  auto* fill = bar->AddComponent<Image>(ImageDesc{.raycastTarget = false});
+  auto shape = [&](const char* name, Vec2 at, Vec2 size, const char* sprite, const Color& color) {
+    GameObject* o = Make(name, &canvas->transform());
+    o->AddComponent<RectTransform>(RectTransformDesc{.anchoredPosition = at, .sizeDelta = size});
+    return o->AddComponent<Image>(ImageDesc{.sprite = sprite, .color = color, .raycastTarget = false});
+  };
+  auto text = [&](const char* name, Vec2 at, Vec2 size, const char* line, int fontSize, const Color& color) {
+    GameObject* o = Make(name, &canvas->transform());
+    o->AddComponent<RectTransform>(RectTransformDesc{.anchoredPosition = at, .sizeDelta = size});
+    o->AddComponent<Text>(TextDesc{.text = line,
+                                   .fontSize = fontSize,
+                                   .color = color,
+                                   .fontStyle = FontStyle::Bold,
+                                   .raycastTarget = false});
+  };
+  text("TitleShadow", lt::kSplashTitleAt + Vec2{0.0f, -10.0f}, {1000.0f, 200.0f}, "HOLDLINE",
+       lt::kTitleFont + 40, lt::kTextShadow);
+  text("Title", lt::kSplashTitleAt, {1000.0f, 200.0f}, "HOLDLINE", lt::kTitleFont + 40, lt::kTitleText);
+  text("Loading", lt::kSplashBarAt + Vec2{0.0f, 90.0f}, {800.0f, 80.0f}, "Loading...", lt::kSmallFont,
+       lt::kText);
+  shape("LoadingTrack", lt::kSplashBarAt, lt::kSplashBarSize + Vec2{16.0f}, "rounded", lt::kPill);
+  Image* fill = shape("LoadingBar", lt::kSplashBarAt, lt::kSplashBarSize, "rounded", lt::kTitleText);
   auto* splash = Make("Splash")->AddComponent<SplashScreen>();
   splash->sceneToLoad = 1;
   splash->Loading = fill;

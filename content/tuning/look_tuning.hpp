@@ -214,6 +214,11 @@ inline constexpr Vec2 kUpgradeRowAt{0.0f, -640.0f};
 inline constexpr Vec2 kUpgradeSlotSize{300.0f, 300.0f};
 inline constexpr float kUpgradeSlotStep = 330.0f;
 inline constexpr Vec2 kHomeTitleAt{0.0f, 560.0f};
+// The splash: the title over a sky blue, the loading bar below.
+inline constexpr Color kSplashBackground = Rgb(70, 160, 255);
+inline constexpr Vec2 kSplashTitleAt{0.0f, 250.0f};
+inline constexpr Vec2 kSplashBarAt{0.0f, -300.0f};
+inline constexpr Vec2 kSplashBarSize{760.0f, 56.0f};
 // Gameplay HUD.
 inline constexpr Vec2 kLevelPillAt{0.0f, 860.0f};
 inline constexpr Vec2 kLevelPillSize{290.0f, 110.0f};

@@ -102,6 +102,20 @@ class GameFramesTest : public holdline::testing::GameFrameTest {
 
 TEST_F(GameFramesTest, TheHomeScreenShowsTheTapButtonAndTheCoinsWhereTheLayoutPutsThem) {
   StartGame();
+  // The splash, its bar part filled.
+  driver.StepSeconds(1.0f);
+  {
+    const PixelImage splash = Render("splash");
+    EXPECT_TRUE(Near(splash, 4, 4, lt::kSplashBackground, 10)) << std::hex << splash.At(4, 4);
+    const float scale = static_cast<float>(kWidth) / 1080.0f;
+    const int barY = static_cast<int>(kHeight * 0.5f + lt::kSplashBarAt.y * scale);
+    const int barLeft =
+        static_cast<int>(kWidth * 0.5f + (lt::kSplashBarAt.x - lt::kSplashBarSize.x * 0.4f) * scale);
+    const int barRight =
+        static_cast<int>(kWidth * 0.5f + (lt::kSplashBarAt.x + lt::kSplashBarSize.x * 0.4f) * scale);
+    EXPECT_TRUE(Near(splash, barLeft, barY, lt::kTitleText, 30)) << "filled from the left";
+    EXPECT_FALSE(Near(splash, barRight, barY, lt::kTitleText, 30)) << "not full yet";
+  }
   // The riders jumping into their cars behind the home screen.
   ASSERT_TRUE(PlayUntil([] { return Ui() != nullptr; }, 10.0f, false));
   driver.StepSeconds(0.8f);
