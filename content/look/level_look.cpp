@@ -114,23 +114,23 @@ void DressTrack(SplineComputer& track, const std::string& levelName, MeshLibrary
 // ---- Zones and hurdles ----
 
 struct ZoneColours {
-  Color strip, chevron, board;
+  Color strip, board;
   const char* sign;
 };
 
 ZoneColours ColoursOf(ZoneType type) {
   switch (type) {
     case ZoneType::TopDown:
-      return {lt::kFastZone, lt::kFastChevron, lt::kFastChevron, mesh::kAheadSign};
+      return {lt::kFastZone, lt::kFastBoard, mesh::kAheadSign};
     case ZoneType::Left:
     case ZoneType::Right:
-      return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kArrowSign};
+      return {lt::kSlowZone, lt::kSlowBoard, mesh::kArrowSign};
     case ZoneType::Up:
-      return {lt::kUpZone, lt::kUpChevron, lt::kUpChevron, mesh::kHumpSign};
+      return {lt::kUpZone, lt::kUpBoard, mesh::kHumpSign};
     case ZoneType::GroundHurdle:
       break;
   }
-  return {lt::kSlowZone, lt::kSlowChevron, lt::kSlowChevron, mesh::kHumpSign};
+  return {lt::kSlowZone, lt::kSlowBoard, mesh::kHumpSign};
 }
 
 // Appends a library mesh to a builder, through the builder's transform, tinted by `tint`.

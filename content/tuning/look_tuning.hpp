@@ -50,7 +50,6 @@ inline constexpr Vec3 kCoasterBody{2.1f, 1.0f, 3.2f};
 
 // ---- Figures (riders, passengers, ragdolls) ----
 inline constexpr Color kSkin = Rgb(255, 206, 160);
-inline constexpr float kFigureScale = 1.0f;  // a figure is about 1.7 units tall
 // Rider shirts, by rider index, so the train reads as a row of different people.
 inline constexpr std::array<Color, 6> kRiderShirts{Rgb(60, 140, 255), Rgb(255, 90, 160),  Rgb(90, 210, 120),
                                                    Rgb(255, 150, 40), Rgb(160, 100, 240), Rgb(40, 200, 210)};
@@ -73,8 +72,6 @@ inline constexpr float kWinHops = 2.0f;  // per second
 
 // ---- Shadows ----
 inline constexpr Color kShadow = Rgb(20, 25, 40, 110);
-inline constexpr float kBusShadowRadius = 2.2f;
-inline constexpr float kCarShadowRadius = 1.8f;
 inline constexpr float kFigureShadowRadius = 0.45f;
 
 // ---- Track ----
@@ -108,12 +105,11 @@ inline constexpr Color kBench = Rgb(150, 100, 60);
 // Green zones ask for speed (TopDown: too slow throws riders off); warm zones ask to slow down.
 inline constexpr Color kZoneChevron = Rgb(255, 255, 255);
 inline constexpr Color kFastZone = Rgb(70, 215, 110);
-inline constexpr Color kFastChevron = Rgb(80, 255, 130);
+inline constexpr Color kFastBoard = Rgb(80, 255, 130);
 inline constexpr Color kSlowZone = Rgb(255, 160, 40);
-inline constexpr Color kSlowChevron = Rgb(255, 200, 40);
+inline constexpr Color kSlowBoard = Rgb(255, 200, 40);
 inline constexpr Color kUpZone = Rgb(170, 110, 245);
-inline constexpr Color kUpChevron = Rgb(200, 150, 255);
-inline constexpr Color kBoard = Rgb(255, 255, 255);
+inline constexpr Color kUpBoard = Rgb(200, 150, 255);
 inline constexpr Color kBoardEdge = Rgb(30, 30, 40);
 inline constexpr float kChevronSpacing = 3.0f;
 inline constexpr float kZoneStripWidth = 3.8f;
