@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/autopilot/ad_closer.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
@@ -102,6 +103,11 @@ UIManager* Autopilot::Screens() {
 }
 
 void Autopilot::operator()(engine::HeadlessDriver& driver) {
+  // A full-screen ad takes the pointer until it is closed; the screen is held no longer.
+  if (CloseShownAd(driver)) {
+    holding_ = false;
+    return;
+  }
   UIManager* ui = Screens();
   if (!ui) return SetHold(driver, false);
   if (ui->homePanel && ui->homePanel->activeSelf()) {

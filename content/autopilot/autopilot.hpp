@@ -1,10 +1,11 @@
-// The built-in player. On the home screen it buys the cheapest upgrade it can afford, then taps to
-// play; on the complete or fail screen it presses the button. In a run it reads the course ahead of
-// the bus (the level's trigger volumes along the track it is on) and holds or releases through the
-// headless driver's pointer like a good player: at top speed through TopDown drops, under the
-// curve limit in Left, Right and Up zones and over hurdles (releasing just in time when the top
-// speed is above it), coasting to a stop at bus stops, drop stations and, while it has coins, pay
-// zones it can pay off - but only where it can still get up to speed before the next TopDown zone.
+// The built-in player. It closes a full-screen ad once the ad may be closed; on the home screen it
+// buys the cheapest upgrade it can afford, then taps to play; on the complete or fail screen it
+// presses the button. In a run it reads the course ahead of the bus (the level's trigger volumes
+// along the track it is on) and holds or releases through the headless driver's pointer like a
+// good player: at top speed through TopDown drops, under the curve limit in Left, Right and Up
+// zones and over hurdles (letting go just in time when the top speed is above it), coasting to a
+// stop at bus stops, drop stations and the pay zones it can pay off - but only where it can still
+// get up to speed before the next TopDown zone.
 //
 // Every decision is taken afresh each frame from the bus's speed and place, so it does not depend
 // on the frame time.

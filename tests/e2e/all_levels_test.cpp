@@ -160,7 +160,7 @@ class AllLevelsRun : public ::testing::Test {
 
   // Plays `levels` levels with the autopilot on the profile; returns the events. With frameTimes,
   // the frames take those times in turn instead of the driver's even 1/60 s.
-  std::vector<json> Play(int levels, std::vector<float> frameTimes = {}) {
+  std::vector<json> Play(int levels, std::vector<float> frameTimes = {}, content::EnvReader env = {}) {
     app::AppOptions options;
     options.headless = true;
     options.autoplay = true;
@@ -169,7 +169,8 @@ class AllLevelsRun : public ::testing::Test {
     options.eventsFile = (root / "events.jsonl").string();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    app::RunEnvironment environment{out, err, [](const char*) -> const char* { return nullptr; }, {}};
+    if (!env) env = [](const char*) -> const char* { return nullptr; };
+    app::RunEnvironment environment{out, err, env, {}};
     if (!frameTimes.empty())
       environment.registerScenes = [frameTimes](engine::SceneManager& scenes,
                                                 const content::LevelLibrary& levels) {
@@ -263,6 +264,23 @@ TEST_F(AllLevelsRun, BackwardLevelsNineToTwelveAtTopSpeed) {
 TEST_F(AllLevelsRun, UnevenFramesKeepTheTimingOfTheDuskCoaster) {
   WriteProfile({.levelNumber = 7, .topSpeed = 36.0f, .capacity = 6, .income = 2, .coins = 0});
   ExpectCleanRuns(Play(1, {1.0f / 30.0f, 1.0f / 90.0f, 1.0f / 45.0f}), 8, 1);
+}
+
+// With the ad network set up, an interstitial shows after each completed level; the autopilot
+// waits out its countdown and closes it, and plays on.
+TEST_F(AllLevelsRun, FullScreenAdsAfterTheLevelsAreClosed) {
+  static const std::string key(86, 'k');
+  const auto events = Play(2, {}, [](const char* name) -> const char* {
+    const std::string_view n(name);
+    if (n == "HOLDLINE_AD_SDK_KEY") return key.c_str();
+    if (n == "HOLDLINE_INTERSTITIAL_AD_UNIT_ID") return "fedcba9876543210";
+    return nullptr;
+  });
+  ExpectCleanRuns(events, 1, 2);
+  int shown = 0;
+  for (const auto& e : events)
+    if (e.value("event", "") == "service" && e.value("call", "") == "ShowInterstitial") ++shown;
+  EXPECT_GE(shown, 1);
 }
 
 }  // namespace
