@@ -39,11 +39,14 @@ void Input::Sample() {
   held_ = pointer_.held;
   up_ = pointer_.up;
   if (swallowPress_) {
-    // The owner's press ends with its release; a press that followed it is the game's.
-    const bool freshPress = pointer_.down && pointer_.raw;
-    if (!freshPress) down_ = held_ = up_ = false;
-    if (freshPress) up_ = false;
-    swallowPress_ = pointer_.raw && !freshPress;
+    // The owner's press ends unseen; a press after it (went down since) is the game's.
+    swallowPress_ = false;
+    if (!pointer_.down) {
+      down_ = held_ = up_ = false;
+      swallowPress_ = pointer_.raw;
+    } else {
+      up_ = !pointer_.raw;  // the owner's release is not this press's
+    }
   }
 }
 

@@ -6,10 +6,10 @@
 //
 // A shown interstitial is modal, as on a phone: it takes the engine's pointer from the game
 // (Input::CapturePointer) until it is closed, and works the taps itself. Its close button counts
-// down closeDelaySeconds of real time (so it runs while the game is paused); once it is closable,
-// a tap on it (press and release on the button) closes the ad. A tap elsewhere on the card clicks
-// the ad (the clicked event; the ad stays); a tap on the dimmed margin does nothing. Where the
-// card and the button sit on a screen is InterstitialLayoutFor(); a renderer draws it from there.
+// down 5 seconds of real time (SetCloseDelaySeconds), so it runs while the game is paused; once
+// it is closable, a tap on it (press and release on the button) closes the ad. A tap elsewhere on
+// the card clicks the ad (the clicked event; the ad stays up); a tap on the dimmed margin does
+// nothing. Where the parts sit on a screen is InterstitialLayoutFor(); a renderer draws that.
 //
 // Tests steer it: loads may fail (FailNextLoads, SetLoadsFail) and take a number of frames
 // (SetLoadDelayFrames); a display may fail (FailNextDisplay); revenue can be paid for any format.

@@ -200,6 +200,21 @@ TEST_F(InterstitialTapsTest, APressHeldAcrossTheCloseStaysOffTheGame) {
   EXPECT_TRUE(input.PointerUp());
 }
 
+// Lifted and pressed again between two frames: the new press is the game's, the release is not.
+TEST_F(InterstitialTapsTest, APressRightAfterTheOneHeldAcrossTheCloseIsTheGames) {
+  const engine::Input& input = engine.input();
+  Show();
+  driver.PointerDown(driver.ScreenCentre());
+  driver.Step();
+  network().CloseInterstitial();
+  driver.PointerUp();
+  driver.PointerDown(driver.ScreenCentre());
+  driver.Step();
+  EXPECT_TRUE(input.PointerDown());
+  EXPECT_TRUE(input.PointerHeld());
+  EXPECT_FALSE(input.PointerUp());
+}
+
 TEST_F(InterstitialTapsTest, ANetworkThatGoesGivesThePointerBack) {
   Show();
   ASSERT_TRUE(engine.input().PointerCaptured());
