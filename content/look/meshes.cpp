@@ -309,8 +309,11 @@ MeshData Torso() {
 }
 
 MeshData Head() {
+  // White, so the renderer's skin colour shows; the eyes stay dark whatever the skin.
   MeshBuilder b;
   b.AddSphere({0.0f, 0.0f, 0.0f}, 0.2f, 10, 7);
+  b.SetColor(Color{0.12f, 0.1f, 0.1f, 1.0f});
+  for (float x : {-0.07f, 0.07f}) b.AddBox({x, 0.03f, 0.185f}, {0.045f, 0.06f, 0.03f});
   return b.Build();
 }
 
