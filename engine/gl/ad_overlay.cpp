@@ -29,7 +29,8 @@ bool AtLeft(BannerPosition p) {
   return p == BannerPosition::TopLeft || p == BannerPosition::CenterLeft || p == BannerPosition::BottomLeft;
 }
 bool AtRight(BannerPosition p) {
-  return p == BannerPosition::TopRight || p == BannerPosition::CenterRight || p == BannerPosition::BottomRight;
+  return p == BannerPosition::TopRight || p == BannerPosition::CenterRight ||
+         p == BannerPosition::BottomRight;
 }
 
 // The "Ad" mark: a yellow tag with dark letters.
@@ -57,7 +58,9 @@ void AdOverlay::Add(Engine& engine, UiPass& ui, int width, int height) {
   for (const LocalAdNetwork::BannerState& banner : ads->banners()) {
     if (!banner.visible) continue;
     bannerShown_ = true;
-    const float y = AtTop(banner.position) ? h - stripHeight : AtMiddle(banner.position) ? (h - stripHeight) * 0.5f : 0.0f;
+    const float y = AtTop(banner.position)      ? h - stripHeight
+                    : AtMiddle(banner.position) ? (h - stripHeight) * 0.5f
+                                                : 0.0f;
     const Color background = banner.background.a > 0.0f ? banner.background : desc_.bannerBackground;
     const Rect strip{0.0f, y, w, stripHeight};
     ui.AddShape(strip, SpriteShape::Rect, background);
@@ -97,7 +100,8 @@ void AdOverlay::AddInterstitial(UiPass& ui, Vec2 screen) {
   ui.AddShape(hero, SpriteShape::Rounded, kHero, unit * 0.04f);
   ui.AddShape({hero.center().x - unit * 0.15f, hero.center().y - unit * 0.15f, unit * 0.3f, unit * 0.3f},
               SpriteShape::Circle, {1.0f, 1.0f, 1.0f, 0.9f});
-  AddBadge(ui, {hero.x + pad * 0.5f, hero.y + hero.height - pad * 0.5f - unit * 0.07f, unit * 0.13f, unit * 0.07f});
+  AddBadge(ui, {hero.x + pad * 0.5f, hero.y + hero.height - pad * 0.5f - unit * 0.07f, unit * 0.13f,
+                unit * 0.07f});
   ui.AddLabel({card.x, card.y + card.height * 0.26f, card.width, card.height * 0.12f}, "Test interstitial",
               unit * 0.075f, kInk);
   const Rect& action = layout.action;

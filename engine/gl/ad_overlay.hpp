@@ -17,7 +17,7 @@ class Engine;
 class UiPass;
 
 struct AdOverlayDesc {
-  float bannerHeight = 0.14f;      // of the screen's shorter side
+  float bannerHeight = 0.14f;                             // of the screen's shorter side
   Color bannerBackground = Color::FromBytes(32, 32, 36);  // when the banner has none of its own
 };
 

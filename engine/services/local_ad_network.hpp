@@ -142,9 +142,9 @@ class LocalAdNetwork final : public AdMediation, public PointerOwner {
   bool failNextDisplay_ = false;
   double revenue_ = 0.0005;
   float closeDelay_ = kCloseDelaySeconds;
-  double shownAt_ = 0.0;         // real time the showing interstitial was shown
-  float shownDelay_ = 0.0f;      // its countdown, as it was when shown
-  Input* captured_ = nullptr;    // the input whose pointer it holds
+  double shownAt_ = 0.0;       // real time the showing interstitial was shown
+  float shownDelay_ = 0.0f;    // its countdown, as it was when shown
+  Input* captured_ = nullptr;  // the input whose pointer it holds
   PressedOn pressedOn_ = PressedOn::Nothing;
   int loadsStarted_ = 0;
   std::vector<BannerState> banners_;

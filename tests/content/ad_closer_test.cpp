@@ -9,8 +9,8 @@
 #include "engine/services/services.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/image.hpp"
 #include "engine/ui/event_system.hpp"
+#include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/vehicle/drag_input.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -26,7 +26,8 @@ class AdCloserTest : public holdline::testing::EngineTest {
     root->AddComponent<engine::Canvas>();
     root->AddComponent<engine::RectTransform>();
     under = Make("Under", &root->transform());
-    under->AddComponent<engine::RectTransform>(engine::RectTransformDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}});
+    under->AddComponent<engine::RectTransform>(
+        engine::RectTransformDesc{.anchorMin = {0, 0}, .anchorMax = {1, 1}});
     under->AddComponent<engine::Image>();
     under->AddComponent<engine::Button>()->onClick.Add([this] { ++clicks; });
 

@@ -115,7 +115,8 @@ TEST_F(InterstitialTapsTest, ATapClosesOnTheButtonAndClicksOnTheCard) {
     seen.clear();
     if (!network().IsInterstitialShowing()) {
       services.ads().LoadInterstitial(kInterstitialUnit);
-      ASSERT_TRUE(driver.StepUntil([&] { return services.ads().IsInterstitialReady(kInterstitialUnit); }, 1.0f));
+      ASSERT_TRUE(
+          driver.StepUntil([&] { return services.ads().IsInterstitialReady(kInterstitialUnit); }, 1.0f));
       Show();
     }
     driver.StepSeconds(5.0f);
