@@ -41,8 +41,6 @@ GameObject* Child(const std::string& name, GameObject& parent, Vec3 at) {
   return o;
 }
 
-}  // namespace
-
 // A pop that swells and settles back.
 TweenClip PopClip(float scale, float seconds) {
   return TweenClip{.id = "Pop",
@@ -55,15 +53,17 @@ TweenClip PopClip(float scale, float seconds) {
 }
 
 TrailSettings SkidMarks() {
-  return TrailSettings{.time = 1.5f,
+  return TrailSettings{.time = lt::kSkidSeconds,
                        .minVertexDistance = 0.3f,
-                       .startWidth = 0.35f,
-                       .endWidth = 0.3f,
-                       .startColor = Color{0.1f, 0.1f, 0.12f, 0.55f},
-                       .endColor = Color{0.1f, 0.1f, 0.12f, 0.0f},
+                       .startWidth = lt::kSkidWidth,
+                       .endWidth = lt::kSkidWidth * 0.85f,
+                       .startColor = lt::kSkidMark,
+                       .endColor = Color{lt::kSkidMark.r, lt::kSkidMark.g, lt::kSkidMark.b, 0.0f},
                        .emitting = false,
                        .maxPoints = 64};
 }
+
+}  // namespace
 
 Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   if (MeshLibrary* library = MeshLibrary::Current()) look::RegisterLookMeshes(*library);
@@ -126,7 +126,7 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   // that place the middle of the track.
   GameObject* mount = Child("BusMount", *root, {-kBodyPlace.x, -kBodyPlace.y, 0.0f});
   GameObject* shell = Child("BusBody", *mount, {kBodyPlace.x, kBodyPlace.y, 0.0f});
-  shell->AddComponent<TweenAnimation>(std::vector<TweenClip>{PopClip(1.1f, 0.2f)});
+  shell->AddComponent<TweenAnimation>(std::vector<TweenClip>{PopClip(lt::kBusPopScale, lt::kBusPopSeconds)});
   look::DressBusBody(*shell);
   auto* followers = GameObject::Create("BusFollowerManager")->AddComponent<BusFollowerManager>();
   followers->mainBus = shell;

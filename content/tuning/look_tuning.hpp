@@ -36,6 +36,11 @@ inline constexpr Vec3 kRearBody{2.2f, 1.7f, 2.6f};    // the rear part closing t
 inline constexpr float kWheelRadius = 0.45f;
 inline constexpr float kGroundClearance = 0.35f;      // body floor above the track
 inline constexpr Vec3 kDoorPanel{0.08f, 1.5f, 0.9f};  // hinged at its front edge
+inline constexpr float kBusPopScale = 1.1f;           // the bus swells this much as it pays
+inline constexpr float kBusPopSeconds = 0.2f;
+inline constexpr Color kSkidMark = Rgb(25, 25, 30, 140);
+inline constexpr float kSkidWidth = 0.35f;
+inline constexpr float kSkidSeconds = 1.5f;
 
 // The chase camera: added to each level's follow offset, and the point ahead of the bus it looks at.
 inline constexpr Vec3 kChaseCameraLift{0.0f, 7.0f, -7.0f};
