@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/autopilot/ad_closer.hpp"
 #include "content/event_log.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/services/services.hpp"
@@ -33,6 +34,9 @@ class LevelProgress : public GameSceneTest {
   // Taps the complete screen's button and waits until the new scene is in.
   void Next() {
     const engine::Ref<ReferenceManager> finished = ReferenceManager::instance;
+    // The interstitial shown on completion covers the button until the player closes it.
+    StepSeconds(0.1f);
+    ASSERT_TRUE(StepUntil([&] { return !content::CloseShownAd(driver()); }, 7.0f)) << "the ad never closed";
     Tap(ButtonOn(Ui().competePanel.Get()));
     ASSERT_TRUE(StepUntil([&] { return !finished && ReferenceManager::instance; }, 1.0f))
         << "the next button did not reload the game scene";
