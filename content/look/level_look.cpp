@@ -197,6 +197,13 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   }
 }
 
+// The track a thing is laid on: the track object it stands under, else the level's own track.
+const SplineComputer* TrackUnder(const Component& thing, const SplineComputer* levelTrack) {
+  for (const Transform* t = thing.transform().parent(); t; t = t->parent())
+    if (const auto* track = t->gameObject().GetComponent<SplineComputer>()) return track;
+  return levelTrack;
+}
+
 void DressHurdleBar(ZoneHandler& zone) {
   Transform* bar = zone.transform().Find("Bar");
   if (!bar) return;
@@ -417,7 +424,8 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   std::vector<ZoneHandler*> zones;
   root.GetComponentsInChildren<ZoneHandler>(zones, true);
   for (ZoneHandler* z : zones) {
-    if (main) DressZone(*z, *main, desc.reversed, root.name(), *library);
+    if (const SplineComputer* track = TrackUnder(*z, main))
+      DressZone(*z, *track, desc.reversed, root.name(), *library);
     if (z->zoneType == ZoneType::GroundHurdle) DressHurdleBar(*z);
   }
   std::vector<BusStop*> stops;

@@ -226,7 +226,12 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
     zone->CashCanvusdata = price;
     zone->requiredCashtext = price->AddComponent<TextLabel>();
     zone->textPopUp = price->AddComponent<TweenAnimation>(std::vector<TweenClip>{
-        TweenClip{.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.1f}});
+        TweenClip{.id = "Pop",
+                  .kind = TweenClipKind::Scale,
+                  .to = Vec3{tu::kPricePopScale},
+                  .duration = tu::kPricePopSeconds * 0.5f,
+                  .loops = 2,
+                  .loopType = LoopType::Yoyo}});
     zone->cashJumpTarget = &GameObject::Create("CashTarget", &o->transform())->transform();
   }
 

@@ -2,8 +2,6 @@
 // Tuned so that a first level plays without upgrades and later ones need timing.
 #pragma once
 
-#include <array>
-
 #include "engine/math/color.hpp"
 #include "engine/math/math.hpp"
 
@@ -41,6 +39,10 @@ inline constexpr float kPassengerWalkSpeed = 9.0f;
 inline constexpr float kCameraTriggerSize = 10.0f;
 inline constexpr float kEndTriggerLength = 6.0f;
 
+// A pay zone's price swells and settles back each time a coin lands.
+inline constexpr float kPricePopScale = 1.2f;
+inline constexpr float kPricePopSeconds = 0.2f;
+
 // The wallet's flying coins.
 inline constexpr int kFlyingCoins = 20;
 inline constexpr float kCoinFlightMin = 0.4f;
@@ -74,22 +76,5 @@ inline constexpr ToneDesc kMusic{"Music", 220.0f, 4.0f, 0.2f};
 inline constexpr ToneDesc kDropSound{"Drop", 440.0f, 0.15f, 0.5f};
 inline constexpr ToneDesc kPickSound{"Pick", 660.0f, 0.12f, 0.5f};
 inline constexpr ToneDesc kProgressionSound{"Progression", 880.0f, 0.4f, 0.5f};
-
-// Themes: ambient sky, equator and ground colours, fog colour and range.
-struct ThemeColours {
-  const char* name;
-  engine::Color sky, equator, ground, fog;
-  float fogStart, fogEnd;
-};
-inline const std::array<ThemeColours, 4> kThemes{{
-    {"Meadow", {0.55f, 0.75f, 1.0f, 1.0f}, {0.7f, 0.8f, 0.7f, 1.0f}, {0.3f, 0.45f, 0.25f, 1.0f},
-     {0.75f, 0.85f, 1.0f, 1.0f}, 60.0f, 260.0f},
-    {"Desert", {1.0f, 0.85f, 0.6f, 1.0f}, {0.95f, 0.75f, 0.5f, 1.0f}, {0.6f, 0.45f, 0.3f, 1.0f},
-     {1.0f, 0.9f, 0.7f, 1.0f}, 50.0f, 220.0f},
-    {"Snow", {0.85f, 0.9f, 1.0f, 1.0f}, {0.8f, 0.85f, 0.9f, 1.0f}, {0.9f, 0.92f, 0.95f, 1.0f},
-     {0.9f, 0.93f, 1.0f, 1.0f}, 40.0f, 200.0f},
-    {"Dusk", {0.45f, 0.3f, 0.6f, 1.0f}, {0.7f, 0.4f, 0.4f, 1.0f}, {0.2f, 0.15f, 0.25f, 1.0f},
-     {0.5f, 0.35f, 0.5f, 1.0f}, 45.0f, 240.0f},
-}};
 
 }  // namespace content::tuning

@@ -2,6 +2,7 @@
 // carries, the meshes registered once across reloads, and the components that move the look.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -19,6 +20,7 @@
 #include "content/tuning/look_tuning.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/render/mesh_library.hpp"
@@ -26,6 +28,7 @@
 #include "engine/render/render_world.hpp"
 #include "engine/spline/spline_computer.hpp"
 #include "engine/spline/spline_follower.hpp"
+#include "engine/tween/tween_animation.hpp"
 #include "game/economy/pay_zone.hpp"
 #include "game/flow/level_data.hpp"
 #include "game/flow/level_manager.hpp"
@@ -138,6 +141,66 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
     for (PessengerSponer* s : All<PessengerSponer>(level))
       for (const auto& flag : s->flag) EXPECT_EQ(RenderersUnder(*flag, "FlagMesh").size(), 1u);
   }
+}
+
+// A zone or hurdle laid on a level's second track is marked along that track, where the bus
+// meets it, not along the level's first track.
+TEST_F(GameSceneLookTest, ZonesAreMarkedAlongTheTrackTheyLieOn) {
+  int onOtherTracks = 0;
+  for (int index = 0; index < library.count(); ++index) {
+    Prefs::SetInt("LevelNumber", index);
+    engine.scenes().LoadSceneNow("GameScene");
+    driver.Step();
+    content::LevelRoot* root = content::LevelRoot::active.Get();
+    ASSERT_TRUE(root);
+    SCOPED_TRACE(root->name());
+    for (ZoneHandler* z : All<ZoneHandler>(root->gameObject())) {
+      SCOPED_TRACE(z->name());
+      if (z->transform().parent() != &root->transform()) ++onOtherTracks;
+      const auto* box = z->GetComponent<BoxCollider>();
+      ASSERT_TRUE(box);
+      const Vec3 at = z->transform().position();
+      const float reach = box->size.z * 0.5f + lt::kTrackWidth;
+      const std::vector<MeshRenderer*> strip = RenderersUnder(z->gameObject(), "ZoneStrip");
+      ASSERT_EQ(strip.size(), 1u);
+      const MeshData* marking = MeshLibrary::Current()->Find(strip.front()->mesh());
+      ASSERT_TRUE(marking && !marking->empty());
+      float farthest = 0.0f;
+      for (const MeshVertex& v : marking->vertices)
+        farthest = std::max(farthest, glm::distance(strip.front()->transform().TransformPoint(v.position), at));
+      EXPECT_LT(farthest, reach);
+      for (MeshRenderer* board : RenderersUnder(z->gameObject(), "ZoneBoard"))
+        EXPECT_LT(glm::distance(board->transform().position(), at), reach + lt::kBoardSide);
+    }
+  }
+  EXPECT_GE(onOtherTracks, 4) << "the levels lay zones and hurdles on their shortcuts";
+}
+
+// A landing coin pops the price: it swells, then settles back to its size.
+TEST_F(GameSceneLookTest, APriceThatPopsComesBackToItsSize) {
+  Prefs::SetInt("LevelNumber", 1);  // a level with a pay zone
+  engine.scenes().LoadSceneNow("GameScene");
+  driver.Step();
+  content::LevelRoot* root = content::LevelRoot::active.Get();
+  ASSERT_TRUE(root);
+  const std::vector<PayZone*> pays = All<PayZone>(root->gameObject());
+  ASSERT_FALSE(pays.empty());
+  PayZone& zone = *pays.front();
+  ASSERT_TRUE(zone.textPopUp && zone.CashCanvusdata);
+  Transform& price = zone.CashCanvusdata->transform();
+  const Vec3 rest = price.localScale();
+  float largest = 0.0f;
+  for (int pop = 0; pop < 2; ++pop) {
+    zone.textPopUp->Restart("Pop");
+    driver.StepUntil(
+        [&] {
+          largest = std::max(largest, price.localScale().x);
+          return !zone.textPopUp->IsPlaying("Pop");
+        },
+        2.0f);
+    EXPECT_NEAR(price.localScale().x, rest.x, 1e-3f) << "after pop " << pop;
+  }
+  EXPECT_GT(largest, rest.x * 1.1f);
 }
 
 // Soft shadows lie under the bus, each car of the train and every standing figure.
