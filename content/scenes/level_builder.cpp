@@ -74,6 +74,23 @@ void Spots(std::vector<Ref<Transform>>& out, GameObject& owner, const std::vecto
   }
 }
 
+// The landing where riders get off at the end: on the side of the track the level puts it, its
+// row of spots turned to run along the track and pulled in beside it, flags behind them, so the
+// end camera over the train sees the riders land.
+void PlaceLanding(Transform& landing, const SpawnerLayout& layout, const SplineComputer& track) {
+  const Vec3 authored = landing.position();
+  const SplineSample beside = track.Evaluate(track.Project(authored));
+  const Vec3 right = beside.rotation * vec3::right;
+  const float side = glm::dot(authored - beside.position, right) < 0.0f ? -1.0f : 1.0f;
+  const Quat facing = LookRotation(right * side);  // local +z away from the track
+  Vec3 row{0.0f};
+  for (const Vec3& spot : layout.spots) row += spot;
+  if (!layout.spots.empty()) row /= static_cast<float>(layout.spots.size());
+  Vec3 at = beside.position + right * (side * tu::kLandingSide) - facing * Vec3{row.x, 0.0f, row.z};
+  at.y = authored.y;
+  landing.SetPositionAndRotation(at, facing);
+}
+
 }  // namespace
 
 LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehicle) {
@@ -251,6 +268,7 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
                                  Vec3{tu::kZoneWidth, tu::kZoneHeight, tu::kEndTriggerLength});
     o->AddComponent<StartEnding>();
     GameObject* e = Place("EndSpawner", root->transform(), layout.endSpawner.at);
+    PlaceLanding(e->transform(), layout.endSpawner, main);
     auto* s = e->AddComponent<PessengerSponer>();
     s->spawnPrefeb = templates::LeavingRider();
     Spots(s->SpawnPosition, *e, layout.endSpawner.spots, "Landing");

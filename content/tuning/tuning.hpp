@@ -38,6 +38,7 @@ inline constexpr float kZoneHeight = 12.0f;
 inline constexpr float kPassengerWalkSpeed = 9.0f;
 inline constexpr float kCameraTriggerSize = 10.0f;
 inline constexpr float kEndTriggerLength = 6.0f;
+inline constexpr float kLandingSide = 4.0f;  // the end's landing spots from the track's middle
 
 // A pay zone's price swells and settles back each time a coin lands.
 inline constexpr float kPricePopScale = 1.2f;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "content/scenes/level_root.hpp"
@@ -97,6 +98,18 @@ class GameFramesTest : public holdline::testing::GameFrameTest {
           return engine.time().time - since >= seconds;
         },
         40.0f);
+  }
+  // Every landing spot at the end shows well inside the screen, where the riders land.
+  static void ExpectLandingInView() {
+    for (PessengerSponer* s : InActiveLevel<PessengerSponer>()) {
+      if (s->isStartPoint) continue;
+      for (const auto& spot : s->SpawnPosition) {
+        ASSERT_TRUE(spot);
+        const Vec2 p = OnScreen(spot->position());
+        EXPECT_TRUE(p.x > kWidth * 0.05f && p.x < kWidth * 0.95f && p.y > kHeight * 0.1f && p.y < kHeight * 0.9f)
+            << spot->gameObject().name() << " shows at " << p.x << ", " << p.y;
+      }
+    }
   }
 };
 
@@ -277,6 +290,7 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
       m.shot = true;
       Render(m.name);
       EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget) << m.name;
+      if (std::string_view(m.name) == "landing") ExpectLandingInView();
     }
   }
   EXPECT_TRUE(endShot) << "the level never ended";
