@@ -13,6 +13,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/spline/spline_computer.hpp"
@@ -105,10 +106,33 @@ MeshData TrackMesh(const SplineComputer& track) {
   return b.Build();
 }
 
+// Thin boxes along the deck where the track is off the ground, on a layer that touches nothing,
+// so the blob shadows of the cars up there land on the deck instead of the ground far below.
+void AddShadowDecks(SplineComputer& track) {
+  const Spline& curve = track.spline();
+  const double length = curve.length();
+  const int pieces = std::max(1, static_cast<int>(std::ceil(length / lt::kShadowDeckPiece)));
+  const double step = length / pieces;
+  std::uint32_t hint = 0;
+  for (int i = 0; i < pieces; ++i) {
+    const Vec3 a = curve.EvaluateAtDistance(step * i, &hint).position;
+    const Vec3 b = curve.EvaluateAtDistance(step * (i + 1), &hint).position;
+    if (std::max(a.y, b.y) < lt::kShadowDeckMinHeight) continue;
+    const SplineSample mid = curve.EvaluateAtDistance(step * (i + 0.5), &hint);
+    GameObject* o = GameObject::Create("ShadowDeck", &track.transform());
+    o->SetLayer(lt::kShadowDeckLayer);
+    o->transform().SetPositionAndRotation(mid.position, mid.rotation);
+    auto* box = o->AddComponent<BoxCollider>();
+    box->size = {lt::kTrackWidth, 0.1f, glm::distance(a, b) + 0.1f};
+    box->center = {0.0f, -0.05f, 0.0f};
+  }
+}
+
 void DressTrack(SplineComputer& track, const std::string& levelName, MeshLibrary& library) {
   const std::string id = "look/track/" + levelName + "/" + track.name();
   if (!library.Contains(id)) library.Register(id, TrackMesh(track));
   track.gameObject().AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = id});
+  AddShadowDecks(track);
 }
 
 // ---- Zones and hurdles ----
@@ -246,11 +270,14 @@ void DressStation(BusStopBase& station, bool drop) {
              .position = {0.0f, 0.03f, 0.0f},
              .scale = {lt::kTrackWidth + 0.6f, 0.04f, length - 1.0f},
              .material = "Unlit"});
-  AddVisual(t, "Platform",
-            {.mesh = mesh::kBox,
-             .color = lt::kPlatform,
-             .position = {side * 5.2f, 0.1f, 0.0f},
-             .scale = {4.0f, 0.2f, length * 0.7f}});
+  MeshRenderer* platform = AddVisual(t, "Platform",
+                                     {.mesh = mesh::kBox,
+                                      .color = lt::kPlatform,
+                                      .position = {side * 5.2f, 0.1f, 0.0f},
+                                      .scale = {4.0f, 0.2f, length * 0.7f}});
+  // The figures waiting on it cast their shadows onto it.
+  platform->gameObject().SetLayer(lt::kShadowDeckLayer);
+  platform->gameObject().AddComponent<BoxCollider>();
   AddVisual(t, "StationSign",
             {.mesh = drop ? mesh::kDropSign : mesh::kStopSign,
              .position = {side * lt::kSignSide, 0.0f, -length * 0.3f},
@@ -415,6 +442,7 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   MeshLibrary* library = MeshLibrary::Current();
   if (!library) return;
   RegisterLookMeshes(*library);
+  for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(lt::kShadowDeckLayer, layer);
 
   std::vector<SplineComputer*> tracks;
   root.GetComponentsInChildren<SplineComputer>(tracks, true);

@@ -23,7 +23,6 @@ inline constexpr const char* kRoundTree = "look/round_tree";
 inline constexpr const char* kCactus = "look/cactus";
 
 // Plain, coloured per renderer.
-inline constexpr const char* kShadow = "look/shadow";         // soft disc, alpha falling to the rim
 inline constexpr const char* kOutline = "look/outline";       // rectangular frame of a station
 inline constexpr const char* kChevron = "look/chevron";       // flat arrow pointing +z
 inline constexpr const char* kArrowDown = "look/arrow_down";  // a 3D marker arrow

@@ -113,32 +113,6 @@ MeshData Coaster() {
   return b.Build();
 }
 
-MeshData Shadow() {
-  // A disc of radius 1 whose alpha falls from the centre to nothing at the rim: soft edges
-  // without a texture.
-  MeshBuilder b;
-  constexpr int kSegments = 20;
-  constexpr float kRings[] = {0.0f, 0.55f, 1.0f};
-  constexpr float kAlpha[] = {1.0f, 0.75f, 0.0f};
-  const std::uint32_t centre = b.SetColor(Color{1, 1, 1, 1}).AddVertex(vec3::zero, vec3::up);
-  std::uint32_t first[3] = {centre, 0, 0};
-  for (int r = 1; r < 3; ++r) {
-    b.SetColor(Color{1, 1, 1, kAlpha[r]});
-    for (int i = 0; i < kSegments; ++i) {
-      const float a = 2.0f * kPi * static_cast<float>(i) / kSegments;
-      const std::uint32_t v = b.AddVertex({std::cos(a) * kRings[r], 0.0f, std::sin(a) * kRings[r]}, vec3::up);
-      if (i == 0) first[r] = v;
-    }
-  }
-  for (int i = 0; i < kSegments; ++i) {
-    const auto j = static_cast<std::uint32_t>((i + 1) % kSegments);
-    const auto k = static_cast<std::uint32_t>(i);
-    b.AddTriangle(centre, first[1] + k, first[1] + j);
-    b.AddQuad(first[1] + k, first[2] + k, first[2] + j, first[1] + j);
-  }
-  return b.Build();
-}
-
 MeshData Outline() {
   MeshBuilder b;
   const float w = tuning::kStationWidth, l = tuning::kStationLength, t = lt::kOutlineThickness;
@@ -389,7 +363,6 @@ void RegisterLookMeshes(MeshLibrary& library) {
   library.Register(mesh::kBusCar, BusCar());
   library.Register(mesh::kBusRear, BusRear());
   library.Register(mesh::kCoaster, Coaster());
-  library.Register(mesh::kShadow, Shadow());
   library.Register(mesh::kOutline, Outline());
   library.Register(mesh::kChevron, Chevron());
   library.Register(mesh::kArrowDown, ArrowDown());

@@ -13,23 +13,9 @@ namespace content::look {
 using namespace engine;
 namespace lt = look_tuning;
 
-namespace {
-
-// A soft shadow stretched under a car of this size.
-void CarShadow(Transform& parent, const Vec3& size) {
-  AddVisual(parent, "Shadow",
-            {.mesh = mesh::kShadow,
-             .color = lt::kShadow,
-             .position = {0.0f, 0.05f, 0.0f},
-             .scale = {size.x * 0.75f, 1.0f, size.z * 0.62f},
-             .material = "Unlit"});
-}
-
-}  // namespace
-
 void DressBusBody(GameObject& body) {
   AddVisual(body.transform(), "BusMesh", {.mesh = mesh::kBus});
-  CarShadow(body.transform(), lt::kBusBody);
+  AddCarShadow(body.transform(), lt::kBusBody);
 }
 
 void DressDoor(GameObject& door) {
@@ -44,17 +30,17 @@ void DressDoor(GameObject& door) {
 
 void DressBusCar(GameObject& car) {
   AddVisual(car.transform(), "CarMesh", {.mesh = mesh::kBusCar});
-  CarShadow(car.transform(), lt::kBusCarBody);
+  AddCarShadow(car.transform(), lt::kBusCarBody);
 }
 
 void DressRearPart(GameObject& rear) {
   AddVisual(rear.transform(), "RearMesh", {.mesh = mesh::kBusRear});
-  CarShadow(rear.transform(), lt::kRearBody);
+  AddCarShadow(rear.transform(), lt::kRearBody);
 }
 
 void DressCoasterCar(GameObject& car) {
   AddVisual(car.transform(), "CoasterMesh", {.mesh = mesh::kCoaster});
-  CarShadow(car.transform(), lt::kCoasterBody);
+  AddCarShadow(car.transform(), lt::kCoasterBody);
 }
 
 void DressRider(GameObject& rider, int index) {

@@ -1,7 +1,10 @@
 #include "content/look/visual.hpp"
 
+#include <algorithm>
+
 #include "content/look/mesh_ids.hpp"
 #include "content/tuning/look_tuning.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/mesh_renderer.hpp"
 
 namespace content::look {
@@ -18,13 +21,22 @@ MeshRenderer* AddVisual(Transform& parent, const char* name, const VisualDesc& d
       MeshRendererDesc{.mesh = desc.mesh, .color = desc.color, .material = desc.material});
 }
 
-MeshRenderer* AddShadow(Transform& parent, float radius, float lift) {
-  return AddVisual(parent, "Shadow",
-                   {.mesh = mesh::kShadow,
-                    .color = look_tuning::kShadow,
-                    .position = {0.0f, lift, 0.0f},
-                    .scale = {radius, 1.0f, radius},
-                    .material = "Unlit"});
+BlobShadow* AddShadow(Transform& parent, float radius, Vec3 at, float opacity) {
+  namespace lt = look_tuning;
+  // Cast from a little above, so the ray starts clear of the deck the thing stands on.
+  GameObject* o = GameObject::Create("Shadow", &parent);
+  o->transform().SetLocalPosition(at + Vec3{0.0f, lt::kShadowCastHeight, 0.0f});
+  return o->AddComponent<BlobShadow>(BlobShadowDesc{.radius = radius,
+                                                    .opacity = opacity < 0.0f ? lt::kShadowOpacity : opacity,
+                                                    .maxDistance = lt::kShadowReach,
+                                                    .groundLayers = LayerBit(lt::kShadowDeckLayer)});
+}
+
+void AddCarShadow(Transform& car, const Vec3& size) {
+  namespace lt = look_tuning;
+  const float radius = size.x * lt::kCarShadowWidth;
+  const float reach = std::max(size.z * 0.5f - radius * 0.7f, 0.0f);
+  for (float end : {-1.0f, 1.0f}) AddShadow(car, radius, {0.0f, 0.0f, end * reach}, lt::kCarShadowOpacity);
 }
 
 }  // namespace content::look

@@ -1,5 +1,5 @@
-// Small helpers the dressing code shares: a child object showing one mesh, and a soft shadow
-// disc under something that stands on the ground.
+// Small helpers the dressing code shares: a child object showing one mesh, and a soft blob shadow
+// under something that stands on the ground or on a raised deck.
 #pragma once
 
 #include <string>
@@ -9,6 +9,7 @@
 #include "engine/math/math.hpp"
 
 namespace engine {
+class BlobShadow;
 class MeshRenderer;
 }
 
@@ -26,7 +27,12 @@ struct VisualDesc {
 // A new child of parent named `name` carrying a MeshRenderer as described.
 engine::MeshRenderer* AddVisual(engine::Transform& parent, const char* name, const VisualDesc& desc);
 
-// A soft dark disc of this radius on the ground under parent's origin (parent local y = lift).
-engine::MeshRenderer* AddShadow(engine::Transform& parent, float radius, float lift = 0.04f);
+// A soft blob shadow of this radius on whatever lies under `at` (local to parent): a raised deck
+// of the track, else the ground. The opacity is at its centre.
+engine::BlobShadow* AddShadow(engine::Transform& parent, float radius, engine::Vec3 at = engine::Vec3{0.0f},
+                              float opacity = -1.0f);
+
+// Soft shadows under a car of this size (width, height, length): two blobs along its length.
+void AddCarShadow(engine::Transform& car, const engine::Vec3& size);
 
 }  // namespace content::look

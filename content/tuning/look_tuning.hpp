@@ -76,8 +76,15 @@ inline constexpr float kWinHopHeight = 0.35f;
 inline constexpr float kWinHops = 2.0f;  // per second
 
 // ---- Shadows ----
-inline constexpr Color kShadow = Rgb(20, 25, 40, 110);
-inline constexpr float kFigureShadowRadius = 0.45f;
+inline constexpr float kShadowOpacity = 0.45f;     // a figure's, at its centre
+inline constexpr float kCarShadowOpacity = 0.32f;  // each of a car's two blobs, which overlap
+inline constexpr float kCarShadowWidth = 0.55f;    // a car blob's radius over the car's width
+inline constexpr float kFigureShadowRadius = 0.55f;
+inline constexpr float kShadowCastHeight = 0.5f;  // the shadow's ray starts this far up
+inline constexpr float kShadowReach = 6.0f;       // none when the ground is farther below
+inline constexpr int kShadowDeckLayer = 9;        // raised track decks that shadows land on; touch nothing
+inline constexpr float kShadowDeckPiece = 3.0f;   // length of one deck box along the track
+inline constexpr float kShadowDeckMinHeight = 0.05f;  // a deck lower than this is the ground
 
 // ---- Track ----
 inline constexpr Color kTrackDeck = Rgb(72, 78, 100);

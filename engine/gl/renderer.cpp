@@ -3,7 +3,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/fx/fx_world.hpp"
 #include "engine/fx/sprite_billboard.hpp"
-#include "engine/gl/blob_shadow.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/render_world.hpp"
 #include "engine/ui/event_system.hpp"

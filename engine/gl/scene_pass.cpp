@@ -7,7 +7,7 @@
 #include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/gl/blob_shadow.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/gl/gl_program.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/gl/scene_shaders.hpp"

@@ -15,14 +15,17 @@
 #include "content/look/meshes.hpp"
 #include "content/look/popup_show.hpp"
 #include "content/look/vehicle_look.hpp"
+#include "content/look/visual.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/physics.hpp"
 #include "engine/physics/rigidbody.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/render_world.hpp"
@@ -207,19 +210,50 @@ TEST_F(GameSceneLookTest, APriceThatPopsComesBackToItsSize) {
 TEST_F(GameSceneLookTest, VehiclesAndFiguresCastSoftShadows) {
   GameObject* bus = FindWithTag("Player");
   ASSERT_TRUE(bus);
-  int shadows = 0;
-  for (MeshRenderer* r : All<MeshRenderer>(*bus))
-    if (r->mesh() == look::mesh::kShadow) ++shadows;
-  // The bus, five follower cars, the rear part and six coaster cars.
-  EXPECT_EQ(shadows, 13);
+  // Two along each of the bus, five follower cars, the rear part and six coaster cars.
+  EXPECT_EQ(All<BlobShadow>(*bus).size(), 26u);
   for (const Template& figure : {content::templates::WaitingRider(), content::templates::LeavingRider(),
                                  content::templates::StopPassenger(3.0f)}) {
     GameObject* o = figure.Instantiate(vec3::zero, Identity());
-    int own = 0;
-    for (MeshRenderer* r : All<MeshRenderer>(*o))
-      if (r->mesh() == look::mesh::kShadow) ++own;
-    EXPECT_EQ(own, 1) << figure.name();
+    EXPECT_EQ(All<BlobShadow>(*o).size(), 1u) << figure.name();
   }
+}
+
+// Where the track runs raised, a car's shadow lies on the deck under it, not on the ground far
+// below; the deck it lands on touches nothing.
+TEST_F(GameSceneLookTest, ShadowsLieOnTheDeckOfARaisedTrack) {
+  Prefs::SetInt("LevelNumber", 2);  // a level that climbs
+  engine.scenes().LoadSceneNow("GameScene");
+  driver.Step();
+  content::LevelRoot* root = content::LevelRoot::active.Get();
+  ASSERT_TRUE(root && root->track);
+  const Spline& curve = root->track->spline();
+  double raisedAt = -1.0;
+  for (double d = 0.0; d < curve.length() && raisedAt < 0.0; d += 1.0)
+    if (curve.EvaluateAtDistance(d).position.y > 3.0f) raisedAt = d;
+  ASSERT_GE(raisedAt, 0.0) << "the level's track climbs";
+  double groundAt = -1.0;
+  for (double d = 0.0; d < curve.length() && groundAt < 0.0; d += 1.0)
+    if (std::abs(curve.EvaluateAtDistance(d).position.y) < 1e-3f) groundAt = d;
+  ASSERT_GE(groundAt, 0.0);
+
+  for (const double at : {raisedAt, groundAt}) {
+    const SplineSample s = curve.EvaluateAtDistance(at);
+    GameObject* car = Make("Car");
+    car->transform().SetPositionAndRotation(s.position, s.rotation);
+    look::AddCarShadow(car->transform(), lt::kCoasterBody);
+    driver.Step();
+    for (BlobShadow* shadow : All<BlobShadow>(*car)) {
+      BlobShadow::Placement place;
+      ASSERT_TRUE(shadow->Place(place)) << "at " << at;
+      // On the deck under the blob (the car tilts with a climbing track).
+      const float deck = shadow->transform().position().y - lt::kShadowCastHeight;
+      EXPECT_NEAR(place.position.y, deck, 0.15f) << "at " << at;
+      EXPECT_GT(place.opacity, 0.8f * lt::kCarShadowOpacity);
+    }
+  }
+  for (int layer : {0, lt::kShadowDeckLayer})
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(lt::kShadowDeckLayer, layer));
 }
 
 TEST_F(GameSceneLookTest, MeshesAreRegisteredOnceAndReusedByEveryReload) {
@@ -388,23 +422,12 @@ TEST_F(PopupLookTest, APopupPopsInAndDriftsUpFromWhereItWasPlaced) {
 
 class MeshLookTest : public holdline::testing::EngineTest {};
 
-TEST_F(MeshLookTest, TheShadowDiscFadesFromItsCentreToNothingAtItsRim) {
+TEST_F(MeshLookTest, RegisteringTheMeshesAgainBuildsNothing) {
   MeshLibrary& library = *MeshLibrary::Current();
   look::RegisterLookMeshes(library);
-  const MeshData* disc = library.Find(look::mesh::kShadow);
-  ASSERT_TRUE(disc && !disc->empty());
-  for (const MeshVertex& v : disc->vertices) {
-    const float r = std::sqrt(v.position.x * v.position.x + v.position.z * v.position.z);
-    EXPECT_LE(r, 1.0f + 1e-4f);
-    if (r < 1e-4f) {
-      EXPECT_EQ(v.color.a, 1.0f);
-    } else if (r > 1.0f - 1e-4f) {
-      EXPECT_EQ(v.color.a, 0.0f);
-    }
-  }
-  // Registering again builds nothing.
+  for (const char* id : {look::mesh::kBus, look::mesh::kCoaster}) ASSERT_TRUE(library.Contains(id)) << id;
   look::RegisterLookMeshes(library);
-  EXPECT_EQ(library.Revision(look::mesh::kShadow), 1u);
+  for (const char* id : {look::mesh::kBus, look::mesh::kCoaster}) EXPECT_EQ(library.Revision(id), 1u) << id;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST_F(ShadowFrameTest, ASoftShadowIsDarkestAtItsCentreAndFadesToTheGround) {
   ground->AddComponent<MeshRenderer>(
       MeshRendererDesc{.mesh = "plane", .color = Color{0.9f, 0.9f, 0.9f, 1.0f}, .material = "Unlit"});
   GameObject* figure = Make("Figure");
-  content::look::AddShadow(figure->transform(), 2.0f);
+  content::look::AddShadow(figure->transform(), 2.0f, vec3::zero, 0.6f);
 
   const PixelImage image = Render("shadow");
   const Vec2 centre = OnScreen(vec3::zero), mid = OnScreen({1.0f, 0.0f, 0.0f}),

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/gl/blob_shadow.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/render/render_world.hpp"
 #include "tests/engine/gl/gl_fixture.hpp"

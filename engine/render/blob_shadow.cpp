@@ -1,4 +1,4 @@
-#include "engine/gl/blob_shadow.hpp"
+#include "engine/render/blob_shadow.hpp"
 
 #include <algorithm>
 
