@@ -10,6 +10,7 @@
 
 #include "app/session.hpp"
 #include "engine/core/log.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "game/economy/stored_keys.hpp"
 
@@ -77,6 +78,17 @@ class HeadlessGame {
     int n = 0;
     for (const auto& o : engine().objects())
       if (o && !o->activeInHierarchy()) n += static_cast<int>(o->components().size());
+    return n;
+  }
+  // Colliders the physics reads every step: enabled ones on active objects.
+  int ActiveColliders() {
+    int n = 0;
+    for (const auto& o : engine().objects())
+      if (o && o->activeInHierarchy())
+        for (const auto& c : o->components())
+          if (auto* collider = dynamic_cast<const engine::Collider*>(c.get());
+              collider && collider->enabled())
+            ++n;
     return n;
   }
   int Components() {

@@ -66,6 +66,7 @@ void ReportComponents(benchmark::State& state, bench::HeadlessGame* game) {
   if (!game || !game->ok()) return;
   state.counters["components"] = game->Components();
   state.counters["inactive_components"] = game->InactiveComponents();
+  state.counters["active_colliders"] = game->ActiveColliders();
 }
 
 // Plays from the tap to play of the stored level through `levels` level ends (reloads and the
