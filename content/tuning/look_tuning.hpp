@@ -83,7 +83,7 @@ inline constexpr float kFigureShadowRadius = 0.55f;
 inline constexpr float kShadowCastHeight = 0.5f;  // the shadow's ray starts this far up
 inline constexpr float kShadowReach = 6.0f;       // none when the ground is farther below
 inline constexpr int kShadowDeckLayer = 9;        // raised track decks that shadows land on; touch nothing
-inline constexpr float kShadowDeckPiece = 3.0f;   // length of one deck box along the track
+inline constexpr float kShadowDeckPiece = 4.0f;   // length of one deck box along the track
 inline constexpr float kShadowDeckMinHeight = 0.05f;  // a deck lower than this is the ground
 
 // ---- Track ----
