@@ -21,7 +21,7 @@
 #include "engine/fx/sprite_billboard.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/fx/trail_renderer.hpp"
-#include "engine/gl/blob_shadow.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/gl/render_target.hpp"
 #include "engine/gl/renderer.hpp"
 #include "engine/platform/headless.hpp"
