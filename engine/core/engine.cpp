@@ -281,18 +281,23 @@ void Engine::MarkPersistent(GameObject* object) {
 void Engine::ProcessDestroys(bool all) {
   // Destroy hooks may ask for more destruction; keep going until nothing due is left.
   for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+    // Most frames only wait on delayed destroys: nothing to sort out until the earliest is due.
+    if (!all && std::none_of(destroyQueue_.begin(), destroyQueue_.end(),
+                             [this](const PendingDestroy& p) { return p.due <= time_.time + 1e-9; }))
+      break;
     std::vector<GameObject*> objects;
     std::vector<Component*> components;
-    std::vector<PendingDestroy> later;
+    std::size_t kept = 0;
     for (auto& p : destroyQueue_) {
       if (!all && p.due > time_.time + 1e-9) {
-        later.push_back(std::move(p));
+        if (&destroyQueue_[kept] != &p) destroyQueue_[kept] = std::move(p);
+        ++kept;
         continue;
       }
       if (GameObject* g = p.object.Get()) objects.push_back(g);
       if (Component* c = p.component.Get()) components.push_back(c);
     }
-    destroyQueue_.swap(later);
+    destroyQueue_.resize(kept);
     if (objects.empty() && components.empty()) break;
     DestroyNow(std::move(objects), std::move(components));
   }
@@ -375,6 +380,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
   for (GameObject* g : doomed) {
     g->transform_.parent_ = nullptr;
     g->transform_.children_.clear();
+    g->transform_.TouchHierarchy();
     const std::size_t slot = g->slot_;
     if (slot != objects_.size() - 1) {
       std::swap(objects_[slot], objects_.back());

@@ -25,10 +25,12 @@ Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * lo
 
 void Transform::SetPosition(const Vec3& world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Touch();
 }
 
 void Transform::SetRotation(const Quat& world) {
   localRotation_ = parent_ ? glm::normalize(Inverse(parent_->rotation()) * world) : glm::normalize(world);
+  Touch();
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -94,6 +96,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  TouchHierarchy();
   if (worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
@@ -106,6 +109,7 @@ void Transform::DetachFromParent() {
   if (!parent_) return;
   std::erase(parent_->children_, this);
   parent_ = nullptr;
+  TouchHierarchy();
 }
 
 Transform& Transform::root() {

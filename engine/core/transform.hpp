@@ -2,6 +2,7 @@
 // World values are derived from the chain of parents whenever they are read.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -21,9 +22,18 @@ class Transform : public Lifetime {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Touch();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Touch();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Touch();
+  }
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
@@ -71,10 +81,31 @@ class Transform : public Lifetime {
   Transform* Find(std::string_view path) const;
   bool IsChildOf(const Transform& ancestor) const;
 
+  // Change stamps, for caches of derived world values. Every change to a Transform (its local
+  // values or its parent) takes a new, larger stamp from one process-wide clock.
+  static std::uint64_t ChangeClock() { return changeClock_; }
+  // The latest stamp on this Transform or any ancestor: the world values are unchanged while it
+  // stays at or below a clock value read after they were worked out.
+  std::uint64_t worldChangeStamp() const {
+    std::uint64_t stamp = version_;
+    for (const Transform* t = parent_; t; t = t->parent_) stamp = stamp > t->version_ ? stamp : t->version_;
+    return stamp;
+  }
+  // Bumped whenever any Transform's parent changes: caches of who is above whom compare it.
+  static std::uint64_t HierarchyClock() { return hierarchyClock_; }
+
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
+  void Touch() { version_ = ++changeClock_; }
+  void TouchHierarchy() {
+    Touch();
+    ++hierarchyClock_;
+  }
+
+  inline static std::uint64_t changeClock_ = 0;
+  inline static std::uint64_t hierarchyClock_ = 0;
 
   GameObject& owner_;
   Transform* parent_ = nullptr;
@@ -82,6 +113,7 @@ class Transform : public Lifetime {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+  std::uint64_t version_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/physics/collider.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -45,10 +46,33 @@ void Collider::OnDisable() {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  for (const Transform* t = &transform(); t; t = t->parent())
+  // Looked up again only after a parent changed or a body came or went anywhere.
+  const std::uint64_t hierarchy = Transform::HierarchyClock(), attachment = Rigidbody::AttachmentClock();
+  if (hierarchy == bodyHierarchy_ && attachment == bodyAttachment_) return body_;
+  body_ = nullptr;
+  for (const Transform* t = &transform(); t && !body_; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->isActiveAndEnabled()) return body;
-  return nullptr;
+      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->isActiveAndEnabled()) {
+        body_ = body;
+        break;
+      }
+  bodyHierarchy_ = hierarchy;
+  bodyAttachment_ = attachment;
+  return body_;
+}
+
+const WorldShape* Collider::CachedShape(std::span<const float> key) const {
+  if (!hasShape_ || transform().worldChangeStamp() > shapeStamp_) return nullptr;
+  return std::equal(key.begin(), key.end(), shapeKey_.begin()) ? &shape_ : nullptr;
+}
+
+const WorldShape& Collider::StoreShape(const WorldShape& shape, std::span<const float> key) const {
+  assert(key.size() <= kShapeKeySize);
+  shape_ = shape;
+  std::copy(key.begin(), key.end(), shapeKey_.begin());
+  shapeStamp_ = Transform::ChangeClock();
+  hasShape_ = true;
+  return shape_;
 }
 
 Bounds Collider::bounds() const { return ShapeBounds(worldShape()); }
@@ -62,16 +86,21 @@ void Collider::WarnOnce(const std::string& what) const {
 }
 
 WorldShape BoxCollider::worldShape() const {
+  const float key[] = {center.x, center.y, center.z, size.x, size.y, size.z};
+  if (const WorldShape* cached = CachedShape(key)) return *cached;
   Vec3 s = size;
   if (s.x < 0.0f || s.y < 0.0f || s.z < 0.0f) {
     s = glm::abs(s);
     WarnOnce("BoxCollider on '" + name() + "': negative size " + Format(size) + "; using " + Format(s));
   }
   const Transform& t = transform();
-  return WorldShape::Box(t.TransformPoint(center), t.rotation(), glm::abs(t.lossyScale()) * s * 0.5f);
+  return StoreShape(WorldShape::Box(t.TransformPoint(center), t.rotation(), glm::abs(t.lossyScale()) * s * 0.5f),
+                    key);
 }
 
 WorldShape SphereCollider::worldShape() const {
+  const float key[] = {center.x, center.y, center.z, radius};
+  if (const WorldShape* cached = CachedShape(key)) return *cached;
   float r = radius;
   if (r < 0.0f) {
     r = -r;
@@ -80,11 +109,13 @@ WorldShape SphereCollider::worldShape() const {
   }
   const Transform& t = transform();
   const Vec3 scale = t.lossyScale();
-  return WorldShape::Sphere(t.TransformPoint(center),
-                            r * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z)));
+  return StoreShape(
+      WorldShape::Sphere(t.TransformPoint(center), r * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z))), key);
 }
 
 WorldShape CapsuleCollider::worldShape() const {
+  const float key[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+  if (const WorldShape* cached = CachedShape(key)) return *cached;
   int axis = direction;
   if (axis < 0 || axis > 2) {
     axis = 1;
@@ -104,7 +135,8 @@ WorldShape CapsuleCollider::worldShape() const {
   const float halfLength = std::max(0.0f, 0.5f * h * scale[axis] - worldRadius);
   Vec3 localAxis{0.0f};
   localAxis[axis] = 1.0f;
-  return WorldShape::Capsule(t.TransformPoint(center), t.rotation() * localAxis, worldRadius, halfLength);
+  return StoreShape(WorldShape::Capsule(t.TransformPoint(center), t.rotation() * localAxis, worldRadius, halfLength),
+                    key);
 }
 
 }  // namespace engine

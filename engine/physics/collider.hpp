@@ -1,11 +1,14 @@
 // Colliders: the shapes objects have for the physics. A collider is solid or a trigger, lives
 // on its object's layer and takes part while it is enabled and its object active (it joins the
-// physics world in OnEnable and leaves it in OnDisable). Its world shape is read afresh every
-// physics step, so objects moved straight through their Transform are seen where they are.
+// physics world in OnEnable and leaves it in OnDisable). Its world shape is read every physics
+// step, so objects moved straight through their Transform are seen where they are; it is worked
+// out again only when the Transform chain or the collider's own values have changed.
 // Pairs of colliders, and whole layers, can be kept from touching (Physics::IgnoreCollision).
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
@@ -40,12 +43,24 @@ class Collider : public Component {
  protected:
   // Logs a content problem once per collider.
   void WarnOnce(const std::string& what) const;
+  // The shape worked out last, when neither the Transform chain nor the values in key (at most
+  // kShapeKeySize) changed since; null otherwise.
+  static constexpr std::size_t kShapeKeySize = 8;
+  const WorldShape* CachedShape(std::span<const float> key) const;
+  // Keeps shape as the one for key and returns it.
+  const WorldShape& StoreShape(const WorldShape& shape, std::span<const float> key) const;
 
  private:
   friend class PhysicsWorld;
   int proxy_ = -1;               // slot in the physics world while registered
   std::uint32_t filterKey_ = 0;  // names it among ignored pairs; 0 until it is in one
   mutable bool warned_ = false;
+  mutable bool hasShape_ = false;
+  mutable std::uint64_t shapeStamp_ = 0;
+  mutable std::array<float, kShapeKeySize> shapeKey_{};
+  mutable WorldShape shape_{};
+  mutable Rigidbody* body_ = nullptr;
+  mutable std::uint64_t bodyHierarchy_ = ~std::uint64_t{0}, bodyAttachment_ = ~std::uint64_t{0};
 };
 
 class BoxCollider final : public Collider {

@@ -112,14 +112,17 @@ void Rigidbody::WakeUp() {
 void Rigidbody::OnEnable() {
   hasLastPosition_ = false;
   hasInertia_ = false;  // its colliders may have changed while it was off
+  ++attachmentClock_;
   Engine::Get().System<PhysicsWorld>().Register(*this);
 }
 
 void Rigidbody::OnDisable() {
+  ++attachmentClock_;
   if (auto* world = Engine::Get().FindSystem<PhysicsWorld>()) world->Unregister(*this);
 }
 
 Rigidbody::~Rigidbody() {
+  ++attachmentClock_;
   if (slot_ < 0) return;
   if (Engine* e = Engine::Current())
     if (auto* world = e->FindSystem<PhysicsWorld>()) world->Unregister(*this);

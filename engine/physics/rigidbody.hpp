@@ -4,6 +4,8 @@
 // colliders. The body moves every collider on its object and on its descendants.
 #pragma once
 
+#include <cstdint>
+
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
 
@@ -61,8 +63,12 @@ class Rigidbody final : public Component {
   void OnDisable() override;
   ~Rigidbody() override;
 
+  // Bumped whenever any body starts or stops taking part: colliders' cached bodies compare it.
+  static std::uint64_t AttachmentClock() { return attachmentClock_; }
+
  private:
   friend class PhysicsWorld;
+  inline static std::uint64_t attachmentClock_ = 0;
   float SafeMass() const;
   static float InverseInertiaOf(float mass, const Vec3& extents);
 
