@@ -6,6 +6,7 @@
 #include <typeinfo>
 
 #include "engine/core/game_object.hpp"
+#include "engine/core/time.hpp"
 #include "engine/input/input.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
@@ -236,7 +237,16 @@ bool EventSystem::IsPointerOverUI() {
   const EventSystem* events = Current();
   const Input* input = Input::Current();
   if (input && input->PointerCaptured()) return false;
-  return events && input && events->PointerOverUI(input->PointerPosition());
+  return events && input && events->PointerOverUIThisFrame(input->PointerPosition());
+}
+
+bool EventSystem::PointerOverUIThisFrame(Vec2 screen) const {
+  const std::int64_t frame = Time::frameCount();
+  if (frame == overFrame_ && screen == overPosition_) return overAnswer_;
+  overAnswer_ = PointerOverUI(screen);
+  overFrame_ = frame;
+  overPosition_ = screen;
+  return overAnswer_;
 }
 
 void EventSystem::CollectDrawList(std::vector<UIDrawItem>& out) const {

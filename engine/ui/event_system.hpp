@@ -27,6 +27,9 @@
 // ad), no control is pressed or clicked - one pressed when the pointer was taken is let go
 // without a click - and the pointer is over no UI: the game reads it as released (Input), so
 // gameplay that leaves its state alone over UI lets go as it does for a lifted finger.
+//
+// IsPointerOverUI is asked several times a frame by gameplay; its answer is worked out once per
+// frame and pointer position, so a change to the UI later in the same frame counts from the next.
 #pragma once
 
 #include <array>
@@ -63,6 +66,8 @@ class EventSystem : public EngineSystem {
   // The rule above, at the current pointer position; false when no engine or no UI runs, and
   // while the pointer is captured.
   static bool IsPointerOverUI();
+  // PointerOverUI at screen, remembered for the rest of this frame at that position.
+  bool PointerOverUIThisFrame(Vec2 screen) const;
   bool PointerOverUI(Vec2 screen) const;
 
   // The topmost graphic that takes the pointer at this screen point, or null.
@@ -97,6 +102,9 @@ class EventSystem : public EngineSystem {
   std::uint64_t nextStamp_ = 0;
   Ref<Selectable> pressed_;
   Vec2 lastPointer_{0.0f, 0.0f};
+  mutable std::int64_t overFrame_ = -1;  // the frame overAnswer_ was worked out in
+  mutable Vec2 overPosition_{0.0f, 0.0f};
+  mutable bool overAnswer_ = false;
 };
 
 }  // namespace engine
