@@ -93,18 +93,29 @@ Hubs BuildHubs() {
   return h;
 }
 
+struct SoundClips {
+  AudioClipPtr music, drop, pick, progression;
+};
+
+// The clips never change and synthesising them is much of a scene build: made once per process.
+const SoundClips& Clips() {
+  static const SoundClips clips = [] {
+    auto tone = [](const tu::ToneDesc& t) { return AudioClip::Tone(t.name, t.frequency, t.seconds, t.amplitude); };
+    return SoundClips{tone(tu::kMusic), tone(tu::kDropSound), tone(tu::kPickSound), tone(tu::kProgressionSound)};
+  }();
+  return clips;
+}
+
 void BuildSound() {
   GameObject* o = Make("SoundManager");
   auto* sound = o->AddComponent<Olvesta::SoundManager>();
   sound->bgSoundSource = Make("Music", &o->transform())->AddComponent<AudioSource>();
   sound->sFXSoundSource = Make("Effects", &o->transform())->AddComponent<AudioSource>();
-  auto tone = [](const tu::ToneDesc& t) {
-    return AudioClip::Tone(t.name, t.frequency, t.seconds, t.amplitude);
-  };
-  sound->bgClip = tone(tu::kMusic);
-  sound->drop = tone(tu::kDropSound);
-  sound->pick = tone(tu::kPickSound);
-  sound->progression = tone(tu::kProgressionSound);
+  const SoundClips& clips = Clips();
+  sound->bgClip = clips.music;
+  sound->drop = clips.drop;
+  sound->pick = clips.pick;
+  sound->progression = clips.progression;
 }
 
 void BuildServices() {
@@ -174,8 +185,10 @@ void BuildGameScene(const LevelLibrary& library) {
   BuildServices();
 
   // The canvas with the popups and the four screens.
+  // Always the reference width across, so the HUD's row fits on narrow phones; the panels hang
+  // their elements from the edges for whatever height that leaves.
   GameObject* canvasObject = Make("Canvas");
-  canvasObject->AddComponent<Canvas>();
+  canvasObject->AddComponent<Canvas>(CanvasDesc{.matchWidthOrHeight = 0.0f});
   auto* canvasRect = canvasObject->AddComponent<RectTransform>();
   Transform& canvas = canvasObject->transform();
   const Screens screens = BuildScreens(canvas);

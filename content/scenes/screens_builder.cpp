@@ -10,6 +10,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/convoy/speedometer.hpp"
+#include "game/economy/coins_manager.hpp"
 #include "game/flow/scene_load.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -32,11 +33,41 @@ RectTransform* Rect(GameObject& o, Vec2 at, Vec2 size, Vec2 pivot = {0.5f, 0.5f}
       RectTransformDesc{.pivot = pivot, .anchoredPosition = at, .sizeDelta = size});
 }
 
+// An element hung from a point of its parent (a screen edge or corner for the panels).
+RectTransform* Rect(GameObject& o, const lt::UiSpot& spot, Vec2 size) {
+  return o.AddComponent<RectTransform>(RectTransformDesc{
+      .anchorMin = spot.anchor, .anchorMax = spot.anchor, .anchoredPosition = spot.at, .sizeDelta = size});
+}
+
+// Keeps a label showing the wallet's balance while it is shown, coins landing late included.
+class BalanceLabel : public Component {
+ public:
+  Ref<Text> label;
+
+  void OnEnable() override { Refresh(); }
+  void Update() override { Refresh(); }
+
+ private:
+  void Refresh() {
+    const CoinsManager* wallet = CoinsManager::Instance.Get();
+    if (!wallet || !label || wallet->Coins() == shown_) return;
+    shown_ = wallet->Coins();
+    label->SetText(std::to_string(shown_));
+  }
+  int shown_ = -1;
+};
+
 // A shape that shows and never takes the pointer, so holding anywhere on the HUD drives the bus.
 Image* Shape(const std::string& name, Transform& parent, Vec2 at, Vec2 size, const char* sprite,
              const Color& color, Vec2 pivot = {0.5f, 0.5f}) {
   GameObject* o = GameObject::Create(name, &parent);
   Rect(*o, at, size, pivot);
+  return o->AddComponent<Image>(ImageDesc{.sprite = sprite, .color = color, .raycastTarget = false});
+}
+Image* Shape(const std::string& name, Transform& parent, const lt::UiSpot& spot, Vec2 size, const char* sprite,
+             const Color& color) {
+  GameObject* o = GameObject::Create(name, &parent);
+  Rect(*o, spot, size);
   return o->AddComponent<Image>(ImageDesc{.sprite = sprite, .color = color, .raycastTarget = false});
 }
 
@@ -48,11 +79,12 @@ struct LabelStyle {
   Vec2 size{300.0f, 90.0f};
 };
 
-Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::string& text = {},
+Text* Label(const std::string& name, Transform& parent, const lt::UiSpot& spot, const std::string& text = {},
             const LabelStyle& style = {}) {
   if (style.shadow) {
     GameObject* s = GameObject::Create(name + "Shadow", &parent);
-    Rect(*s, at + Vec2{0.0f, -std::max(4.0f, static_cast<float>(style.fontSize) * 0.07f)}, style.size);
+    const Vec2 drop{0.0f, -std::max(4.0f, static_cast<float>(style.fontSize) * 0.07f)};
+    Rect(*s, lt::UiSpot{spot.anchor, spot.at + drop}, style.size);
     s->AddComponent<Text>(TextDesc{.text = text,
                                    .fontSize = style.fontSize,
                                    .color = lt::kTextShadow,
@@ -61,7 +93,7 @@ Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::stri
                                    .raycastTarget = false});
   }
   GameObject* o = GameObject::Create(name, &parent);
-  Rect(*o, at, style.size);
+  Rect(*o, spot, style.size);
   return o->AddComponent<Text>(TextDesc{.text = text,
                                         .fontSize = style.fontSize,
                                         .color = style.color,
@@ -70,10 +102,16 @@ Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::stri
                                         .raycastTarget = false});
 }
 
-Button* MakeButton(const std::string& name, Transform& parent, Vec2 at, Vec2 size, const Color& color,
-                   bool interactable = true) {
+// A label centred on a point of its parent.
+Text* Label(const std::string& name, Transform& parent, Vec2 at, const std::string& text = {},
+            const LabelStyle& style = {}) {
+  return Label(name, parent, lt::UiSpot{lt::kMiddle, at}, text, style);
+}
+
+Button* MakeButton(const std::string& name, Transform& parent, const lt::UiSpot& spot, Vec2 size,
+                   const Color& color, bool interactable = true) {
   GameObject* o = GameObject::Create(name, &parent);
-  Rect(*o, at, size);
+  Rect(*o, spot, size);
   o->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = color});
   return o->AddComponent<Button>(ButtonDesc{.interactable = interactable});
 }
@@ -109,9 +147,10 @@ void Pulse(GameObject& o) {
 }
 
 // A rounded translucent pill with a coin and a number on it; returns the number's label.
-Text* CoinPill(const std::string& name, Transform& parent, Vec2 at, RectTransform** icon = nullptr) {
+Text* CoinPill(const std::string& name, Transform& parent, const lt::UiSpot& spot,
+               RectTransform** icon = nullptr) {
   GameObject* pill = GameObject::Create(name + "Pill", &parent);
-  Rect(*pill, at, lt::kCoinPillSize);
+  Rect(*pill, spot, lt::kCoinPillSize);
   pill->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
   const float left = -lt::kCoinPillSize.x * 0.5f + lt::kCoinIconSize * 0.5f + 14.0f;
   Image* coin =
@@ -125,10 +164,10 @@ Text* CoinPill(const std::string& name, Transform& parent, Vec2 at, RectTransfor
 }
 
 // A pill with an icon and "aboard / total" counters; the board object pops as a whole.
-void CounterPill(const std::string& name, Transform& parent, Vec2 at, const Color& iconColor,
+void CounterPill(const std::string& name, Transform& parent, const lt::UiSpot& spot, const Color& iconColor,
                  GameObject*& board, Text*& aboard, Text*& total) {
   board = GameObject::Create(name, &parent);
-  Rect(*board, at, lt::kCounterPillSize);
+  Rect(*board, spot, lt::kCounterPillSize);
   board->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
   const float left = -lt::kCounterPillSize.x * 0.5f + 50.0f;
   Shape(name + "Icon", board->transform(), {left, 12.0f}, {36.0f, 36.0f}, "circle", iconColor);
@@ -165,10 +204,10 @@ void ResultBanner(GameObject& panel, const char* title, const Color& banner) {
 
 Vec3 CameraOffset(std::string_view state) {
   if (state == "Top") return {0.0f, 40.0f, -5.0f};
-  if (state == "Round") return {12.0f, 10.0f, -10.0f};
-  if (state == "Runner") return {0.0f, 7.0f, -16.0f};
+  if (state == "Round") return lt::kRoundCamera;
+  if (state == "Runner") return lt::kRunnerCamera;
   if (state == "End") return {0.0f, 8.0f, 14.0f};
-  return {0.0f, 6.0f, -12.0f};
+  return lt::kChaseCamera;
 }
 
 Screens BuildScreens(Transform& canvas) {
@@ -183,14 +222,14 @@ Screens BuildScreens(Transform& canvas) {
   Label(
       "Title", s.home->transform(), lt::kHomeTitleAt, "HOLDLINE",
       {.fontSize = lt::kTitleFont + 30, .color = lt::kTitleText, .shadow = true, .size = {1000.0f, 180.0f}});
-  Shape("SubtitlePill", s.home->transform(), lt::kHomeTitleAt + Vec2{0.0f, -130.0f}, {760.0f, 80.0f},
-        "rounded", lt::kPill);
-  Label("Subtitle", s.home->transform(), lt::kHomeTitleAt + Vec2{0.0f, -130.0f},
+  const lt::UiSpot subtitle{lt::kHomeTitleAt.anchor, lt::kHomeTitleAt.at - Vec2{0.0f, lt::kSubtitleBelowTitle}};
+  Shape("SubtitlePill", s.home->transform(), subtitle, {760.0f, 80.0f}, "rounded", lt::kPill);
+  Label("Subtitle", s.home->transform(), subtitle,
         "Hold to go - release to stop", {.fontSize = lt::kSmallFont, .size = {760.0f, 80.0f}});
   s.tapToPlay = MakeButton("TapToPlay", s.home->transform(), lt::kTapButtonAt, lt::kTapButtonSize,
                            lt::kPlayButton, false);
   GameObject* hint = GameObject::Create("TapHint", &s.tapToPlay->transform());
-  Rect(*hint, {0.0f, 0.0f}, lt::kTapButtonSize);
+  Rect(*hint, Vec2{0.0f, 0.0f}, lt::kTapButtonSize);
   hint->AddComponent<Text>(TextDesc{.text = "TAP TO PLAY",
                                     .fontSize = lt::kButtonFont,
                                     .color = lt::kText,
@@ -201,11 +240,11 @@ Screens BuildScreens(Transform& canvas) {
   s.homeCoins = CoinPill("HomeCoins", s.home->transform(), lt::kCoinPillAt);
 
   GameObject* upgrades = GameObject::Create("UpgradePanel", &s.home->transform());
-  s.upgradeRoot = Rect(*upgrades, lt::kUpgradeRowAt, {1080.0f, lt::kUpgradeSlotSize.y});
+  s.upgradeRoot = Rect(*upgrades, lt::kUpgradeRowAt, {lt::kCanvasWidth, lt::kUpgradeSlotSize.y});
   auto slot = [&](const char* name, const char* title, float x, Button*& button, Text*& price, Text*& level,
                   TweenAnimation*& tween) {
     const Vec2 size = lt::kUpgradeSlotSize;
-    button = MakeButton(name, upgrades->transform(), {x, 0.0f}, size, lt::kUpgradeButton);
+    button = MakeButton(name, upgrades->transform(), {lt::kMiddle, {x, 0.0f}}, size, lt::kUpgradeButton);
     Transform& b = button->transform();
     Label(std::string(name) + "Title", b, {0.0f, size.y * 0.32f}, title,
           {.fontSize = lt::kSmallFont, .color = lt::kUpgradeTitle, .size = {size.x, 70.0f}});
@@ -261,6 +300,7 @@ Screens BuildScreens(Transform& canvas) {
   // Complete and fail screens, each with a button that reloads the game scene.
   ResultBanner(*s.complete, "LEVEL COMPLETE!", lt::kTitleBanner);
   s.completeCoins = CoinPill("CompleteCoins", s.complete->transform(), lt::kResultCoinsAt);
+  s.complete->AddComponent<BalanceLabel>()->label = s.completeCoins;
   s.nextButton = ReloadButton("NextButton", s.complete->transform(), "NEXT", lt::kNextButton);
   ResultBanner(*s.fail, "LEVEL FAILED", lt::kFailBanner);
   s.retryButton = ReloadButton("RetryButton", s.fail->transform(), "RETRY", lt::kRetryButton);

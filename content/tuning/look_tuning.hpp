@@ -212,35 +212,59 @@ inline constexpr int kButtonFont = 84;
 inline constexpr int kHudFont = 60;
 inline constexpr int kSmallFont = 44;
 
-// Home: the big tap button low in the middle, the coin pill top right, upgrades along the bottom.
-inline constexpr Vec2 kTapButtonAt{0.0f, -250.0f};
+// The chase cameras, from the bus in its heading: high and far enough back to take in the bus,
+// its whole train of cars and the track coming up.
+inline constexpr Vec3 kChaseCamera{0.0f, 15.0f, -32.0f};
+inline constexpr Vec3 kRunnerCamera{0.0f, 16.0f, -34.0f};
+inline constexpr Vec3 kRoundCamera{18.0f, 15.0f, -26.0f};
+
+// Where a screen element hangs: a point of the screen (0..1 across, 0..1 up) and the element's
+// centre from it in canvas units. The canvas is always 1080 units wide and as tall as the
+// screen's shape makes it, so elements keep to their edge from 9:21 phones to 3:4 tablets.
+struct UiSpot {
+  Vec2 anchor{0.5f, 0.5f};
+  Vec2 at{0.0f, 0.0f};
+};
+inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr Vec2 kTopEdge{0.5f, 1.0f};
+inline constexpr Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr Vec2 kBottomEdge{0.5f, 0.0f};
+inline constexpr Vec2 kBottomRight{1.0f, 0.0f};
+inline constexpr Vec2 kMiddle{0.5f, 0.5f};
+inline constexpr float kCanvasWidth = 1080.0f;  // canvas units across, whatever the screen
+
+// Home: the title up top, the big tap button and the upgrades along the bottom, the coin pill
+// top right.
+inline constexpr UiSpot kTapButtonAt{kBottomEdge, {0.0f, 710.0f}};
 inline constexpr Vec2 kTapButtonSize{760.0f, 200.0f};
-inline constexpr Vec2 kCoinPillAt{340.0f, 860.0f};  // from the canvas centre
+inline constexpr UiSpot kCoinPillAt{kTopRight, {-200.0f, -100.0f}};
 inline constexpr Vec2 kCoinPillSize{330.0f, 110.0f};
 inline constexpr float kCoinIconSize = 84.0f;
-inline constexpr Vec2 kUpgradeRowAt{0.0f, -640.0f};
+inline constexpr UiSpot kUpgradeRowAt{kBottomEdge, {0.0f, 320.0f}};
 inline constexpr Vec2 kUpgradeSlotSize{300.0f, 300.0f};
 inline constexpr float kUpgradeSlotStep = 330.0f;
-inline constexpr Vec2 kHomeTitleAt{0.0f, 560.0f};
-// The splash: the title over a sky blue, the loading bar below.
+inline constexpr UiSpot kHomeTitleAt{kTopEdge, {0.0f, -400.0f}};
+inline constexpr float kSubtitleBelowTitle = 130.0f;
+// The splash: the title over a sky blue, the loading bar below (from the canvas centre).
 inline constexpr Color kSplashBackground = Rgb(70, 160, 255);
 inline constexpr Vec2 kSplashTitleAt{0.0f, 250.0f};
 inline constexpr Vec2 kSplashBarAt{0.0f, -300.0f};
 inline constexpr Vec2 kSplashBarSize{760.0f, 56.0f};
-// Gameplay HUD.
-inline constexpr Vec2 kLevelPillAt{0.0f, 860.0f};
+// Gameplay HUD: counters top left, the level top middle, coins top right, the gauge bottom right.
+inline constexpr UiSpot kLevelPillAt{kTopEdge, {0.0f, -100.0f}};
 inline constexpr Vec2 kLevelPillSize{290.0f, 110.0f};
-inline constexpr Vec2 kRiderPillAt{-340.0f, 860.0f};
-inline constexpr Vec2 kSeatPillAt{-340.0f, 730.0f};
+inline constexpr UiSpot kRiderPillAt{kTopLeft, {200.0f, -100.0f}};
+inline constexpr UiSpot kSeatPillAt{kTopLeft, {200.0f, -230.0f}};
 inline constexpr Vec2 kCounterPillSize{300.0f, 100.0f};
-inline constexpr Vec2 kSpeedometerAt{360.0f, -760.0f};
+inline constexpr UiSpot kSpeedometerAt{kBottomRight, {-180.0f, 200.0f}};
 inline constexpr float kGaugeSize = 260.0f;
 inline constexpr Vec2 kNeedleSize{14.0f, 110.0f};
-// Complete and fail screens.
-inline constexpr Vec2 kResultTitleAt{0.0f, 420.0f};
+// Complete and fail screens: the banner up top with the coins just under it, above the finish
+// and the bus; the button low in the middle.
+inline constexpr UiSpot kResultTitleAt{kTopEdge, {0.0f, -360.0f}};
 inline constexpr Vec2 kResultBannerSize{900.0f, 200.0f};
-inline constexpr Vec2 kResultCoinsAt{0.0f, 120.0f};
-inline constexpr Vec2 kResultButtonAt{0.0f, -420.0f};
+inline constexpr UiSpot kResultCoinsAt{kTopEdge, {0.0f, -530.0f}};
+inline constexpr UiSpot kResultButtonAt{kMiddle, {0.0f, -420.0f}};
 inline constexpr Vec2 kResultButtonSize{560.0f, 190.0f};
 
 }  // namespace content::look_tuning

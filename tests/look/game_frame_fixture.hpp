@@ -43,6 +43,15 @@ class GameFrameTest : public EngineTest {
     driver.SetScreenSize({static_cast<float>(kWidth), static_cast<float>(kHeight)});
     ASSERT_TRUE(library.LoadEmbedded()) << library.error();
   }
+  // Renders later frames at another screen size, as a different phone would.
+  bool UseScreen(int w, int h) {
+    target.Destroy();
+    if (!target.Create(w, h)) return false;
+    width = w;
+    height = h;
+    driver.SetScreenSize({static_cast<float>(w), static_cast<float>(h)});
+    return true;
+  }
   void TearDown() override {
     renderer.Shutdown();
     target.Destroy();
@@ -70,12 +79,12 @@ class GameFrameTest : public EngineTest {
   engine::PixelImage Render(const std::string& name) {
     engine.onRender = [this] {
       target.Bind();
-      renderer.Render(engine, kWidth, kHeight);
+      renderer.Render(engine, width, height);
     };
     driver.Step();
     engine.onRender = {};
     target.Bind();
-    engine::PixelImage image = engine::ReadPixels(kWidth, kHeight);
+    engine::PixelImage image = engine::ReadPixels(width, height);
     if (const char* dir = std::getenv("HOLDLINE_LOOK_SHOTS"); dir && *dir) {
       std::filesystem::create_directories(dir);
       engine::WritePng(image, (std::filesystem::path(dir) / (name + ".png")).string());
@@ -94,6 +103,7 @@ class GameFrameTest : public EngineTest {
     return {p.x, p.y};
   }
 
+  int width = kWidth, height = kHeight;  // the size frames are rendered at now
   content::LevelLibrary library;
   content::GameScenes scenes;
   content::Autopilot pilot;

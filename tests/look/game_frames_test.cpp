@@ -14,6 +14,7 @@
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/spline/spline_computer.hpp"
 #include "engine/ui/button.hpp"
+#include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/convoy/bus.hpp"
@@ -148,9 +149,10 @@ TEST_F(GameFramesTest, TheHomeScreenShowsTheTapButtonAndTheCoinsWhereTheLayoutPu
   // The button: its colour around its caption, inside the rectangle the layout gives it, none
   // just outside it.
   const Rect button = ui->tapButton->GetComponent<RectTransform>()->ScreenRect();
-  const float scale = static_cast<float>(kWidth) / 1080.0f;
-  EXPECT_NEAR(button.center().x, kWidth * 0.5f + lt::kTapButtonAt.x * scale, 2.0f);
-  EXPECT_NEAR(button.center().y, kHeight * 0.5f + lt::kTapButtonAt.y * scale, 2.0f);
+  const float scale = static_cast<float>(kWidth) / lt::kCanvasWidth;
+  const Vec2 spot = lt::kTapButtonAt.anchor * Vec2{kWidth, kHeight} + lt::kTapButtonAt.at * scale;
+  EXPECT_NEAR(button.center().x, spot.x, 2.0f);
+  EXPECT_NEAR(button.center().y, spot.y, 2.0f);
   // (Sampled in the band below the caption, clear of the rounded corners.)
   const int insideLeft = static_cast<int>(button.x) + 16, lowY = static_cast<int>(button.y) + 14;
   EXPECT_TRUE(Near(image, insideLeft, lowY, lt::kPlayButton)) << std::hex << image.At(insideLeft, lowY);
@@ -175,6 +177,64 @@ TEST_F(GameFramesTest, TheHomeScreenShowsTheTapButtonAndTheCoinsWhereTheLayoutPu
   EXPECT_TRUE(Near(image, static_cast<int>(coin.x), static_cast<int>(coin.y), lt::kCoin, 50))
       << std::hex << image.At(static_cast<int>(coin.x), static_cast<int>(coin.y));
   EXPECT_LE(renderer.stats().drawCalls, kDrawCallBudget);
+}
+
+// Phones narrower than the reference and tablets wider: every element of the home screen and of
+// the HUD lies inside the frame, the coins' pill with its coin drawn where it is.
+TEST_F(GameFramesTest, TheHomeScreenAndTheHudStayInsideNarrowAndWideScreens) {
+  struct Screen {
+    int width, height;
+  };
+  const Screen screens[] = {{390, 844}, {360, 800}, {360, 840}, {768, 1024}};
+  const auto expectInside = [&](const Ref<GameObject>& panel, const char* coinsName, const std::string& shot) {
+    ASSERT_TRUE(PanelShown(panel)) << shot;
+    const PixelImage image = Render(shot);
+    std::vector<Graphic*> graphics;
+    panel->GetComponentsInChildren<Graphic>(graphics);
+    ASSERT_FALSE(graphics.empty());
+    const Rect frame{-1.0f, -1.0f, static_cast<float>(width) + 2.0f, static_cast<float>(height) + 2.0f};
+    const RectTransform* pill = nullptr;
+    for (const Graphic* g : graphics) {
+      const auto* rect = g->GetComponent<RectTransform>();
+      ASSERT_TRUE(rect) << g->gameObject().name();
+      const Rect r = rect->ScreenRect();
+      EXPECT_TRUE(r.x >= frame.x && r.y >= frame.y && r.x + r.width <= frame.x + frame.width &&
+                  r.y + r.height <= frame.y + frame.height)
+          << shot << ": " << g->gameObject().name() << " at " << r.x << ", " << r.y << " size " << r.width
+          << " x " << r.height;
+      if (g->gameObject().name() == std::string(coinsName) + "Pill") pill = rect;
+    }
+    ASSERT_TRUE(pill) << shot;
+    const Rect r = pill->ScreenRect();
+    EXPECT_GT(r.x + r.width * 0.5f, width * 0.5f) << shot << ": the coins sit on the right";
+    EXPECT_GT(r.y, height * 0.8f) << shot << ": the coins sit at the top";
+    // The pill's coin face is drawn at its left end, inside the frame.
+    const auto* face = Find(std::string(coinsName) + "IconFace");
+    ASSERT_TRUE(face);
+    const Vec2 c = face->GetComponent<RectTransform>()->ScreenRect().center();
+    EXPECT_TRUE(Near(image, static_cast<int>(c.x), static_cast<int>(c.y), lt::kCoin, 50))
+        << shot << std::hex << " " << image.At(static_cast<int>(c.x), static_cast<int>(c.y));
+  };
+
+  StartGame();
+  ASSERT_TRUE(PlayUntil(
+      [] {
+        const UIManager* ui = Ui();
+        return ui && ui->tapButton && ui->tapButton->interactable();
+      },
+      20.0f, false));
+  for (const Screen& sc : screens) {
+    ASSERT_TRUE(UseScreen(sc.width, sc.height));
+    expectInside(Ui()->homePanel, "HomeCoins",
+                 "home_" + std::to_string(sc.width) + "x" + std::to_string(sc.height));
+  }
+  ASSERT_TRUE(UseScreen(kWidth, kHeight));
+  ASSERT_TRUE(GameplayFor(1.0f));
+  for (const Screen& sc : screens) {
+    ASSERT_TRUE(UseScreen(sc.width, sc.height));
+    expectInside(Ui()->gamplayPanel, "HudCoins",
+                 "gameplay_" + std::to_string(sc.width) + "x" + std::to_string(sc.height));
+  }
 }
 
 // The first level played by the autopilot, with frames taken on the way.
