@@ -5,8 +5,9 @@ namespace app {
 void LogFilter::Flush() {
   if (!capture_ || capture_->Lines().empty()) return;
   for (const engine::LogLine& line : capture_->Lines()) {
-    if (!verbose_) {
-      if (line.level == engine::LogLevel::Info || written_.contains(line.text)) continue;
+    if (detail_ != LogDetail::All) {
+      if (detail_ == LogDetail::Problems && line.level == engine::LogLevel::Info) continue;
+      if (written_.contains(line.text)) continue;
       if (written_.size() < kRemembered) written_.insert(line.text);
     }
     const char* prefix = line.level == engine::LogLevel::Error     ? "error: "
@@ -19,7 +20,7 @@ void LogFilter::Flush() {
 }
 
 void LogFilter::Discard() {
-  if (verbose_) return Flush();
+  if (detail_ == LogDetail::All) return Flush();
   if (capture_) capture_->Clear();
 }
 

@@ -1,7 +1,8 @@
 // Keeps the engine's log out of a run's story: while a filter lives, the engine's lines are
-// collected and each Flush writes them to a stream (standard error), only warnings and errors
-// unless verbose. The game logs chatty lines every frame; the story must not drown in them. Without
-// verbose a line already written is not written again (each scene reload repeats its warnings).
+// collected and each Flush writes them to a stream (standard error natively, the console on the
+// web), as much as the detail asks. The game logs chatty lines every frame; the story must not
+// drown in them. Below All a line already written is not written again (each scene reload repeats
+// its warnings).
 #pragma once
 
 #include <cstdio>
@@ -13,22 +14,28 @@
 
 namespace app {
 
+enum class LogDetail {
+  Problems,      // warnings and errors, each once
+  EachLineOnce,  // every line, each once
+  All,           // every line as logged (--verbose)
+};
+
 class LogFilter {
  public:
-  LogFilter(std::FILE* to, bool verbose) : to_(to), verbose_(verbose) { capture_.emplace(); }
+  LogFilter(std::FILE* to, LogDetail detail) : to_(to), detail_(detail) { capture_.emplace(); }
   ~LogFilter() { Flush(); }
   LogFilter(const LogFilter&) = delete;
   LogFilter& operator=(const LogFilter&) = delete;
 
   // Writes what was logged since the last call and forgets it.
   void Flush();
-  // Forgets what was logged since the last call, unless verbose (then it is written): for a
+  // Forgets what was logged since the last call, unless all is asked for (then it is written): for a
   // failure the caller explains in a line of its own.
   void Discard();
 
  private:
   std::FILE* to_;
-  bool verbose_;
+  LogDetail detail_;
   std::optional<engine::LogCapture> capture_;
   std::unordered_set<std::string> written_;  // capped, so a chatty run cannot grow it for ever
   static constexpr std::size_t kRemembered = 1024;

@@ -85,7 +85,7 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
 int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
   std::FILE* out = environment.out;
   std::FILE* err = environment.err;
-  LogFilter log(err, options.verbose);
+  LogFilter log(err, options.verbose ? LogDetail::All : LogDetail::Problems);
   PreparedSession prepared = PrepareSession(options, environment, Player::Autopilot);
   if (!prepared.desc) return prepared.exitCode;
 

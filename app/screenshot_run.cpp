@@ -10,7 +10,7 @@ namespace app {
 int RunScreenshot(const AppOptions& options, const RunEnvironment& environment) {
   std::FILE* out = environment.out;
   std::FILE* err = environment.err;
-  LogFilter log(err, options.verbose);
+  LogFilter log(err, options.verbose ? LogDetail::All : LogDetail::Problems);
   PreparedSession prepared = PrepareSession(options, environment, Player::Autopilot);
   if (!prepared.desc) return prepared.exitCode;
   prepared.desc->screenSize = {static_cast<float>(options.width), static_cast<float>(options.height)};

@@ -120,7 +120,7 @@ class WindowPump final : public engine::EngineSystem {
 int RunInWindow(const AppOptions& options, const RunEnvironment& environment) {
   std::FILE* out = environment.out;
   std::FILE* err = environment.err;
-  LogFilter log(err, options.verbose);
+  LogFilter log(err, options.verbose ? LogDetail::All : LogDetail::Problems);
   PreparedSession prepared = PrepareSession(options, environment, Player::Person);
   if (!prepared.desc) return prepared.exitCode;
 

@@ -7,6 +7,8 @@
 //   ?autoplay=1   the built-in autopilot plays (levels=N stops it after N levels; 0: no end)
 //   &fast=N       N game frames per animation frame while the autopilot plays (1..16)
 //   &seed=N       fixes the random draws
+//   &verbose=1    every line of the engine's log (otherwise each distinct line once: the game
+//                 logs some lines every frame)
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -17,6 +19,7 @@
 #include <optional>
 #include <string>
 
+#include "app/log_filter.hpp"
 #include "app/session.hpp"
 #include "content/event_log.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -39,6 +42,7 @@ namespace {
 
 // Everything the page keeps for as long as it is open (never destroyed: the page just goes).
 struct Page {
+  std::optional<app::LogFilter> log;
   std::unique_ptr<app::GameSession> session;
   engine::web::WebFrontEnd front;
   engine::GlRenderer renderer;
@@ -79,6 +83,7 @@ void BeforeFrame(Page& page) {
 }
 
 void AfterFrame(Page& page) {
+  page.log->Flush();
   page.watch.AfterFrame();
   holdline::page::MarkOnce("holdline-first-frame");
   if (page.watch.home()) holdline::page::MarkOnce("holdline-home");
@@ -108,6 +113,7 @@ int main() {
   static Page* const page = new Page;
   namespace bridge = holdline::page;
 
+  page->log.emplace(stdout, bridge::UrlFlag("verbose") ? app::LogDetail::All : app::LogDetail::EachLineOnce);
   page->autoplay = bridge::UrlFlag("autoplay");
   app::SessionDesc desc{
       .store = std::make_unique<engine::LocalStoragePrefsBackend>(),
@@ -150,10 +156,12 @@ int main() {
   page->front.Start(engine, {.canvas = "#canvas"});  // sizes the canvas; frames start after main
   if (!session.Start()) {
     engine::log::Error("Page: " + session.error());
+    page->log->Flush();
     page->front.Stop();
     bridge::ShowProblem("the game's levels are damaged (" + session.error() + ")");
     return 1;
   }
   if (page->autoplay) engine::log::Info("Page: the autopilot plays");
+  page->log->Flush();
   return 0;
 }

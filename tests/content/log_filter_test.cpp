@@ -1,4 +1,4 @@
-// The run's filter on the engine's log: warnings and errors once each, everything when verbose.
+// The run's filter on the engine's log: warnings and errors once each, every line once, or all.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,7 +24,7 @@ void LogSome() {
 }
 
 struct FilterCase {
-  bool verbose;
+  app::LogDetail detail;
   const char* written;
 };
 
@@ -34,7 +34,7 @@ TEST_P(LogFilterLines, WriteWhatTheRunShouldSee) {
   engine::LogCapture outer;
   std::FILE* err = std::tmpfile();
   {
-    app::LogFilter filter(err, GetParam().verbose);
+    app::LogFilter filter(err, GetParam().detail);
     LogSome();
     filter.Flush();
     LogSome();  // written when the filter goes
@@ -46,15 +46,16 @@ TEST_P(LogFilterLines, WriteWhatTheRunShouldSee) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LogFilterLines,
-    ::testing::Values(FilterCase{false, "warning: Ads: off\nerror: Profile: no folder\n"},
-                      FilterCase{true,
+    ::testing::Values(FilterCase{app::LogDetail::Problems, "warning: Ads: off\nerror: Profile: no folder\n"},
+                      FilterCase{app::LogDetail::EachLineOnce, "HoldFalse\nwarning: Ads: off\nerror: Profile: no folder\n"},
+                      FilterCase{app::LogDetail::All,
                                  "HoldFalse\nwarning: Ads: off\nHoldFalse\nerror: Profile: no folder\nwarning: Ads: off\n"
                                  "HoldFalse\nwarning: Ads: off\nHoldFalse\nerror: Profile: no folder\nwarning: Ads: off\n"}));
 
 TEST(LogFilter, DiscardDropsWhatTheCallerExplainsItself) {
   std::FILE* err = std::tmpfile();
   {
-    app::LogFilter filter(err, false);
+    app::LogFilter filter(err, app::LogDetail::Problems);
     engine::log::Error("Window: GLFW cannot start");
     filter.Discard();
   }
