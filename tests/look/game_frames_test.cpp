@@ -18,6 +18,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/convoy/bus.hpp"
+#include "game/economy/coins_manager.hpp"
 #include "game/economy/pay_zone.hpp"
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
@@ -342,6 +343,15 @@ TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDr
       const Rect next = buttons.front()->GetComponent<RectTransform>()->ScreenRect();
       EXPECT_TRUE(
           Near(image, static_cast<int>(next.x) + 14, static_cast<int>(next.center().y), lt::kNextButton, 50));
+      // The coins read the wallet's balance, on the dimmed sky between the banner and the bus.
+      const GameObject* coins = Find("CompleteCoins");
+      const GameObject* banner = Find("LEVEL COMPLETE!Banner");
+      ASSERT_TRUE(coins && banner && CoinsManager::Instance && BusTransform());
+      EXPECT_EQ(coins->GetComponent<Text>()->text(), std::to_string(CoinsManager::Instance->Coins()));
+      const Rect pill = Find("CompleteCoinsPill")->GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_LE(pill.y + pill.height, banner->GetComponent<RectTransform>()->ScreenRect().y + 1.0f);
+      EXPECT_GT(pill.y, OnScreen(BusTransform()->position() + Vec3{0.0f, 3.0f, 0.0f}).y)
+          << "the coins sit over the bus";
     }
     const Transform* bus = BusTransform();
     if (!bus) continue;  // between scenes
