@@ -80,6 +80,8 @@ class Component : public Lifetime {
   bool started_ = false;
   bool destroying_ = false;
   std::uint8_t hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;  // cleared by the base hooks
+  std::uint8_t listed_ = 0;  // the hooks whose dispatch lists hold it
+  std::uint64_t order_ = 0;  // when it was attached: its place in the dispatch lists
 };
 
 }  // namespace engine

@@ -93,10 +93,40 @@ void Engine::Frame(float dt) {
   for (std::size_t i = 0; i < systems_.size(); ++i) systems_[i].system->EndOfFrame();
   ProcessDestroys(false);
   routines_.Collect();
-  if (listsDirty_) {
-    for (auto* list : {&updaters_, &fixedUpdaters_, &lateUpdaters_})
-      std::erase(*list, nullptr);
-    listsDirty_ = false;
+  if (listsDirty_) CompactLists();
+}
+
+void Engine::CompactLists() {
+  const std::pair<std::vector<Component*>*, std::uint8_t> lists[] = {
+      {&updaters_, Component::kUpdateHook},
+      {&fixedUpdaters_, Component::kFixedUpdateHook},
+      {&lateUpdaters_, Component::kLateUpdateHook}};
+  for (const auto& [list, hook] : lists)
+    std::erase_if(*list, [hook](Component* c) {
+      if (c->activeAndEnabled_ && (c->hooks_ & hook)) return false;
+      c->listed_ &= static_cast<std::uint8_t>(~hook);
+      return true;
+    });
+  listsDirty_ = false;
+}
+
+void Engine::Relist(Component& c) {
+  const std::pair<std::vector<Component*>*, std::uint8_t> lists[] = {
+      {&updaters_, Component::kUpdateHook},
+      {&fixedUpdaters_, Component::kFixedUpdateHook},
+      {&lateUpdaters_, Component::kLateUpdateHook}};
+  for (const auto& [list, hook] : lists) {
+    if ((c.listed_ & hook) || !(c.hooks_ & hook)) continue;
+    const auto at = std::lower_bound(list->begin(), list->end(), c.order_,
+                                     [](const Component* x, std::uint64_t order) { return x->order_ < order; });
+    const auto index = static_cast<std::size_t>(at - list->begin());
+    list->insert(at, &c);
+    c.listed_ |= hook;
+    // Mid-pass, it runs in this pass when its place is still ahead, as it did before it left.
+    if (cursor_.list == list) {
+      ++cursor_.end;
+      if (index < cursor_.next) ++cursor_.next;
+    }
   }
 }
 
@@ -115,20 +145,20 @@ void Engine::FixedStep() {
 
 template <class Fn>
 void Engine::Dispatch(std::vector<Component*>& list, std::uint8_t hook, Fn&& call) {
-  const std::size_t n = list.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (!c || !c->activeAndEnabled_ || !c->started_) continue;
+  // Components attached during the pass wait for the next; those enabled again move the end.
+  const DispatchCursor outer = cursor_;  // a frame run from inside a hook nests
+  cursor_ = {&list, 0, list.size()};
+  while (cursor_.next < cursor_.end && cursor_.next < list.size()) {
+    Component* c = list[cursor_.next++];
+    if (!c->activeAndEnabled_ || !c->started_) continue;
     try {
       call(*c);
     } catch (const std::exception& e) {
       LogException(*c, hook == Component::kUpdateHook ? "Update" : hook == Component::kLateUpdateHook ? "LateUpdate" : "FixedUpdate", e.what());
     }
-    if (!(c->hooks_ & hook)) {  // the base hook ran: this component has none of its own
-      list[i] = nullptr;
-      listsDirty_ = true;
-    }
+    if (!(c->hooks_ & hook)) listsDirty_ = true;  // the base hook ran: this one has none of its own
   }
+  cursor_ = outer;
 }
 
 void Engine::RunStarts() {
@@ -163,9 +193,12 @@ GameObject* Engine::CreateObject(std::string name, Transform* parent) {
 }
 
 void Engine::OnComponentAttached(Component& c) {
+  c.order_ = nextOrder_++;
   updaters_.push_back(&c);
   fixedUpdaters_.push_back(&c);
   lateUpdaters_.push_back(&c);
+  c.listed_ = Component::kUpdateHook | Component::kFixedUpdateHook | Component::kLateUpdateHook;
+  listsDirty_ = listsDirty_ || !c.owner_->activeInHierarchy_;  // switched off: it leaves at the frame's end
   if (!c.owner_->activeInHierarchy_) return;
   if (building_ > 0)
     createQueue_.push_back(&c);
@@ -192,12 +225,14 @@ void Engine::Create(Component& c) {
 
 void Engine::Enable(Component& c) {
   c.activeAndEnabled_ = true;
+  if ((c.listed_ & c.hooks_) != c.hooks_) Relist(c);
   if (!c.started_) startQueue_.push_back(&c);
   Guard(c, "OnEnable", [&c] { c.OnEnable(); });
 }
 
 void Engine::Disable(Component& c) {
   c.activeAndEnabled_ = false;
+  listsDirty_ = true;
   Guard(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 

@@ -129,6 +129,10 @@ class Engine {
   void FixedStep();
   template <class Fn>
   void Dispatch(std::vector<Component*>& list, std::uint8_t hook, Fn&& call);
+  // Puts an enabled component back into the dispatch lists it was dropped from while off.
+  void Relist(Component& c);
+  // Drops the switched-off components and those without the list's hook.
+  void CompactLists();
   void ProcessDestroys(bool all);
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
   void Guard(Component& c, const char* hook, const std::function<void()>& fn);
@@ -139,7 +143,15 @@ class Engine {
   RoutineScheduler routines_;
   std::vector<SystemEntry> systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;
+  struct DispatchCursor {
+    std::vector<Component*>* list = nullptr;  // the list being dispatched, if any
+    std::size_t next = 0, end = 0;
+  };
+  // The dispatch lists hold components in attach order; those switched off leave them at the end
+  // of the frame and come back, in their place, when enabled again.
   std::vector<Component*> updaters_, fixedUpdaters_, lateUpdaters_, startQueue_, createQueue_;
+  DispatchCursor cursor_;
+  std::uint64_t nextOrder_ = 0;
   std::vector<PendingDestroy> destroyQueue_;
   double fixedAccumulator_ = 0.0;
   int building_ = 0;
