@@ -107,7 +107,7 @@ void GridBroadPhase::FindPairs(std::span<const BroadBox> boxes, std::vector<Inde
         if (bucketed_[q].cell != cell) continue;  // another cell with the same hash
         const std::uint32_t j = bucketed_[q].index;
         const BroadBox& b = boxes[j];
-        if (!Overlaps(a, b)) continue;
+        if ((a.fixed && b.fixed) || !Overlaps(a, b)) continue;
         const CellCoord lowest = CellOf(glm::max(a.min, b.min), inverse);
         if (Key(lowest.x, lowest.y, lowest.z) == cell) out.push_back({i, j});  // i < j: stable by index
       }
@@ -117,7 +117,7 @@ void GridBroadPhase::FindPairs(std::span<const BroadBox> boxes, std::vector<Inde
 
   for (std::uint32_t big : large_)
     for (std::uint32_t k = 0; k < boxes.size(); ++k) {
-      if (k == big || !boxes[k].live || (isLarge_[k] && k < big)) continue;
+      if (k == big || !boxes[k].live || (isLarge_[k] && k < big) || (boxes[k].fixed && boxes[big].fixed)) continue;
       if (Overlaps(boxes[big], boxes[k])) out.push_back(big < k ? IndexPair{big, k} : IndexPair{k, big});
     }
 }

@@ -18,6 +18,7 @@ struct BroadBox {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
   bool live = false;  // boxes that are not live take no part
+  bool fixed = false;  // two fixed boxes are never paired: they cannot meet
 };
 
 struct IndexPair {
@@ -27,8 +28,8 @@ struct IndexPair {
 
 class GridBroadPhase {
  public:
-  // Replaces out with every pair of live boxes that overlap on all three axes (touching
-  // counts), in a fixed order for the same boxes.
+  // Replaces out with every pair of live boxes, not both fixed, that overlap on all three axes
+  // (touching counts), in a fixed order for the same boxes.
   void FindPairs(std::span<const BroadBox> boxes, std::vector<IndexPair>& out);
   float cellSize() const { return cell_; }
   std::size_t largeCount() const { return large_.size(); }

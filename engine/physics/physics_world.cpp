@@ -328,7 +328,7 @@ void PhysicsWorld::ReadShapes(float dt) {
       hi = glm::max(hi, hi + ahead);
       step.reach = glm::length(ahead);
     }
-    box = BroadBox{lo, hi, true};
+    box = BroadBox{lo, hi, true, step.body < 0};  // static colliders never meet each other
 
     if (step.body >= 0) {
       BodyStep& owner = bodySteps_[static_cast<std::size_t>(step.body)];

@@ -1,4 +1,5 @@
-// The grid finds exactly the pairs an all-pairs test finds, step after step.
+// The grid finds exactly the pairs an all-pairs test finds, step after step; two fixed boxes
+// are never paired.
 #include "engine/physics/broad_phase.hpp"
 
 #include <gtest/gtest.h>
@@ -16,7 +17,7 @@ std::set<std::pair<std::uint32_t, std::uint32_t>> AllPairs(const std::vector<Bro
   for (std::uint32_t i = 0; i < boxes.size(); ++i)
     for (std::uint32_t j = i + 1; j < boxes.size(); ++j) {
       const BroadBox &a = boxes[i], &b = boxes[j];
-      if (!a.live || !b.live) continue;
+      if (!a.live || !b.live || (a.fixed && b.fixed)) continue;
       bool apart = false;
       for (int k = 0; k < 3; ++k) apart = apart || a.min[k] > b.max[k] || b.min[k] > a.max[k];
       if (!apart) out.insert({i, j});
@@ -32,6 +33,7 @@ TEST(GridBroadPhase, MatchesAllPairsWhileBoxesMoveGrowAppearAndVanish) {
     b.min = {pos(rng), pos(rng) * 0.2f, pos(rng)};
     b.max = b.min + Vec3(size(rng), size(rng), size(rng));
     b.live = true;
+    b.fixed = (&b - boxes.data()) % 3 == 0;  // a third never meet each other, slabs among them
   }
   for (int i = 0; i < 5; ++i) boxes[i].max = boxes[i].min + Vec3(30, 2, 30);  // ground-like slabs
   GridBroadPhase grid;
