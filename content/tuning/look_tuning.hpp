@@ -43,7 +43,7 @@ inline constexpr float kSkidWidth = 0.35f;
 inline constexpr float kSkidSeconds = 1.5f;
 
 // The chase camera: added to each level's follow offset, and the point ahead of the bus it looks at.
-inline constexpr Vec3 kChaseCameraLift{0.0f, 7.0f, -7.0f};
+inline constexpr Vec3 kChaseCameraLift{0.0f, 9.0f, -22.0f};
 inline constexpr Vec3 kEndCameraLift{0.0f, 5.0f, 9.0f};
 inline constexpr Vec3 kCameraLookAhead{0.0f, 1.0f, 7.0f};
 
