@@ -101,12 +101,15 @@ void Engine::CompactLists() {
       {&updaters_, Component::kUpdateHook},
       {&fixedUpdaters_, Component::kFixedUpdateHook},
       {&lateUpdaters_, Component::kLateUpdateHook}};
-  for (const auto& [list, hook] : lists)
-    std::erase_if(*list, [hook](Component* c) {
+  // Not a structured binding: the web build's compiler cannot capture one in a lambda.
+  for (const auto& entry : lists) {
+    const std::uint8_t hook = entry.second;
+    std::erase_if(*entry.first, [hook](Component* c) {
       if (c->activeAndEnabled_ && (c->hooks_ & hook)) return false;
       c->listed_ &= static_cast<std::uint8_t>(~hook);
       return true;
     });
+  }
   listsDirty_ = false;
 }
 
