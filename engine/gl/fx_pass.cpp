@@ -93,8 +93,7 @@ void FxPass::Shutdown() {
   const GLuint buffers[] = {vertexBuffer_, indexBuffer_};
   if (vertexBuffer_ || indexBuffer_) glDeleteBuffers(2, buffers);
   program_ = vao_ = vertexBuffer_ = indexBuffer_ = 0;
-  vertexCapacity_ = 0;
-  indexQuads_ = 0;
+  buffers_.Reset();
   labels_.clear();
 }
 
@@ -149,8 +148,8 @@ void FxPass::AddRibbon() {
     const Vec3 next = side(k + 1);
     const RibbonPoint& a = ribbon_[k];
     const RibbonPoint& b = ribbon_[k + 1];
-    AddQuad(a.position - previous, a.position + previous, b.position + next, b.position - next, locals, a.color,
-            a.color, b.color, b.color, shape);
+    AddQuad(a.position - previous, a.position + previous, b.position + next, b.position - next, locals,
+            a.color, a.color, b.color, b.color, shape);
     previous = next;
   }
 }
@@ -190,8 +189,8 @@ void FxPass::AddParticles(const ParticleSystem& system) {
 const FxPass::LabelGlyphs& FxPass::GlyphsOf(const TextLabel& label) {
   LabelGlyphs& g = labels_[&label];
   g.seen = pass_;
-  if (g.laidOut && g.revision == label.revision() && g.size == label.size() && g.alignment == label.alignment() &&
-      g.text == label.text())
+  if (g.laidOut && g.revision == label.revision() && g.size == label.size() &&
+      g.alignment == label.alignment() && g.text == label.text())
     return g;
   g.laidOut = true;
   g.revision = label.revision();
@@ -220,8 +219,8 @@ void FxPass::AddLabel(const TextLabel& label) {
   auto at = [&](float x, float y) { return Vec3(model * Vec4(x, y, 0.0f, 1.0f)); };
   for (const GlyphQuad& q : g.quads)
     AddQuad(at(q.x0, q.y0), at(q.x0, q.y1), at(q.x1, q.y1), at(q.x1, q.y0),
-            {Vec2(q.u0, q.v1), Vec2(q.u0, q.v0), Vec2(q.u1, q.v0), Vec2(q.u1, q.v1)}, color, color, color, color,
-            shape);
+            {Vec2(q.u0, q.v1), Vec2(q.u0, q.v0), Vec2(q.u1, q.v0), Vec2(q.u1, q.v1)}, color, color, color,
+            color, shape);
 }
 
 void FxPass::AddBillboard(const SpriteBillboard& billboard) {
@@ -229,7 +228,8 @@ void FxPass::AddBillboard(const SpriteBillboard& billboard) {
   if (const auto known = SpriteShapeOf(billboard.sprite())) {
     kind = *known;
   } else if (unknownSprites_.insert(billboard.sprite()).second) {
-    log::Warning("Renderer: no sprite '" + billboard.sprite() + "'; billboards naming it draw a plain rectangle");
+    log::Warning("Renderer: no sprite '" + billboard.sprite() +
+                 "'; billboards naming it draw a plain rectangle");
   }
   const Transform& t = billboard.transform();
   const Vec3 scale = t.lossyScale();
@@ -246,8 +246,8 @@ void FxPass::AddBillboard(const SpriteBillboard& billboard) {
   const Vec3 c = t.position(), r = right * half.x, u = up * half.y;
   const Color color = billboard.color();
   AddQuad(c - r - u, c - r + u, c + r + u, c + r - u,
-          {Vec2(-half.x, -half.y), Vec2(-half.x, half.y), half, Vec2(half.x, -half.y)}, color, color, color, color,
-          Vec4(ShapeKind(kind), half, radius));
+          {Vec2(-half.x, -half.y), Vec2(-half.x, half.y), half, Vec2(half.x, -half.y)}, color, color, color,
+          color, Vec4(ShapeKind(kind), half, radius));
 }
 
 void FxPass::Draw(const Camera& camera, const FxSources& sources, const RenderSettings& settings,
@@ -289,24 +289,8 @@ void FxPass::Draw(const Camera& camera, const FxSources& sources, const RenderSe
   const std::size_t quads = vertices_.size() / 4;
   if (quads == 0) return;
 
-  glBindVertexArray(vao_);
-  if (quads > indexQuads_) {
-    indexQuads_ = std::max(quads, indexQuads_ * 2);
-    indices_.clear();
-    for (std::uint32_t q = 0; q < indexQuads_; ++q) {
-      const std::uint32_t b = q * 4;
-      indices_.insert(indices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STATIC_DRAW);
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-  if (bytes > vertexCapacity_) {
-    vertexCapacity_ = std::max<GLsizeiptr>(bytes, vertexCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, vertexCapacity_, nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  buffers_.Upload(vao_, vertexBuffer_, vertices_.data(),
+                  static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), quads);
 
   const Mat4 viewProj = camera.viewProjectionMatrix();
   glUseProgram(program_);

@@ -18,6 +18,7 @@
 #include "engine/gl/font_atlas.hpp"
 #include "engine/gl/frame_stats.hpp"
 #include "engine/gl/gl_api.hpp"
+#include "engine/gl/quad_buffers.hpp"
 #include "engine/gl/sprite_shapes.hpp"
 #include "engine/gl/text_layout.hpp"
 #include "engine/math/color.hpp"
@@ -99,15 +100,13 @@ class FxPass {
   struct Uniforms {
     GLint viewProj, atlas, cameraPos, fogColor, fog;
   } u_{};
-  GLsizeiptr vertexCapacity_ = 0;
-  std::size_t indexQuads_ = 0;
+  QuadBuffers buffers_;
 
   // Per camera.
   Vec3 eye_{0.0f}, forward_{0.0f, 0.0f, 1.0f}, right_{1.0f, 0.0f, 0.0f}, up_{0.0f, 1.0f, 0.0f};
   std::vector<Item> items_;
   std::vector<Vertex> vertices_;
   std::vector<RibbonPoint> ribbon_;
-  std::vector<std::uint32_t> indices_;
 
   TextLayout layout_;
   std::unordered_map<const TextLabel*, LabelGlyphs> labels_;

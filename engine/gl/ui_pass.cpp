@@ -95,8 +95,7 @@ void UiPass::Shutdown() {
   if (vertexBuffer_ || indexBuffer_) glDeleteBuffers(2, buffers);
   if (atlas_) glDeleteTextures(1, &atlas_);
   program_ = vao_ = vertexBuffer_ = indexBuffer_ = atlas_ = 0;
-  vertexCapacity_ = 0;
-  indexQuads_ = 0;
+  buffers_.Reset();
 }
 
 void UiPass::AddQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& locals,
@@ -177,8 +176,9 @@ void UiPass::AddShape(const Rect& screen, SpriteShape shape, const Color& color,
   const Vec2 half = screen.size() * 0.5f;
   const float radius = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
   const Vec2 lo = screen.min(), hi = screen.max();
-  AddQuad({lo, Vec2(lo.x, hi.y), hi, Vec2(hi.x, lo.y)}, {-half, Vec2(-half.x, half.y), half, Vec2(half.x, -half.y)},
-          color, Vec4(static_cast<float>(shape), half, radius), Vec4(0.0f, 0.0f, 0.0f, kFullTurn));
+  AddQuad({lo, Vec2(lo.x, hi.y), hi, Vec2(hi.x, lo.y)},
+          {-half, Vec2(-half.x, half.y), half, Vec2(half.x, -half.y)}, color,
+          Vec4(static_cast<float>(shape), half, radius), Vec4(0.0f, 0.0f, 0.0f, kFullTurn));
 }
 
 void UiPass::AddLabel(const Rect& screen, std::string_view text, float fontPixels, const Color& color,
@@ -198,24 +198,8 @@ void UiPass::Submit(int width, int height, FrameStats& stats) {
   const std::size_t quads = vertices_.size() / 4;
   if (quads == 0) return;
 
-  glBindVertexArray(vao_);
-  if (quads > indexQuads_) {
-    indexQuads_ = std::max(quads, indexQuads_ * 2);
-    indices_.clear();
-    for (std::uint32_t q = 0; q < indexQuads_; ++q) {
-      const std::uint32_t b = q * 4;
-      indices_.insert(indices_.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-    }
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)),
-                 indices_.data(), GL_STATIC_DRAW);
-  }
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  const auto bytes = static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex));
-  if (bytes > vertexCapacity_) {
-    vertexCapacity_ = std::max<GLsizeiptr>(bytes, vertexCapacity_ * 2);
-    glBufferData(GL_ARRAY_BUFFER, vertexCapacity_, nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, bytes, vertices_.data());
+  buffers_.Upload(vao_, vertexBuffer_, vertices_.data(),
+                  static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), quads);
 
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

@@ -20,6 +20,7 @@
 #include "engine/gl/font_atlas.hpp"
 #include "engine/gl/frame_stats.hpp"
 #include "engine/gl/gl_api.hpp"
+#include "engine/gl/quad_buffers.hpp"
 #include "engine/gl/sprite_shapes.hpp"
 #include "engine/gl/text_layout.hpp"
 #include "engine/math/color.hpp"
@@ -74,15 +75,13 @@ class UiPass {
 
   GLuint program_ = 0, vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, atlas_ = 0;
   GLint screenUniform_ = -1, atlasUniform_ = -1;
-  GLsizeiptr vertexCapacity_ = 0;
-  std::size_t indexQuads_ = 0;
+  QuadBuffers buffers_;
   float cornerRadius_ = 24.0f;
   FontAtlas font_;
   TextLayout layout_;
   std::vector<UIDrawItem> items_;
   std::vector<Vertex> vertices_;
   std::vector<GlyphQuad> glyphs_;
-  std::vector<std::uint32_t> indices_;
   std::set<std::string, std::less<>> unknownSprites_;
 };
 
