@@ -38,19 +38,8 @@ bool HasDisplay(const content::EnvReader& env) {
   return false;
 }
 
-std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder) {
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder)) {
-    engine::log::Error("Profile: cannot use the data folder '" + folder.string() + "' (" +
-                       (ec ? ec.message() : std::string("not a folder")) +
-                       "); this run's progress is kept in memory only");
-    return nullptr;
-  }
-  return std::make_unique<engine::FilePrefsBackend>(content::ProfileStoreFile(folder));
-}
-
-PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& environment, Player defaultPlayer) {
+PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& environment,
+                               Player defaultPlayer) {
   PreparedSession prepared;
   SessionDesc desc;
   desc.player = options.autoplay ? Player::Autopilot : defaultPlayer;
@@ -72,7 +61,7 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
     desc.player = Player::Timeline;
   }
   const auto folder = content::ChooseProfileFolder(options.dataDir, environment.env);
-  desc.store = OpenProfileBackend(folder);
+  desc.store = content::OpenProfileBackend(folder);
   // Keys and ad units come from the settings file in the data folder or the environment.
   desc.services = engine::ServiceSettings::Resolve(folder / "services.json", environment.env).Validated();
   desc.seed = options.seed;
@@ -113,7 +102,8 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
 
   std::fprintf(out, "%s\n", session.SummaryLine().c_str());
   if (session.TimedOut())
-    std::fprintf(out, "Stopped after %.0f s of game time without finishing the levels asked for\n", session.time());
+    std::fprintf(out, "Stopped after %.0f s of game time without finishing the levels asked for\n",
+                 session.time());
   return 0;
 }
 

@@ -30,9 +30,6 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment = {
 // True when a window could be opened here (a display is set).
 bool HasDisplay(const content::EnvReader& env = {});
 
-// The store file of a profile folder as the store's back end; the folder is made when missing.
-// Null (logged) when it cannot be made: the store then stays in memory and nothing is kept.
-std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder);
 
 // The session the options describe, for any native front end: the profile folder's store, the
 // services' settings from that folder and the environment, the seed, the player and the levels.

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "engine/prefs/prefs_file_backend.hpp"
 #include "engine/prefs/prefs_store.hpp"
 
 namespace content {
@@ -31,16 +32,22 @@ std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder) {
   return folder / "profile.json";
 }
 
-bool OpenProfile(engine::PrefsStore& store, const std::filesystem::path& folder) {
+std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   if (ec || !std::filesystem::is_directory(folder)) {
     engine::log::Error("Profile: cannot use the data folder '" + folder.string() + "' (" +
                        (ec ? ec.message() : std::string("not a folder")) +
                        "); this run's progress is kept in memory only");
-    return false;
+    return nullptr;
   }
-  store.UseFile(ProfileStoreFile(folder));
+  return std::make_unique<engine::FilePrefsBackend>(ProfileStoreFile(folder));
+}
+
+bool OpenProfile(engine::PrefsStore& store, const std::filesystem::path& folder) {
+  std::unique_ptr<engine::PrefsBackend> backend = OpenProfileBackend(folder);
+  if (!backend) return false;
+  store.UseBackend(std::move(backend));
   return true;
 }
 

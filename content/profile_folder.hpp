@@ -6,11 +6,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string_view>
 
 namespace engine {
 class PrefsStore;
 }
+
+#include "engine/prefs/prefs_backend.hpp"
 
 namespace content {
 
@@ -21,6 +24,10 @@ std::filesystem::path ChooseProfileFolder(std::string_view dataFlag, const EnvRe
 
 // The store file inside a data folder.
 std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder);
+
+// The store file of a profile folder as the store's back end; the folder is made when missing.
+// Null (logged) when it cannot be made: the store then stays in memory and nothing is kept.
+std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder);
 
 // Creates the folder if needed and makes the store persistent in its file. When the folder cannot
 // be made, logs one line and leaves the store in memory (the run goes on, nothing is kept).

@@ -15,20 +15,6 @@ namespace content {
 
 namespace {
 
-const char* KindName(SpeedZoneKind kind) {
-  switch (kind) {
-    case SpeedZoneKind::TopDown:
-      return "TopDown";
-    case SpeedZoneKind::Left:
-      return "Left";
-    case SpeedZoneKind::Right:
-      return "Right";
-    case SpeedZoneKind::Up:
-      return "Up";
-  }
-  return "TopDown";
-}
-
 constexpr double kSlack = 2.0;  // track units
 
 double Tenths(float value) { return std::round(static_cast<double>(value) * 10.0) / 10.0; }
@@ -75,7 +61,8 @@ void ZoneWatcher::Update() {
       z.speed = z.kind == SpeedZoneKind::TopDown ? std::min(z.speed, speed) : std::max(z.speed, speed);
     } else if (z.inside) {
       const int lost = std::max(0, z.ridersAtEntry - RidersAboard());
-      EventLog::Write("zone", {{"kind", KindName(z.kind)}, {"lost", lost}, {"speed", Tenths(z.speed)}});
+      EventLog::Write("zone",
+                      {{"kind", SpeedZoneKindName(z.kind)}, {"lost", lost}, {"speed", Tenths(z.speed)}});
     }
     z.inside = inside;
   }
