@@ -64,36 +64,17 @@ bool FxPass::Init(const FontAtlas& font, GLuint fontTexture) {
   auto u = [&](const char* name) { return glGetUniformLocation(program_, name); };
   u_ = {u("uViewProj"), u("uAtlas"), u("uCameraPos"), u("uFogColor"), u("uFog")};
 
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertexBuffer_);
-  glGenBuffers(1, &indexBuffer_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  const struct {
-    GLuint location;
-    GLint components;
-    std::size_t offset;
-  } attributes[] = {{0, 3, offsetof(Vertex, position)},
-                    {1, 2, offsetof(Vertex, local)},
-                    {2, 4, offsetof(Vertex, color)},
-                    {3, 4, offsetof(Vertex, shape)}};
-  for (const auto& a : attributes) {
-    glEnableVertexAttribArray(a.location);
-    glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(a.offset));
-  }
-  glBindVertexArray(0);
+  buffers_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)},
+                                   {1, 2, offsetof(Vertex, local)},
+                                   {2, 4, offsetof(Vertex, color)},
+                                   {3, 4, offsetof(Vertex, shape)}});
   return true;
 }
 
 void FxPass::Shutdown() {
   if (program_) glDeleteProgram(program_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  const GLuint buffers[] = {vertexBuffer_, indexBuffer_};
-  if (vertexBuffer_ || indexBuffer_) glDeleteBuffers(2, buffers);
-  program_ = vao_ = vertexBuffer_ = indexBuffer_ = 0;
-  buffers_.Reset();
+  buffers_.Destroy();
+  program_ = 0;
   labels_.clear();
 }
 
@@ -289,8 +270,7 @@ void FxPass::Draw(const Camera& camera, const FxSources& sources, const RenderSe
   const std::size_t quads = vertices_.size() / 4;
   if (quads == 0) return;
 
-  buffers_.Upload(vao_, vertexBuffer_, vertices_.data(),
-                  static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), quads);
+  buffers_.Upload(vertices_.data(), static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), quads);
 
   const Mat4 viewProj = camera.viewProjectionMatrix();
   glUseProgram(program_);

@@ -96,7 +96,7 @@ class FxPass {
 
   const FontAtlas* font_ = nullptr;
   GLuint fontTexture_ = 0;
-  GLuint program_ = 0, vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0;
+  GLuint program_ = 0;
   struct Uniforms {
     GLint viewProj, atlas, cameraPos, fogColor, fog;
   } u_{};

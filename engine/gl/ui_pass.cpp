@@ -46,27 +46,11 @@ bool UiPass::Init(float cornerRadius) {
   screenUniform_ = glGetUniformLocation(program_, "uScreen");
   atlasUniform_ = glGetUniformLocation(program_, "uAtlas");
 
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vertexBuffer_);
-  glGenBuffers(1, &indexBuffer_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  const struct {
-    GLuint location;
-    GLint components;
-    std::size_t offset;
-  } attributes[] = {{0, 2, offsetof(Vertex, position)},
-                    {1, 2, offsetof(Vertex, local)},
-                    {2, 4, offsetof(Vertex, color)},
-                    {3, 4, offsetof(Vertex, shape)},
-                    {4, 4, offsetof(Vertex, fill)}};
-  for (const auto& a : attributes) {
-    glEnableVertexAttribArray(a.location);
-    glVertexAttribPointer(a.location, a.components, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(a.offset));
-  }
-  glBindVertexArray(0);
+  buffers_.Create(sizeof(Vertex), {{0, 2, offsetof(Vertex, position)},
+                                   {1, 2, offsetof(Vertex, local)},
+                                   {2, 4, offsetof(Vertex, color)},
+                                   {3, 4, offsetof(Vertex, shape)},
+                                   {4, 4, offsetof(Vertex, fill)}});
 
   // Without a font the shapes still draw; texts are skipped.
   glGenTextures(1, &atlas_);
@@ -90,12 +74,9 @@ bool UiPass::Init(float cornerRadius) {
 
 void UiPass::Shutdown() {
   if (program_) glDeleteProgram(program_);
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  const GLuint buffers[] = {vertexBuffer_, indexBuffer_};
-  if (vertexBuffer_ || indexBuffer_) glDeleteBuffers(2, buffers);
+  buffers_.Destroy();
   if (atlas_) glDeleteTextures(1, &atlas_);
-  program_ = vao_ = vertexBuffer_ = indexBuffer_ = atlas_ = 0;
-  buffers_.Reset();
+  program_ = atlas_ = 0;
 }
 
 void UiPass::AddQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& locals,
@@ -198,8 +179,7 @@ void UiPass::Submit(int width, int height, FrameStats& stats) {
   const std::size_t quads = vertices_.size() / 4;
   if (quads == 0) return;
 
-  buffers_.Upload(vao_, vertexBuffer_, vertices_.data(),
-                  static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), quads);
+  buffers_.Upload(vertices_.data(), static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), quads);
 
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);

@@ -73,7 +73,7 @@ class UiPass {
   void AddQuad(const std::array<Vec2, 4>& corners, const std::array<Vec2, 4>& locals, const Color& color,
                const Vec4& shape, const Vec4& fill);
 
-  GLuint program_ = 0, vao_ = 0, vertexBuffer_ = 0, indexBuffer_ = 0, atlas_ = 0;
+  GLuint program_ = 0, atlas_ = 0;
   GLint screenUniform_ = -1, atlasUniform_ = -1;
   QuadBuffers buffers_;
   float cornerRadius_ = 24.0f;
