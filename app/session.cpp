@@ -83,10 +83,11 @@ void GameSession::Finish() { engine_->System<engine::PrefsStore>().Save(); }
 std::string GameSession::SummaryLine() const {
   engine::PrefsStore& store = engine_->System<engine::PrefsStore>();
   char line[256];
-  std::snprintf(line, sizeof line,
-                "Summary: %d level(s) played, %d complete, %d failed, %.1f s of game time; coins %d, level %d",
-                counter_.played(), counter_.complete, counter_.failed, time(), store.GetInt(Dovrane::StoredKeys::Coins),
-                store.GetInt(Dovrane::StoredKeys::LevelNumber));
+  std::snprintf(
+      line, sizeof line,
+      "Summary: %d level(s) played, %d complete, %d failed, %.1f s of game time; coins %d, next level %d",
+      counter_.played(), counter_.complete, counter_.failed, time(), store.GetInt(Dovrane::StoredKeys::Coins),
+      store.GetInt(Dovrane::StoredKeys::LevelNumber) + 1);  // stored from 0, shown from 1
   return line;
 }
 

@@ -96,7 +96,7 @@ class GameSession {
   // Writes the store now.
   void Finish();
 
-  // "Summary: 1 level(s) played, 1 complete, 0 failed, 19.3 s of game time; coins 0, level 1"
+  // "Summary: 1 level(s) played, 1 complete, 0 failed, 19.3 s of game time; coins 2, next level 2"
   std::string SummaryLine() const;
 
   engine::Engine& engine() { return *engine_; }
