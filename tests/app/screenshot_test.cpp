@@ -19,6 +19,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "game/ui/ui_manager.hpp"
 #include "tests/app/png_reader.hpp"
+#include "tests/support/file_text.hpp"
 
 namespace {
 
@@ -41,12 +42,7 @@ class ScreenshotTest : public ::testing::Test {
     std::fclose(err);
     fs::remove_all(root);
   }
-  static std::string Text(std::FILE* f) {
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-    return s;
-  }
+  static std::string Text(std::FILE* f) { return holdline::testing::Text(f); }
   // A fresh profile for every run, so two runs to the same time see the same game.
   app::AppOptions Options(double at, int width, int height) {
     app::AppOptions o;

@@ -17,6 +17,7 @@
 #include "engine/audio/openal/openal_audio.hpp"
 #include "engine/core/log.hpp"
 #include "game/ui/sound_manager.hpp"
+#include "tests/support/file_text.hpp"
 
 namespace {
 
@@ -79,12 +80,7 @@ content::GameScenes Register(engine::SceneManager& scenes, const content::LevelL
   return result;
 }
 
-std::string Text(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-  return s;
-}
+using holdline::testing::Text;
 
 TEST(WindowKeys, SoundSwitchesSitOnTopOfTheWindowsKeys) {
   engine::LogCapture quiet;

@@ -13,6 +13,7 @@
 #include "app/window_run.hpp"
 #include "content/event_log.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/file_text.hpp"
 
 namespace {
 
@@ -42,12 +43,7 @@ content::GameScenes Register(engine::SceneManager& scenes, const content::LevelL
   return result;
 }
 
-std::string Text(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-  return s;
-}
+using holdline::testing::Text;
 
 TEST(WindowRun, TimelinePlaysInTheWindowUntilItsLevelsArePlayed) {
   engine::LogCapture quiet;

@@ -13,6 +13,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "tests/support/file_text.hpp"
 
 namespace {
 
@@ -100,12 +101,7 @@ class AppRunTest : public ::testing::Test {
     std::fclose(err);
     fs::remove_all(root);
   }
-  static std::string Text(std::FILE* f) {
-    std::rewind(f);
-    std::string s;
-    for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-    return s;
-  }
+  static std::string Text(std::FILE* f) { return holdline::testing::Text(f); }
   int Run(app::AppOptions options, app::RunEnvironment::SceneRegistrar scenes = {}) {
     options.headless = true;
     if (options.dataDir.empty()) options.dataDir = (root / "data").string();

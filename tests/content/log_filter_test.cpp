@@ -5,15 +5,11 @@
 #include <string>
 
 #include "app/log_filter.hpp"
+#include "tests/support/file_text.hpp"
 
 namespace {
 
-std::string Text(std::FILE* f) {
-  std::rewind(f);
-  std::string s;
-  for (int c; (c = std::fgetc(f)) != EOF;) s.push_back(static_cast<char>(c));
-  return s;
-}
+using holdline::testing::Text;
 
 void LogSome() {
   engine::log::Info("HoldFalse");
