@@ -17,26 +17,18 @@
 #include "engine/gl/renderer.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/window/window.hpp"
+#include "tests/support/gl_context_fixture.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace holdline::testing {
 
-class GameFrameTest : public EngineTest {
+class GameFrameTest : public WithGlContext<EngineTest> {
  protected:
   static constexpr int kWidth = 540;
   static constexpr int kHeight = 960;
 
-  static void SetUpTestSuite() {
-    if (std::getenv("DISPLAY")) context() = engine::GlContext::CreateHidden();
-  }
-  static void TearDownTestSuite() { context().reset(); }
-  static std::unique_ptr<engine::GlContext>& context() {
-    static std::unique_ptr<engine::GlContext> shared;
-    return shared;
-  }
-
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run through with_display.sh";
+    if (!HasDisplay()) GTEST_SKIP() << "no display; run through with_display.sh";
     ASSERT_TRUE(context()) << "no GL ES 3.0 context on this display";
     ASSERT_TRUE(target.Create(kWidth, kHeight));
     ASSERT_TRUE(renderer.Init());

@@ -10,26 +10,18 @@
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/window/window.hpp"
+#include "tests/support/gl_context_fixture.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 namespace holdline::testing {
 
-class GlTest : public UiTest {
+class GlTest : public WithGlContext<UiTest> {
  protected:
   static constexpr int kWidth = 180;
   static constexpr int kHeight = 320;
 
-  static void SetUpTestSuite() {
-    if (std::getenv("DISPLAY")) context() = engine::GlContext::CreateHidden();
-  }
-  static void TearDownTestSuite() { context().reset(); }
-  static std::unique_ptr<engine::GlContext>& context() {
-    static std::unique_ptr<engine::GlContext> shared;
-    return shared;
-  }
-
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run through with_display.sh";
+    if (!HasDisplay()) GTEST_SKIP() << "no display; run through with_display.sh";
     ASSERT_TRUE(context()) << "no GL ES 3.0 context on this display";
     ASSERT_TRUE(target.Create(kWidth, kHeight));
     ASSERT_TRUE(renderer.Init());
