@@ -29,7 +29,7 @@ BoundedRead ReadBoundedFile(const std::filesystem::path& path, std::size_t maxBy
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     const int err = errno;
-    if (err == ENOENT) return {BoundedRead::Status::Missing, {}, "no such file"};
+    if (err == ENOENT || err == ENOTDIR) return {BoundedRead::Status::Missing, {}, "no such file"};
     return Refused(std::string("cannot open: ") + std::strerror(err));
   }
   struct Closer {
