@@ -43,31 +43,33 @@ void Hex(std::string& out, unsigned char c) {
 std::string OutsideText(std::string_view text, std::size_t limit) {
   std::string out;
   std::size_t i = 0;
-  while (i < text.size() && i < limit) {
+  while (i < text.size()) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
+    std::string piece;
+    std::size_t used = 1;
     if (c == '\n') {
-      out += "\\n";
+      piece = "\\n";
     } else if (c == '\r') {
-      out += "\\r";
+      piece = "\\r";
     } else if (c == '\t') {
-      out += "\\t";
+      piece = "\\t";
     } else if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
+      piece = {'\\', static_cast<char>(c)};
     } else if (c < 0x20 || c == 0x7F) {
-      Hex(out, c);
+      Hex(piece, c);
     } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (const std::size_t n = Utf8Length(text, i); n > 0 && i + n <= limit) {
-      out.append(text.substr(i, n));
-      i += n;
-      continue;
-    } else if (n > 0) {
-      break;  // a character that does not fit whole is left out with the rest
+      piece = static_cast<char>(c);
+    } else if (const std::size_t n = Utf8Length(text, i); n > 0) {
+      piece = std::string(text.substr(i, n));
+      used = n;
     } else {
-      Hex(out, c);
+      Hex(piece, c);
     }
-    ++i;
+    // The limit is on what the line gets: an escape or a character that does not fit whole is
+    // left out with the rest.
+    if (out.size() + piece.size() > limit) break;
+    out += piece;
+    i += used;
   }
   if (i < text.size()) out += "...(" + std::to_string(text.size() - i) + " more bytes)";
   return out;

@@ -42,3 +42,18 @@ TEST(OutsideText, AHugeTextMakesAShortLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Escapes count towards the limit: bytes that each need four characters still make a short line.
+TEST(OutsideText, EscapesCountTowardsTheLimit) {
+  const std::string bytes(100, '\x9D');
+  const std::string out = engine::OutsideText(bytes);
+  EXPECT_EQ(out, std::string() + [] {
+    std::string s;
+    for (int i = 0; i < 20; ++i) s += "\\x9D";
+    return s;
+  }() + "...(80 more bytes)");
+}
+
+}  // namespace
