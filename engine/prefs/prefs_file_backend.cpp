@@ -83,7 +83,6 @@ PrefsIoResult FilePrefsBackend::Write(std::string_view text) {
     return PrefsIoResult{false, what + " " + Quoted(tmp) + ": " + ErrnoText(err)};
   };
   if (!WriteAll(fd, text)) return fail("cannot write");
-  if (::fsync(fd) != 0) return fail("cannot sync");
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
@@ -94,8 +93,16 @@ PrefsIoResult FilePrefsBackend::Write(std::string_view text) {
     ::unlink(tmp.c_str());
     return {false, "cannot rename " + Quoted(tmp) + " to " + Quoted(path_) + ": " + ErrnoText(err)};
   }
-  SyncFolder(path_.parent_path());
   return {true, {}};
+}
+
+void FilePrefsBackend::Sync() {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  SyncFolder(path_.parent_path());
 }
 
 PrefsIoResult FilePrefsBackend::SetAside() {

@@ -36,6 +36,7 @@ PrefsStore::PrefsStore() : backend_(std::make_unique<MemoryPrefsBackend>()) {}
 
 PrefsStore::~PrefsStore() {
   if (dirty_) Write();
+  backend_->Sync();
 }
 
 void PrefsStore::UseFile(const std::filesystem::path& path) {
@@ -137,7 +138,11 @@ void PrefsStore::Put(std::string_view key, PrefsValue value) {
   dirty_ = true;
 }
 
-bool PrefsStore::Save() { return !dirty_ || Write(); }
+bool PrefsStore::Save() {
+  const bool saved = !dirty_ || Write();
+  backend_->Sync();
+  return saved;
+}
 
 void PrefsStore::EndOfFrame() {
   if (dirty_) Write();

@@ -61,6 +61,7 @@ class ReportingBackend final : public engine::PrefsBackend {
     return r;
   }
   engine::PrefsIoResult SetAside() override { return inner_->SetAside(); }
+  void Sync() override { inner_->Sync(); }
 
  private:
   std::unique_ptr<engine::PrefsBackend> inner_;
