@@ -9,6 +9,7 @@
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/passengers/start_ending.hpp"
+#include "game/passengers/zone_rules.hpp"
 #include "game/vehicle/bus_controller.hpp"
 
 namespace content {
@@ -58,7 +59,7 @@ void ZoneWatcher::Update() {
       z.ridersAtEntry = RidersAboard();
       z.speed = speed;
     } else if (inside) {
-      z.speed = z.kind == SpeedZoneKind::TopDown ? std::min(z.speed, speed) : std::max(z.speed, speed);
+      z.speed = zone_rules::PunishesSlow(z.kind) ? std::min(z.speed, speed) : std::max(z.speed, speed);
     } else if (z.inside) {
       const int lost = std::max(0, z.ridersAtEntry - RidersAboard());
       EventLog::Write("zone",
