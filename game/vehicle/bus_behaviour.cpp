@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "engine/ui/event_system.hpp"
 #include "game/economy/extended_prefs.hpp"
@@ -24,8 +25,12 @@ void BusBehaviour::Init() {
 }
 
 void BusBehaviour::DoUpdate() {
-  if (engine::EventSystem::IsPointerOverUI() || !dragInput) return;
-  dragInput->Calculate();
+  if (!dragInput) return;
+  if (!engine::EventSystem::IsPointerOverUI()) return dragInput->Calculate();
+  // A press over a control never drives, but a finger that lifts there, or was lifted while
+  // the control took the pointer, lets go: the bus is held only while a finger is down.
+  const engine::Input* input = engine::Input::Current();
+  if (dragInput->Hold() && (!input || !input->PointerHeld())) dragInput->Release();
 }
 
 void BusBehaviour::DoFixedUpdate() {
