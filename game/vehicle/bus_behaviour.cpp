@@ -7,13 +7,18 @@
 #include "engine/ui/event_system.hpp"
 #include "game/economy/extended_prefs.hpp"
 #include "game/flow/event_manager.hpp"
+#include "game/flow/game_controller.hpp"
 #include "game/ui/number_format.hpp"
 
 namespace Kestrova::CharacterController3 {
 
 // The hub only lets go of its handlers when a scene's hub is destroyed; a behaviour freed before
 // that must not be called.
-BusBehaviour::~BusBehaviour() { EventManager::onSpeedUpgarde.RemoveAll(this); }
+BusBehaviour::~BusBehaviour() {
+  EventManager::onSpeedUpgarde.RemoveAll(this);
+  GameController::onLevelComplete.RemoveAll(this);
+  GameController::onLevelFail.RemoveAll(this);
+}
 
 void BusBehaviour::Init() {
   if (!isTesting) moveSpeed = Dovrane::ExtendedPrefs::CurrentSpeed();
@@ -22,6 +27,11 @@ void BusBehaviour::Init() {
   // One handler per behaviour, even when it is set up again while the hub still holds the last.
   EventManager::onSpeedUpgarde.RemoveAll(this);
   EventManager::onSpeedUpgarde.Add(this, &BusBehaviour::UpdateSpeed);
+  runOver = false;
+  GameController::onLevelComplete.RemoveAll(this);
+  GameController::onLevelFail.RemoveAll(this);
+  GameController::onLevelComplete.Add(this, &BusBehaviour::EndRun);
+  GameController::onLevelFail.Add(this, &BusBehaviour::EndRun);
 }
 
 void BusBehaviour::DoUpdate() {
@@ -34,12 +44,13 @@ void BusBehaviour::DoUpdate() {
 }
 
 void BusBehaviour::DoFixedUpdate() {
-  if (engine::EventSystem::IsPointerOverUI() || !CanControl() || !dragInput || !behaviour) return;
+  if (!CanControl() || !dragInput || !behaviour) return;
+  if (!runOver && engine::EventSystem::IsPointerOverUI()) return;
   engine::SplineFollower* follower = behaviour->Follower();
   if (!follower) return;
   const float s = follower->followSpeed;
   const float dt = engine::Time::deltaTime();
-  if (dragInput->Hold())
+  if (dragInput->Hold() && !runOver)
     follower->followSpeed = s + (moveSpeed - s) * engine::Clamp01(dt * speedUpFactor);
   else
     follower->followSpeed = s + (0.0f - s) * engine::Clamp01(dt * slowDownFactor);
