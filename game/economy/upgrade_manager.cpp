@@ -102,6 +102,7 @@ void UpgradeManager::InitData() {
   SpeedPrice = Prefs::SpeedPrice();
   Show(speedPrice, std::to_string(SpeedPrice));
   income = Prefs::Income();
+  Show(IncomeText, std::to_string(income));
   BusPrice = Prefs::BusPrice();
 }
 
