@@ -156,6 +156,10 @@ const BadInput kBadInputs[] = {
              R"({"format":1,"ints":{"Start":1,"LevelNumber":2147483647},"floats":{"CurrentSpeed":"NaN"}})");
      },
      kShortRun, {}, 0,
+     // The scene's build reads the top speed first (to fit the speed dial); the panel then puts
+     // back every missing value.
+     "warning: Prefs: stored \"CurrentSpeed\" is nan, which the game cannot use; it is removed and the starting "
+     "value comes back\n"
      "warning: UpgradeManager: \"TotalBus\" is missing or unusable in the store; it is reset to its starting value 1\n"
      "warning: UpgradeManager: \"Income\" is missing or unusable in the store; it is reset to its starting value 1\n"
      "warning: UpgradeManager: \"CurrentCapacity\" is missing or unusable in the store; it is reset to its starting value 3\n"
