@@ -91,10 +91,10 @@ TEST_F(ControllersTest, ExclusiveAndAdditiveBehaviours) {
 
 TEST_F(ControllersTest, AReloadReattachesTheSameAssetsAndForgetsTheOldController) {
   driver.Step(2);
-  BusController* old = &Bus();
+  const engine::Ref<BusController> old = &Bus();
   engine.scenes().LoadScene("GameScene");
   driver.Step(3);
-  EXPECT_NE(&Bus(), old);
+  EXPECT_FALSE(old) << "the first scene's controller outlived its scene";
   EXPECT_EQ(assets[0]->behaviour.Get(), static_cast<TarnwickUtils::TarnwickBehaviour*>(&Bus()));
   EXPECT_EQ(assets[0]->inits, 2);
   EXPECT_EQ(assets[0]->updates, 5);  // each frame once: the old controller no longer calls it
