@@ -49,7 +49,7 @@ class FxPass {
   ~FxPass();
 
   // fontTexture is the atlas of font (owned by the UI pass). False (logged) when the shader fails.
-  bool Init(const FontAtlas& font, GLuint fontTexture);
+  [[nodiscard]] bool Init(const FontAtlas& font, GLuint fontTexture);
   void Shutdown();
 
   // Draws what camera sees of the sources into the bound framebuffer; adds to stats.

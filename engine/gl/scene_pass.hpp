@@ -41,7 +41,7 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
   ~ScenePass();
 
-  bool Init();  // false (logged) when a shader fails
+  [[nodiscard]] bool Init();  // false (logged) when a shader fails
   void Shutdown();
 
   // Draws into the bound framebuffer, width x height pixels; adds to stats. The effects pass,

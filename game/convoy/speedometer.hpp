@@ -2,7 +2,7 @@
 // The speed is the bus follower's follow speed scaled to the shown unit.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 namespace engine {
 class Text;

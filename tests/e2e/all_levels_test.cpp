@@ -35,6 +35,7 @@
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
 #include "game/vehicle/bus_controller.hpp"
+#include "tests/support/embedded_levels.hpp"
 
 namespace {
 
@@ -42,14 +43,7 @@ namespace fs = std::filesystem;
 namespace keys = Dovrane::StoredKeys;
 using nlohmann::json;
 
-const content::LevelLibrary& Library() {
-  static const content::LevelLibrary library = [] {
-    content::LevelLibrary l;
-    l.LoadEmbedded();
-    return l;
-  }();
-  return library;
-}
+const content::LevelLibrary& Library() { return holdline::testing::EmbeddedLevels(); }
 
 TEST(AllLevels, TwelveAreEmbedded) {
   ASSERT_TRUE(Library().ok()) << Library().error();
