@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/gl/fog.hpp"
 #include "engine/gl/frame_stats.hpp"
 #include "engine/gl/fx_pass.hpp"
 #include "engine/gl/gl_api.hpp"
@@ -82,8 +83,9 @@ class ScenePass {
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0, shadowCapacity_ = 0;
   struct MeshUniforms {
-    GLint viewProj, cameraPos, sky, equator, ground, toLight, lightColor, lit, fogColor, fog;
+    GLint viewProj, sky, equator, ground, toLight, lightColor, lit;
   } mu_{};
+  gl::FogUniforms meshFog_;
   struct SkyUniforms {
     GLint invViewProj, top, horizon, bottom;
   } su_{};
