@@ -2,18 +2,22 @@
 // test builds only what it is about by hand:
 //   BuildHubs    - "Hub" with the state hub, the event hub and the registry (wired to the event
 //                  hub), and the camera rig's animator on "CameraRig" in the registry;
+//   BuildTally   - the rider tally on "Tally" and its HUD: "Board" (a "Pop" clip) with the total
+//                  and current texts;
 //   BuildScreens - the four panels under a canvas, the tap-to-play button (not interactable, its
 //                  hint hidden, bound to TapToPlay), the level label and the UIManager over them.
 #pragma once
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/tween/tween_animation.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/flow/event_manager.hpp"
 #include "game/flow/game_controller.hpp"
+#include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/ui/ui_manager.hpp"
 
@@ -36,6 +40,18 @@ inline Hubs BuildHubs() {
   h.rig = engine::GameObject::Create("CameraRig")->AddComponent<engine::Animator>();
   h.registry->CameraRigAnimation = h.rig;
   return h;
+}
+
+inline PessengerData* BuildTally() {
+  using namespace engine;
+  GameObject* hud = GameObject::Create("Board");
+  auto* board = hud->AddComponent<TweenAnimation>();
+  board->AddClip({.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.2f});
+  auto* data = GameObject::Create("Tally")->AddComponent<PessengerData>();
+  data->capacityBoard = board;
+  data->totalPes = GameObject::Create("Total", &hud->transform())->AddComponent<Text>();
+  data->currentPes = GameObject::Create("Current", &hud->transform())->AddComponent<Text>();
+  return data;
 }
 
 inline UIManager* BuildScreens(engine::Transform& canvas) {

@@ -106,13 +106,7 @@ class RiderRunTest : public holdline::testing::EngineTest, public holdline::test
     controller->behaviours.push_back(drive);
     refs->busController = controller;
 
-    GameObject* board = GameObject::Create("Board");
-    auto* pop = board->AddComponent<TweenAnimation>();
-    pop->AddClip({.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.2f});
-    auto* data = GameObject::Create("Tally")->AddComponent<PessengerData>();
-    data->capacityBoard = pop;
-    data->totalPes = GameObject::Create("Total", &board->transform())->AddComponent<Text>();
-    data->currentPes = GameObject::Create("Current", &board->transform())->AddComponent<Text>();
+    PessengerData* data = holdline::testing::BuildTally();
     refs->pessengerData = data;
     tally = data;
 

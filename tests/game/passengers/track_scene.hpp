@@ -128,13 +128,7 @@ class TrackScene : public EngineTest, public PopupScene {
     controller = bc;
     refs->busController = bc;
 
-    GameObject* board = GameObject::Create("Board");
-    auto* pop = board->AddComponent<TweenAnimation>();
-    pop->AddClip({.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.2f});
-    auto* data = GameObject::Create("Tally")->AddComponent<PessengerData>();
-    data->capacityBoard = pop;
-    data->totalPes = GameObject::Create("Total", &board->transform())->AddComponent<Text>();
-    data->currentPes = GameObject::Create("Current", &board->transform())->AddComponent<Text>();
+    PessengerData* data = holdline::testing::BuildTally();
     seated.clear();
     for (int i = 0; i < riders; ++i) {
       GameObject* rider = GameObject::Create("Rider" + std::to_string(i), &busObject->transform());
