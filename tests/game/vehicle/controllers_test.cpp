@@ -7,6 +7,7 @@
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 #include "game/vehicle/character_controller.hpp"
+#include "tests/game/scene_parts.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -37,11 +38,9 @@ class ControllersTest : public holdline::testing::EngineTest {
 
   void SetUp() override {
     engine.scenes().Register("GameScene", [this] {
-      GameObject* hub = GameObject::Create("Hub");
-      hub->AddComponent<GameController>();
-      auto* refs = hub->AddComponent<ReferenceManager>();
-      rig = GameObject::Create("CameraRig")->AddComponent<Animator>();
-      refs->CameraRigAnimation = rig;
+      const holdline::testing::Hubs hubs = holdline::testing::BuildHubs();
+      ReferenceManager* refs = hubs.registry;
+      rig = hubs.rig;
       GameObject* bus = GameObject::Create("Bus");
       auto* controller = bus->AddComponent<BusController>();
       for (auto& a : assets) controller->behaviours.push_back(a);
