@@ -60,7 +60,7 @@ class EventLog final : public engine::EngineSystem {
 
   // Writes every event from now on to this file (replaced, its folder created); false with one
   // log line when it cannot be opened. An empty path stops writing.
-  bool UseFile(const std::filesystem::path& path);
+  [[nodiscard]] bool UseFile(const std::filesystem::path& path);
   const std::filesystem::path& file() const { return path_; }
   // Why the file could not be opened or written (a full disk); empty while all is well.
   const std::string& fileError() const { return fileError_; }
