@@ -75,14 +75,15 @@ export function packSite({ inputs, out }) {
   const manifest = rewriteManifest(sources.get('manifest.webmanifest').toString('utf8'), renamed);
   let page = rewritePage(sources.get('index.html').toString('utf8'), renamed);
   if (!VERSION_META.test(page)) fail('index.html has no <meta name="holdline-version" content="...">');
-  // The version covers every byte the worker serves: the content names and the two unhashed files.
-  const version = contentHash([...renamed.values()].sort().join('\n') + '\n' + manifest + page);
+  // The version covers every byte of the site: the content names, the two unhashed files and the
+  // worker's own code (a changed worker is a new build too).
+  const worker = sources.get('sw.js').toString('utf8');
+  const version = contentHash([...renamed.values()].sort().join('\n') + '\n' + manifest + page + worker);
   page = page.replace(VERSION_META, `$1${version}$2`);
   output.set('index.html', Buffer.from(page));
   output.set('manifest.webmanifest', Buffer.from(manifest));
 
   const files = ['index.html', 'manifest.webmanifest', ...[...renamed.values()].sort()];
-  const worker = sources.get('sw.js').toString('utf8');
   if (worker.split(BUILD_MARKER).length !== 2) fail(`sw.js must hold ${BUILD_MARKER} once`);
   output.set('sw.js', Buffer.from(worker.replace(BUILD_MARKER, JSON.stringify({ version, files }))));
 

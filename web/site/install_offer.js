@@ -43,11 +43,11 @@
   function maybeShow() {
     if (!onHome || installed || !card.hidden || remembered() !== 'due') return;
     if (prompt) {
-      text.textContent = 'Play Holdline from your home screen, even offline.';
+      text.textContent = 'Install Holdline: play from your home screen, even offline.';
       yes.hidden = false;
       no.textContent = 'Not now';
     } else if (iosSafari) {
-      text.textContent = 'Add Holdline to your Home Screen: tap Share, then “Add to Home Screen”.';
+      text.textContent = 'To play offline: tap Share, then “Add to Home Screen”.';
       yes.hidden = true;
       no.textContent = 'OK';
     } else {
