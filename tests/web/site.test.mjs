@@ -62,7 +62,9 @@ test('packing is repeatable, and one changed file gives it a new name and the si
   const other = packSite({ inputs: [...sources(), changed], out: path.join(scratch, 'three') });
   assert.notEqual(other.version, first.version);
   const gone = first.files.filter((f) => !other.files.includes(f));
-  assert.deepEqual(gone.map((f) => f.split('.')[0]).sort(), ['index', 'loader']);
+  assert.deepEqual(gone.map((f) => f.split('.')[0]), ['loader']);
+  const page = (dir) => readFileSync(path.join(scratch, dir, 'index.html'), 'utf8');
+  assert.ok(!page('three').includes(gone[0]) && page('one').includes(gone[0]));
 });
 
 test('a first visit downloads at most 600 KB gzipped', (t) => {
