@@ -118,7 +118,8 @@ test('a build deployed during a run waits: the run ends on its build, the next s
 
 test('while another window of the game is open, a new build waits for the next start', { skip, timeout: 120_000 }, async () => {
   const a = readSite(site());
-  const b = readSite(path.join(scratch, 'site-b'));
+  const dirB = packBuildB(scratch);
+  const b = readSite(dirB);
   const started = await startBrowser();
   try {
     const first = await newPhonePage(started);
@@ -128,7 +129,7 @@ test('while another window of the game is open, a new build waits for the next s
     await second.goto(first.url);
     await until(second, () => window.holdlineStatus, undefined, { what: 'the second window running' });
 
-    started.server.setRoot(path.join(scratch, 'site-b'));
+    started.server.setRoot(dirB);
     await second.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await until(second, () => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null),
       undefined, { what: 'build B installed and waiting' });

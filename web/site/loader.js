@@ -98,7 +98,7 @@
     const answer = await new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = (e) => resolve(e.data);
-      setTimeout(() => resolve({ taken: false }), 3000);
+      setTimeout(() => resolve({ taken: false }), 5000);
       waiting.postMessage({ type: 'take-over' }, [channel.port2]);
     });
     if (!answer || !answer.taken) return false;

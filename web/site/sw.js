@@ -55,13 +55,13 @@ self.addEventListener('activate', (event) => {
 
 // A starting page asks a waiting worker to take over; it does when that page is the game's only
 // window, and answers on the message's port either way. A window closed a moment ago may still be
-// counted: look again for up to a second.
+// counted: look again for up to two seconds.
 const alone = async () => (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).length <= 1;
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'take-over') return;
   event.waitUntil((async () => {
     let taken = await alone();
-    for (let i = 0; i < 4 && !taken; ++i) {
+    for (let i = 0; i < 8 && !taken; ++i) {
       await new Promise((resolve) => setTimeout(resolve, 250));
       taken = await alone();
     }
