@@ -122,7 +122,7 @@ export async function until(page, fn, arg, { timeout = 30_000, what = 'the condi
     } catch (error) {
       if (!/context was destroyed|navigat|Target closed/i.test(error.message)) throw error;
     }
-    if (Date.now() > end) throw new Error(`${what} did not come true within ${timeout} ms`);
+    if (Date.now() > end) throw new Error(`${String(what)} did not come true within ${timeout} ms`);
     await new Promise((r) => setTimeout(r, 100));
   }
 }

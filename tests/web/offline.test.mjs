@@ -29,6 +29,11 @@ function packBuildB(scratch) {
   return out;
 }
 
+// A wait's description with what the loader said about versions, read when a failure is reported.
+const saying = (p, what) => ({
+  toString: () => `${what} (the page said: ${p.watch.lines.filter((l) => l.startsWith('Holdline:')).join(' | ') || 'nothing'})`,
+});
+
 // The page's build and the files it loaded; all of them must be of that build.
 async function runningBuild(p) {
   const version = await p.page.evaluate(() => window.holdlineVersion);
@@ -104,7 +109,8 @@ test('a build deployed during a run waits: the run ends on its build, the next s
     // The next start: the page takes B over before loading any code, and runs B alone.
     const next = p.watch.events.length;
     await p.page.reload();
-    await until(p.page, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version, { what: 'build B running' });
+    await until(p.page, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version,
+      { what: saying(p, 'build B running') });
     await p.waitForEvent(stateEvent('Home'), { from: next });
     const onB = await runningBuild(p);
     assert.deepEqual(onB.files.filter((f) => !b.files.includes(f)), []);

@@ -101,7 +101,11 @@
       setTimeout(() => resolve({ taken: false }), 5000);
       waiting.postMessage({ type: 'take-over' }, [channel.port2]);
     });
-    if (!answer || !answer.taken) return false;
+    if (!answer || !answer.taken) {
+      console.info('Holdline: a new version waits while another window of the game is open');
+      return false;
+    }
+    console.info('Holdline: this start takes the new version');
     statusText.textContent = 'Updating…';
     await new Promise((resolve) => {
       workers.addEventListener('controllerchange', resolve, { once: true });

@@ -53,17 +53,22 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// A starting page asks a waiting worker to take over; it does when that page is the game's only
-// window, and answers on the message's port either way. A window closed a moment ago may still be
-// counted: look again for up to two seconds.
-const alone = async () => (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).length <= 1;
+// A starting page asks a waiting worker to take over; it does when no other window of the game is
+// in sight (a hidden one is paused, or being closed, or kept for the back button), and answers on
+// the message's port either way. A window closed a moment ago may still be counted: look again for
+// up to two seconds.
+async function alone(asker) {
+  const windows = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
+  return !windows.some((w) => w.id !== asker && w.visibilityState !== 'hidden');
+}
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'take-over') return;
+  const asker = event.source && event.source.id;
   event.waitUntil((async () => {
-    let taken = await alone();
+    let taken = await alone(asker);
     for (let i = 0; i < 8 && !taken; ++i) {
       await new Promise((resolve) => setTimeout(resolve, 250));
-      taken = await alone();
+      taken = await alone(asker);
     }
     if (taken) await self.skipWaiting();
     if (event.ports[0]) event.ports[0].postMessage({ taken });
