@@ -114,6 +114,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   }
   serve(options).then(({ url }) => {
     console.log(`Holdline is served on ${url}  (Ctrl+C stops)`);
+    console.log('After a rebuild, the second reload shows it (the service worker keeps a build for one more start)');
     if (options.host === '0.0.0.0' || options.host === '::')
       console.log('Every address of this machine answers: open http://<its address>:' + options.port + '/ on the phone');
   }, (error) => {
