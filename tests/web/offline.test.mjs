@@ -1,7 +1,8 @@
 // The page without a network and across an update, in headless Chromium: after one visit the
 // service worker starts the game offline and plays level 1; a build deployed while a run goes on
 // waits, the run finishes on its own build, and the next start runs the new build only, with the
-// old build's cache gone; while a second window of the game is open the new build waits still.
+// old build's cache gone; a second window that starts meanwhile takes the new build and leaves
+// the first window's run on its own.
 import assert from 'node:assert/strict';
 import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -122,33 +123,38 @@ test('a build deployed during a run waits: the run ends on its build, the next s
   }
 });
 
-test('while another window of the game is open, a new build waits for the next start', { skip, timeout: 120_000 }, async () => {
+test("another window's start takes the new build while a run in the first goes on on its own", { skip, timeout: 240_000 }, async () => {
   const a = readSite(site());
   const dirB = packBuildB(scratch);
   const b = readSite(dirB);
+  const codeOf = (build) => build.files.filter((f) => /^holdline\..*\.(js|wasm)$/.test(f)).sort();
   const started = await startBrowser();
   try {
     const first = await newPhonePage(started);
     await first.page.goto(first.url);
     await waitForWorker(first.page);
-    const second = await first.context.newPage();
-    await second.goto(first.url);
-    await until(second, () => window.holdlineStatus, undefined, { what: 'the second window running' });
+    const run = first.watch.events.length;
+    await first.page.goto(`${first.url}?autoplay=1&levels=1&fast=2`);
+    await first.waitForEvent(stateEvent('Gameplay'), { from: run });
 
     started.server.setRoot(dirB);
-    await second.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
-    await until(second, () => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null),
+    await first.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await until(first.page, () => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null),
       undefined, { what: 'build B installed and waiting' });
-    // The second window starts again while the first still runs A: it stays on A.
-    await second.reload();
-    await until(second, () => window.holdlineStatus, undefined, { what: 'the second window running again' });
-    assert.equal(await second.evaluate(() => window.holdlineVersion), a.version);
-    assert.equal(await first.page.evaluate(() => window.holdlineVersion), a.version);
+    const second = await first.context.newPage();
+    await second.goto(first.url);
+    await until(second, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version, { what: 'build B running in the second window' });
+    assert.deepEqual(await cacheNames(second), [`holdline-${b.version}`]);
 
-    // The first window goes; the next start takes B.
-    await first.page.close();
-    await second.reload();
-    await until(second, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version, { what: 'build B running' });
+    // The first window's run finishes on A, with A's files only.
+    const done = await first.waitForEvent((e) => e.event === 'state' && (e.state === 'Complete' || e.state === 'Fail'),
+      { from: run, timeout: 180_000 });
+    assert.equal(done.state, 'Complete');
+    const onA = await runningBuild(first);
+    assert.equal(onA.version, a.version);
+    assert.deepEqual(onA.files.filter((f) => !a.files.includes(f)), []);
+    for (const file of codeOf(a)) assert.ok(onA.files.includes(file));
+    assert.deepEqual(first.watch.problems.filter((line) => !line.startsWith('request failed')), []);
   } finally {
     await started.close();
   }

@@ -34,7 +34,6 @@
 
   let prompt = null;     // Android's deferred install prompt
   let onHome = false;    // the game shows its home screen
-  window.holdlineInstallOffer = { shown: false };
 
   function hide() {
     card.hidden = true;
@@ -55,7 +54,6 @@
     }
     remember('shown');
     card.hidden = false;
-    window.holdlineInstallOffer.shown = true;
   }
 
   window.addEventListener('beforeinstallprompt', (event) => {

@@ -102,7 +102,7 @@
       waiting.postMessage({ type: 'take-over' }, [channel.port2]);
     });
     if (!answer || !answer.taken) {
-      console.info('Holdline: a new version waits while another window of the game is open');
+      console.info('Holdline: the new version did not answer; this start keeps the current one');
       return false;
     }
     console.info('Holdline: this start takes the new version');

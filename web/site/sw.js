@@ -4,8 +4,8 @@
 //
 // Updates: the browser fetches this file on every visit; a changed one (a new build) fills its own
 // cache and then waits, so a running game never sees a file of another build. The next start takes
-// it over (loader.js asks; the worker agrees only when no other window of the game is open), or the
-// browser does once every window of the game is closed. Activation drops every older build's cache.
+// it over (loader.js asks), or the browser does once every window of the game is closed.
+// Activation drops every older build's cache.
 'use strict';
 
 const BUILD = __HOLDLINE_BUILD__;
@@ -53,25 +53,14 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// A starting page asks a waiting worker to take over; it does when no other window of the game is
-// in sight (a hidden one is paused, or being closed, or kept for the back button), and answers on
-// the message's port either way. A window closed a moment ago may still be counted: look again for
-// up to two seconds.
-async function alone(asker) {
-  const windows = await self.clients.matchAll({ type: 'window', includeUncontrolled: true });
-  return !windows.some((w) => w.id !== asker && w.visibilityState !== 'hidden');
-}
+// A starting page asks a waiting worker to take over, before it loads any code, and is answered
+// on the message's port. Other windows of the game that still run an older build keep running it:
+// a started page has every file of its build in memory and asks for none.
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'take-over') return;
-  const asker = event.source && event.source.id;
   event.waitUntil((async () => {
-    let taken = await alone(asker);
-    for (let i = 0; i < 8 && !taken; ++i) {
-      await new Promise((resolve) => setTimeout(resolve, 250));
-      taken = await alone(asker);
-    }
-    if (taken) await self.skipWaiting();
-    if (event.ports[0]) event.ports[0].postMessage({ taken });
+    await self.skipWaiting();
+    if (event.ports[0]) event.ports[0].postMessage({ taken: true });
   })());
 });
 
