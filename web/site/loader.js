@@ -98,7 +98,7 @@
     const answer = await new Promise((resolve) => {
       const channel = new MessageChannel();
       channel.port1.onmessage = (e) => resolve(e.data);
-      setTimeout(() => resolve({ taken: false }), 5000);
+      setTimeout(() => resolve({ taken: false }), 10000);
       waiting.postMessage({ type: 'take-over' }, [channel.port2]);
     });
     if (!answer || !answer.taken) {
@@ -107,9 +107,10 @@
     }
     console.info('Holdline: this start takes the new version');
     statusText.textContent = 'Updating…';
+    // Reloading before the new worker is active only starts this build again, which asks again.
     await new Promise((resolve) => {
       workers.addEventListener('controllerchange', resolve, { once: true });
-      setTimeout(resolve, 3000);
+      setTimeout(resolve, 5000);
     });
     location.reload();
     return true;
