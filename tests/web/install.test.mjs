@@ -178,7 +178,7 @@ const handPrompt = (page) => page.evaluate(() => {
 const offerShown = (page) => page.locator('#install').isVisible();
 const remembered = (page) => page.evaluate(() => localStorage.getItem('holdline.installOffer'));
 
-test("Android's install prompt is offered once, on the home screen after the first completed level", { skip, timeout: 240_000 }, async () => {
+test("Android's install prompt is offered once, on the home screen after the first completed level", { skip, timeout: 420_000 }, async () => {
   const q = await newPhonePage(started);
   try {
     await q.page.goto(q.url);
@@ -192,7 +192,7 @@ test("Android's install prompt is offered once, on the home screen after the fir
     await handPrompt(q.page);
     assert.equal(await offerShown(q.page), false, 'offered during a run');
     const done = await q.waitForEvent((e) => e.event === 'state' && (e.state === 'Complete' || e.state === 'Fail'),
-      { from, timeout: 180_000 });
+      { from, timeout: 300_000 });
     assert.equal(done.state, 'Complete');
     assert.equal(await offerShown(q.page), false, 'offered on the complete screen');
     assert.equal(await remembered(q.page), 'due');

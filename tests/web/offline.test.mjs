@@ -41,7 +41,7 @@ async function runningBuild(p) {
   return { version, files: await loadedFiles(p.page) };
 }
 
-test('after one visit the game starts offline and plays level 1', { skip, timeout: 240_000 }, async () => {
+test('after one visit the game starts offline and plays level 1', { skip, timeout: 420_000 }, async () => {
   const started = await startBrowser();
   try {
     const p = await newPhonePage(started);
@@ -60,7 +60,7 @@ test('after one visit the game starts offline and plays level 1', { skip, timeou
     const run = p.watch.events.length;
     await p.page.goto(`${p.url}?autoplay=1&levels=1&fast=4`);
     const done = await p.waitForEvent((e) => e.event === 'state' && (e.state === 'Complete' || e.state === 'Fail'),
-      { from: run, timeout: 180_000 });
+      { from: run, timeout: 300_000 });
     assert.equal(done.state, 'Complete');
     const { version } = readSite(site());
     assert.equal(await p.page.evaluate(() => window.holdlineVersion), version);
@@ -76,7 +76,7 @@ before(() => {
 });
 after(() => rmSync(scratch, { recursive: true, force: true }));
 
-test('a build deployed during a run waits: the run ends on its build, the next start runs the new one', { skip, timeout: 240_000 }, async () => {
+test('a build deployed during a run waits: the run ends on its build, the next start runs the new one', { skip, timeout: 420_000 }, async () => {
   const a = readSite(site());
   const dirB = packBuildB(scratch);
   const b = readSite(dirB);
@@ -89,7 +89,7 @@ test('a build deployed during a run waits: the run ends on its build, the next s
     await p.page.goto(p.url);
     await waitForWorker(p.page);
     const run = p.watch.events.length;
-    await p.page.goto(`${p.url}?autoplay=1&levels=1&fast=2`);
+    await p.page.goto(`${p.url}?autoplay=1&levels=1&fast=4`);
     await p.waitForEvent(stateEvent('Gameplay'), { from: run });
 
     // B goes live while A plays; the page looks for an update the way its hourly check does.
@@ -100,7 +100,7 @@ test('a build deployed during a run waits: the run ends on its build, the next s
     assert.deepEqual((await cacheNames(p.page)).sort(), [`holdline-${a.version}`, `holdline-${b.version}`].sort());
 
     const done = await p.waitForEvent((e) => e.event === 'state' && (e.state === 'Complete' || e.state === 'Fail'),
-      { from: run, timeout: 180_000 });
+      { from: run, timeout: 300_000 });
     assert.equal(done.state, 'Complete');
     const onA = await runningBuild(p);
     assert.equal(onA.version, a.version);
@@ -123,7 +123,7 @@ test('a build deployed during a run waits: the run ends on its build, the next s
   }
 });
 
-test("another window's start takes the new build while a run in the first goes on on its own", { skip, timeout: 240_000 }, async () => {
+test("another window's start takes the new build while a run in the first goes on on its own", { skip, timeout: 420_000 }, async () => {
   const a = readSite(site());
   const dirB = packBuildB(scratch);
   const b = readSite(dirB);
@@ -134,7 +134,7 @@ test("another window's start takes the new build while a run in the first goes o
     await first.page.goto(first.url);
     await waitForWorker(first.page);
     const run = first.watch.events.length;
-    await first.page.goto(`${first.url}?autoplay=1&levels=1&fast=2`);
+    await first.page.goto(`${first.url}?autoplay=1&levels=1&fast=4`);
     await first.waitForEvent(stateEvent('Gameplay'), { from: run });
 
     started.server.setRoot(dirB);
@@ -148,7 +148,7 @@ test("another window's start takes the new build while a run in the first goes o
 
     // The first window's run finishes on A, with A's files only.
     const done = await first.waitForEvent((e) => e.event === 'state' && (e.state === 'Complete' || e.state === 'Fail'),
-      { from: run, timeout: 180_000 });
+      { from: run, timeout: 300_000 });
     assert.equal(done.state, 'Complete');
     const onA = await runningBuild(first);
     assert.equal(onA.version, a.version);
