@@ -30,6 +30,10 @@ class PairTracker {
   // a collider (and so gets no exit) is for the caller to check.
   void FinishStep(std::vector<PairEvent>& events);
   std::size_t TouchingCount() const { return previous_.size(); }
+  template <class Fn>
+  void ForEach(Fn&& fn) const {
+    for (const Pair& p : previous_) fn(p.slotA, p.slotB);
+  }
   void Clear();
 
  private:

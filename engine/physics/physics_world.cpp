@@ -627,6 +627,13 @@ void PhysicsWorld::Send(std::uint32_t slot, std::uint32_t id, std::uint32_t othe
     engine.SendContact(body->gameObject(), kind, *proxies_[otherSlot].collider);
 }
 
+void PhysicsWorld::TouchingPairs(std::vector<std::pair<const Collider*, const Collider*>>& out) const {
+  out.clear();
+  pairs_.ForEach([&](std::uint32_t a, std::uint32_t b) {
+    out.emplace_back(proxies_[a].collider, proxies_[b].collider);
+  });
+}
+
 // ---- queries -------------------------------------------------------------------------------
 
 template <class Fn>

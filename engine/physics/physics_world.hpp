@@ -111,6 +111,8 @@ class PhysicsWorld final : public EngineSystem {
   std::size_t JointCount() const { return jointCount_; }
   // Pairs touching after the last step.
   std::size_t TouchingPairCount() const { return pairs_.TouchingCount(); }
+  // The pairs touching after the last step, in the order they began.
+  void TouchingPairs(std::vector<std::pair<const Collider*, const Collider*>>& out) const;
   // Collider pairs kept apart by IgnoreCollision.
   std::size_t IgnoredPairCount() const { return filter_.IgnoredPairCount(); }
   // Pairs the broad phase passed to the exact tests in the last step.
