@@ -121,6 +121,8 @@ struct BulletSide {
       const Vec3* a = turned.axes;
       object->getWorldTransform().setBasis(
           btMatrix3x3(a[0].x, a[1].x, a[2].x, a[0].y, a[1].y, a[2].y, a[0].z, a[1].z, a[2].z));
+      const Vec3& p = motion.positions[i];
+      object->getWorldTransform().setOrigin(btVector3(p.x, p.y, p.z));
       world.addCollisionObject(object.get());
       objects.push_back(std::move(object));
     }
