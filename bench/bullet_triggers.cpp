@@ -90,6 +90,11 @@ struct HoldlineSide {
     for (std::size_t i = 0; i < objects.size(); ++i) objects[i]->transform().SetPosition(motion.positions[i]);
   }
   void Step() { world().FixedStep(kStep); }
+  std::vector<engine::WorldShape> Shapes() {
+    std::vector<engine::WorldShape> out;
+    for (engine::GameObject* go : objects) out.push_back(go->GetComponent<engine::Collider>()->shape());
+    return out;
+  }
   void Pairs(::Pairs& out) {
     world().TouchingPairs(touching);
     out.clear();
@@ -106,9 +111,11 @@ struct BulletSide {
   btBoxShape box{btVector3(kHalf, kHalf, kHalf)};
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   std::vector<engine::WorldShape> shapes;
+  std::vector<Vec3> halfExtents;
   ::Pairs touching;
 
-  explicit BulletSide(const Motion& motion) {
+  // Each box as Holdline's collider has it, so that both sides test the very same boxes.
+  BulletSide(const Motion& motion, const std::vector<engine::WorldShape>& boxes) {
     for (std::size_t i = 0; i < motion.positions.size(); ++i) {
       auto object = std::make_unique<btCollisionObject>();
       object->setCollisionShape(&box);
@@ -116,9 +123,7 @@ struct BulletSide {
                                 btCollisionObject::CF_NO_CONTACT_RESPONSE);
       object->setActivationState(DISABLE_DEACTIVATION);
       object->setUserIndex(static_cast<int>(i));
-      // The basis holds the very axes Holdline works out, so that both test the same boxes.
-      const engine::WorldShape turned = engine::WorldShape::Box(Vec3(0.0f), motion.rotations[i], Vec3(kHalf));
-      const Vec3* a = turned.axes;
+      const Vec3* a = boxes[i].axes;
       object->getWorldTransform().setBasis(
           btMatrix3x3(a[0].x, a[1].x, a[2].x, a[0].y, a[1].y, a[2].y, a[0].z, a[1].z, a[2].z));
       const Vec3& p = motion.positions[i];
@@ -127,6 +132,7 @@ struct BulletSide {
       objects.push_back(std::move(object));
     }
     shapes.resize(objects.size());
+    for (const engine::WorldShape& box : boxes) halfExtents.push_back(box.halfExtents);
   }
   void Place(const Motion& motion) {
     for (std::size_t i = 0; i < objects.size(); ++i) {
@@ -145,17 +151,19 @@ struct BulletSide {
       s.kind = engine::ShapeKind::Box;
       s.center = {o.x(), o.y(), o.z()};
       for (int k = 0; k < 3; ++k) s.axes[k] = {m[0][k], m[1][k], m[2][k]};
-      s.halfExtents = Vec3(kHalf);
+      s.halfExtents = halfExtents[i];
     }
     touching.clear();
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     const int n = cache->getNumOverlappingPairs();
     const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
     for (int k = 0; k < n; ++k) {
-      const int a = static_cast<const btCollisionObject*>(pairs[k].m_pProxy0->m_clientObject)->getUserIndex();
-      const int b = static_cast<const btCollisionObject*>(pairs[k].m_pProxy1->m_clientObject)->getUserIndex();
+      // The first-made box first, as Holdline orders its pairs: the test is worked in the first's frame.
+      const int first = static_cast<const btCollisionObject*>(pairs[k].m_pProxy0->m_clientObject)->getUserIndex();
+      const int second = static_cast<const btCollisionObject*>(pairs[k].m_pProxy1->m_clientObject)->getUserIndex();
+      const int a = std::min(first, second), b = std::max(first, second);
       if (engine::Overlap(shapes[static_cast<std::size_t>(a)], shapes[static_cast<std::size_t>(b)]))
-        touching.push_back(std::minmax(a, b));
+        touching.emplace_back(a, b);
     }
   }
   void Pairs(::Pairs& out) {
@@ -174,7 +182,7 @@ double Timed(Side& side) {
 void BM_TriggersAgainstBullet(benchmark::State& state) {
   Motion motion(static_cast<int>(state.range(0)));
   HoldlineSide holdline(motion);
-  BulletSide bullet(motion);
+  BulletSide bullet(motion, holdline.Shapes());
   Pairs ours, theirs;
   double ourTime = 0.0, theirTime = 0.0;
   std::size_t steps = 0, pairs = 0;

@@ -280,7 +280,7 @@ void Engine::SendContact(GameObject& to, ContactKind kind, Collider& other) {
   const std::size_t n = to.components_.size();
   for (std::size_t i = 0; i < n && i < to.components_.size(); ++i) {
     Component& c = *to.components_[i];
-    if (!c.activeAndEnabled_ || c.destroying_) continue;
+    if (!c.activeAndEnabled_ || c.destroying_ || !(c.contactHooks_ & (1u << static_cast<int>(kind)))) continue;
     switch (kind) {
       case ContactKind::TriggerEnter: Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); }); break;
       case ContactKind::TriggerStay: Guard(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); }); break;

@@ -60,7 +60,7 @@ void BroadPhase::DropCell(std::uint64_t key) {
 float BroadPhase::Margin(const BroadBox& box, bool fixed) const {
   if (fixed) return 0.0f;
   const Vec3 e = box.max - box.min;
-  return std::clamp(0.1f * std::max({e.x, e.y, e.z}), 0.02f, 1.0f);
+  return std::clamp(0.25f * std::max({e.x, e.y, e.z}), 0.02f, 1.0f);
 }
 
 void BroadPhase::Insert(std::uint32_t proxy) {
@@ -108,6 +108,11 @@ bool BroadPhase::Move(std::uint32_t proxy, const BroadBox& box, bool fixed) {
   if (proxy >= proxies_.size()) proxies_.resize(proxy + 1);
   Proxy& p = proxies_[proxy];
   if (p.present && p.fixed == fixed && p.fat.Contains(box)) return false;
+  if (!p.moved) {
+    p.before = p.fat;
+    p.wasPresent = p.present;
+    p.wasFixed = p.fixed;
+  }
   if (p.present)
     Erase(proxy);
   else
@@ -130,6 +135,7 @@ void BroadPhase::Remove(std::uint32_t proxy) {
   Proxy& p = proxies_[proxy];
   p.present = false;
   p.moved = false;  // its entry in moved_ is skipped
+  p.wasPresent = false;
   --present_;
 }
 
@@ -162,6 +168,9 @@ void BroadPhase::Rebuild() {
     if (!p.present) continue;
     Insert(i);
     if (!p.moved) {
+      p.before = p.fat;
+      p.wasPresent = true;
+      p.wasFixed = p.fixed;
       p.moved = true;
       moved_.push_back(i);
     }

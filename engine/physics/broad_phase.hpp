@@ -46,8 +46,8 @@ class BroadPhase {
   bool FatOverlap(std::uint32_t a, std::uint32_t b) const { return proxies_[a].fat.Overlaps(proxies_[b].fat); }
 
   // Calls pair(a, b) for each proxy a moved since the last call and each proxy b whose fat box
-  // overlaps a's, not both fixed; a pair of two moved proxies once. Pairs reported in an
-  // earlier call may come again.
+  // overlaps a's now but did not at the last call (not both fixed); a pair of two moved proxies
+  // once. A caller that keeps the reported pairs while their fat boxes overlap so holds them all.
   template <class Fn>
   void FindNewPairs(Fn&& pair);
 
@@ -63,6 +63,9 @@ class BroadPhase {
     BroadBox fat;
     Cell3 lo, hi;  // the cells the fat box covers, when not large
     bool present = false, fixed = false, large = false, moved = false;
+    // Where it was at the last FindNewPairs: pairs that overlapped then are known already.
+    BroadBox before;
+    bool wasPresent = false, wasFixed = false;
   };
 
   Cell3 CellOf(const Vec3& p) const;
@@ -96,6 +99,12 @@ void BroadPhase::FindNewPairs(Fn&& pair) {
     auto consider = [&](std::uint32_t b) {
       const Proxy& pb = proxies_[b];
       if (b == a || (pa.fixed && pb.fixed) || !pa.fat.Overlaps(pb.fat)) return;
+      if (pa.wasPresent) {  // reported before, unless they have only now come to overlap
+        const BroadBox& other = pb.moved ? pb.before : pb.fat;
+        const bool otherWas = pb.moved ? pb.wasPresent : true;
+        const bool otherFixed = pb.moved ? pb.wasFixed : pb.fixed;
+        if (otherWas && !(pa.wasFixed && otherFixed) && pa.before.Overlaps(other)) return;
+      }
       pair(a, b);
     };
     if (pa.large) {  // against everything; of two moved large ones, the first

@@ -148,8 +148,8 @@ void PhysicsWorld::ReadProxies(float dt) {
     p.changed = moved;
     p.body = body;
     p.trigger = c.isTrigger;
+    p.shape = &shape;
     if (moved) {
-      p.shape = shape;
       p.shapeStamp = c.shapeStamp_;
       p.motion = p.read ? shape.center - p.lastCenter : Vec3(0.0f);
       if (glm::dot(p.motion, p.motion) > maxSweep2) p.motion = Vec3(0.0f);
@@ -160,7 +160,7 @@ void PhysicsWorld::ReadProxies(float dt) {
     p.read = true;
     const bool dynamicBody = stepper_.Dynamic(body);
     if (!reframe && !dynamicBody) continue;  // nothing about its box can have changed
-    const Bounds bounds = ShapeBounds(p.shape);
+    const Bounds bounds = ShapeBounds(shape);
     stepper_.AddExtent(body, bounds);
     if (!reframe) continue;
     Vec3 lo = bounds.min(), hi = bounds.max();
@@ -203,11 +203,11 @@ void PhysicsWorld::AddPair(std::uint32_t i, std::uint32_t j) {
 bool PhysicsWorld::SweptOverlap(const Proxy& a, const Proxy& b) const {
   const Vec3 relative = a.motion - b.motion;
   const float distance = glm::length(relative);
-  const float spacing = std::max(0.5f * (ShapeThickness(a.shape) + ShapeThickness(b.shape)), 1e-3f);
+  const float spacing = std::max(0.5f * (ShapeThickness(*a.shape) + ShapeThickness(*b.shape)), 1e-3f);
   const int samples = std::min(static_cast<int>(std::ceil(distance / spacing)), settings_.maxSweepSamples);
   for (int k = 1; k < samples; ++k) {
     const float back = 1.0f - static_cast<float>(k) / static_cast<float>(samples);
-    if (Overlap(Translated(a.shape, -a.motion * back), Translated(b.shape, -b.motion * back))) return true;
+    if (Overlap(Translated(*a.shape, -a.motion * back), Translated(*b.shape, -b.motion * back))) return true;
   }
   return false;
 }
@@ -224,11 +224,10 @@ void PhysicsWorld::FindContacts() {
     if (!a || !b || !broadPhase_.FatOverlap(pair.a.index, pair.b.index)) {
       // A collider went away (no Exit: the pair is dropped) or the two parted.
       if (!pair.touching) {
-        pairIndex_.Erase(PairKey(pair.a, pair.b));
-        pair.live = false;
-        freePairs_.push_back(index);
-      } else if (!a || !b) {
-        pair.touching = false;  // FinishPairs leaves it out of touching_ and frees it
+        FreePair(index);
+      } else {
+        pair.parted = true;
+        if (!a || !b) pair.touching = false;  // FinishPairs leaves it out of touching_
       }
       continue;
     }
@@ -253,7 +252,7 @@ bool PhysicsWorld::Evaluate(Pair& pair, Proxy& a, Proxy& b) {
   if (trigger) {
     if (still) return pair.answer;
     ++exactTests_;
-    bool touching = Overlap(a.shape, b.shape);
+    bool touching = Overlap(*a.shape, *b.shape);
     pair.swept = false;
     if (!touching && (!IsZero(a.motion) || !IsZero(b.motion)) && !pair.touching) {
       touching = SweptOverlap(a, b);
@@ -273,7 +272,7 @@ bool PhysicsWorld::Evaluate(Pair& pair, Proxy& a, Proxy& b) {
   pair.knownTrigger = false;
   pair.swept = false;
   Contact contact;
-  if (!Collide(a.shape, b.shape, settings_.contactOffset + a.reach + b.reach, contact)) return pair.answer = false;
+  if (!Collide(*a.shape, *b.shape, settings_.contactOffset + a.reach + b.reach, contact)) return pair.answer = false;
   const bool touching = contact.depth >= -settings_.contactOffset;
   stepper_.AddSolidContact(a.body, b.body, key, contact, touching);
   return pair.answer = touching;
@@ -290,7 +289,11 @@ void PhysicsWorld::FinishPairs() {
   auto exitOf = [](bool t) { return t ? ContactKind::TriggerExit : ContactKind::CollisionExit; };
   for (std::uint32_t index : touching_) {
     Pair& pair = pairs_[index];
-    if (!pair.touching) continue;  // lost a collider: dropped without Exit
+    if (!pair.live) continue;
+    if (!pair.touching) {  // lost a collider: dropped without Exit
+      FreePair(index);
+      continue;
+    }
     if (pair.now && pair.nowTrigger == pair.trigger) {
       events_.push_back({stayOf(pair.trigger), pair.a, pair.b});
       nextTouching_.push_back(index);
@@ -298,7 +301,9 @@ void PhysicsWorld::FinishPairs() {
     }
     events_.push_back({exitOf(pair.trigger), pair.a, pair.b});
     pair.touching = false;
-    if (pair.now && !pair.listed) {  // it changed kind: a new contact begins
+    if (pair.parted) {
+      FreePair(index);
+    } else if (pair.now && !pair.listed) {  // it changed kind: a new contact begins
       pair.listed = true;
       begun_.push_back(index);
     }
@@ -317,16 +322,13 @@ void PhysicsWorld::FinishPairs() {
     nextTouching_.push_back(index);
   }
   touching_.swap(nextTouching_);
-  // Pairs that lost a collider or parted and no longer touch go.
-  for (std::uint32_t index = 0; index < pairs_.size(); ++index) {
-    Pair& pair = pairs_[index];
-    if (!pair.live || pair.touching) continue;
-    if (proxies_.Valid(pair.a) && proxies_.Valid(pair.b) && broadPhase_.FatOverlap(pair.a.index, pair.b.index))
-      continue;
-    pairIndex_.Erase(PairKey(pair.a, pair.b));
-    pair.live = false;
-    freePairs_.push_back(index);
-  }
+}
+
+void PhysicsWorld::FreePair(std::uint32_t index) {
+  Pair& pair = pairs_[index];
+  pairIndex_.Erase(PairKey(pair.a, pair.b));
+  pair.live = false;
+  freePairs_.push_back(index);
 }
 
 void PhysicsWorld::TouchingPairs(std::vector<std::pair<const Collider*, const Collider*>>& out) const {

@@ -115,7 +115,7 @@ class PhysicsWorld final : public EngineSystem {
  private:
   struct Proxy {
     Collider* collider = nullptr;
-    WorldShape shape;
+    const WorldShape* shape = nullptr;  // the collider's own, read this step
     BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
     Vec3 motion{0.0f};         // how far the shape moved since the last step (zero for teleports)
     Vec3 lastCenter{0.0f};
@@ -139,6 +139,7 @@ class PhysicsWorld final : public EngineSystem {
     bool answer = false;
     bool swept = false;  // the answer came from the sweep
     bool listed = false;  // in begun_
+    bool parted = false;  // lost a collider or its fat boxes parted: goes once it no longer touches
   };
   struct PairEvent {
     ContactKind kind;
@@ -155,6 +156,7 @@ class PhysicsWorld final : public EngineSystem {
   bool Evaluate(Pair& pair, Proxy& a, Proxy& b);
   bool SweptOverlap(const Proxy& a, const Proxy& b) const;
   void FinishPairs();
+  void FreePair(std::uint32_t index);
   bool MayTouch(const Collider& a, const Collider& b) const;
   void Deliver();
   void Send(PoolId self, PoolId other, ContactKind kind);

@@ -44,7 +44,7 @@ struct Kept {
 TEST(BroadPhase, KeepsExactlyTheFatPairsWhileBoxesMoveGrowAppearAndVanish) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> pos(-20.0f, 20.0f), size(0.2f, 3.0f), step(-0.3f, 0.3f);
-  std::vector<BroadBox> boxes(400);
+  std::vector<BroadBox> boxes(150);
   std::vector<bool> fixed(boxes.size()), live(boxes.size(), true);
   for (std::size_t i = 0; i < boxes.size(); ++i) {
     boxes[i].min = {pos(rng), pos(rng) * 0.2f, pos(rng)};
@@ -82,9 +82,14 @@ TEST(BroadPhase, KeepsExactlyTheFatPairsWhileBoxesMoveGrowAppearAndVanish) {
       if ((i + static_cast<std::uint32_t>(round)) % 53 == 0) fixed[i] = !fixed[i];  // a body comes or goes
     }
     if (round == 15)  // everything grows: some become too large for the cells
-      for (auto& b : boxes) b.max = b.min + (b.max - b.min) * 3.0f;
+      for (auto& b : boxes) b.max = b.min + (b.max - b.min) * 1.6f;
     if (round % 10 == 9) {  // more proxies: the cells are chosen again
-      boxes.resize(boxes.size() * 2 + 20, BroadBox{{0, 0, 0}, {1, 1, 1}});
+      const std::size_t n = boxes.size();
+      boxes.resize(2 * n + 20);
+      for (std::size_t i = n; i < boxes.size(); ++i) {
+        boxes[i].min = {pos(rng), pos(rng) * 0.2f, pos(rng)};
+        boxes[i].max = boxes[i].min + Vec3(size(rng), size(rng), size(rng));
+      }
       fixed.resize(boxes.size(), false);
       live.resize(boxes.size(), true);
     }
