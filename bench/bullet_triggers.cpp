@@ -113,6 +113,7 @@ struct BulletSide {
   std::vector<engine::WorldShape> shapes;
   std::vector<Vec3> halfExtents;
   ::Pairs touching;
+  std::size_t tests = 0;
 
   // Each box as Holdline's collider has it, so that both sides test the very same boxes.
   BulletSide(const Motion& motion, const std::vector<engine::WorldShape>& boxes) {
@@ -156,6 +157,7 @@ struct BulletSide {
     touching.clear();
     btOverlappingPairCache* cache = broadphase.getOverlappingPairCache();
     const int n = cache->getNumOverlappingPairs();
+    tests += static_cast<std::size_t>(n);
     const btBroadphasePair* pairs = cache->getOverlappingPairArrayPtr();
     for (int k = 0; k < n; ++k) {
       // The first-made box first, as Holdline orders its pairs: the test is worked in the first's frame.
@@ -185,7 +187,7 @@ void BM_TriggersAgainstBullet(benchmark::State& state) {
   BulletSide bullet(motion, holdline.Shapes());
   Pairs ours, theirs;
   double ourTime = 0.0, theirTime = 0.0;
-  std::size_t steps = 0, pairs = 0;
+  std::size_t steps = 0, pairs = 0, ourTests = 0, candidates = 0;
   for (int warm = 0; warm < 5; ++warm) {  // both fill their buffers and pair caches
     motion.Advance();
     holdline.Place(motion);
@@ -206,6 +208,8 @@ void BM_TriggersAgainstBullet(benchmark::State& state) {
       ourStep = Timed(holdline);
     }
     state.SetIterationTime(ourStep);
+    ourTests += holdline.world().ExactTestCount();
+    candidates += holdline.world().CandidatePairCount();
     ourTime += ourStep;
     theirTime += theirStep;
     ++steps;
@@ -225,6 +229,9 @@ void BM_TriggersAgainstBullet(benchmark::State& state) {
   state.counters["bullet_us"] = 1e6 * theirTime / n;
   state.counters["holdline_per_bullet"] = theirTime > 0.0 ? ourTime / theirTime : 0.0;
   state.counters["touching"] = static_cast<double>(pairs) / n;
+  state.counters["holdline_tests"] = static_cast<double>(ourTests) / n;
+  state.counters["holdline_candidates"] = static_cast<double>(candidates) / n;
+  state.counters["bullet_tests"] = static_cast<double>(bullet.tests) / (n + 5);
 }
 BENCHMARK(BM_TriggersAgainstBullet)
     ->Arg(100)

@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::int32_t kCellLimit = (1 << 20) - 1;  // 21 bits per axis in a key
 constexpr std::int64_t kMaxCellsPerBox = 64;
+constexpr float kStepsAhead = 8.0f;
+constexpr float kMarginShare = 0.03f;  // of the box's largest edge
 
 bool Finite(const BroadBox& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
@@ -60,7 +62,7 @@ void BroadPhase::DropCell(std::uint64_t key) {
 float BroadPhase::Margin(const BroadBox& box, bool fixed) const {
   if (fixed) return 0.0f;
   const Vec3 e = box.max - box.min;
-  return std::clamp(0.25f * std::max({e.x, e.y, e.z}), 0.02f, 1.0f);
+  return std::clamp(kMarginShare * std::max({e.x, e.y, e.z}), 0.02f, 1.0f);
 }
 
 void BroadPhase::Insert(std::uint32_t proxy) {
@@ -104,7 +106,7 @@ void BroadPhase::Erase(std::uint32_t proxy) {
       }
 }
 
-bool BroadPhase::Move(std::uint32_t proxy, const BroadBox& box, bool fixed) {
+bool BroadPhase::Move(std::uint32_t proxy, const BroadBox& box, bool fixed, const Vec3& motion) {
   if (proxy >= proxies_.size()) proxies_.resize(proxy + 1);
   Proxy& p = proxies_[proxy];
   if (p.present && p.fixed == fixed && p.fat.Contains(box)) return false;
@@ -119,6 +121,11 @@ bool BroadPhase::Move(std::uint32_t proxy, const BroadBox& box, bool fixed) {
     ++present_;
   const float m = Margin(box, fixed);
   p.fat = BroadBox{box.min - Vec3(m), box.max + Vec3(m)};
+  if (!fixed) {
+    const Vec3 ahead = motion * kStepsAhead;
+    p.fat.min = glm::min(p.fat.min, p.fat.min + ahead);
+    p.fat.max = glm::max(p.fat.max, p.fat.max + ahead);
+  }
   p.fixed = fixed;
   p.present = true;
   if (cell_ != 0.0f) Insert(proxy);

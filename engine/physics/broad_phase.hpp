@@ -1,8 +1,8 @@
 // The broad phase: which proxies' boxes may overlap, kept from step to step so that only what
 // moved costs anything.
 //
-// Each proxy has a fat box: its shape's box grown by a margin (none for fixed proxies, which do
-// not move). While the shape's box stays inside it nothing happens; when it leaves, the fat
+// Each proxy has a fat box: its shape's box grown by a margin and stretched along its last
+// motion (neither for fixed proxies, which do not move). While the shape's box stays inside it nothing happens; when it leaves, the fat
 // box is set afresh, the proxy moves to the cells of a uniform hashed grid that the new box
 // covers, and it is marked moved. FindNewPairs reports, for the moved proxies only, every
 // proxy whose fat box overlaps theirs (two fixed proxies never: they cannot meet); the caller
@@ -38,7 +38,9 @@ class BroadPhase {
  public:
   // Puts the proxy (any index; the space grows to fit) where its shape's box is now. True when
   // its fat box was set afresh (it is new, left its fat box or became or stopped being fixed).
-  bool Move(std::uint32_t proxy, const BroadBox& box, bool fixed);
+  // motion is how far it moved since the last step: the fat box reaches that far ahead a few
+  // times over, so that a steady mover leaves it seldom.
+  bool Move(std::uint32_t proxy, const BroadBox& box, bool fixed, const Vec3& motion = Vec3(0.0f));
   // Takes the proxy out; its pairs are the caller's to drop.
   void Remove(std::uint32_t proxy);
   bool Contains(std::uint32_t proxy) const { return proxy < proxies_.size() && proxies_[proxy].present; }

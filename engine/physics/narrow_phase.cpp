@@ -305,8 +305,15 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact* out
 // Whether two boxes overlap, touching counting: the same fifteen axes as BoxBox, worked in a's
 // frame so that each costs a few multiplications (no contact is built).
 bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
-  float r[3][3], ar[3][3], t[3];
   const Vec3 d = b.center - a.center;
+  // The spheres around and inside each box settle most pairs without the axes.
+  const float d2 = glm::dot(d, d);
+  const float outer = glm::length(a.halfExtents) + glm::length(b.halfExtents);
+  if (d2 > outer * outer * (1.0f + 1e-4f)) return false;
+  const float inner = std::min({a.halfExtents.x, a.halfExtents.y, a.halfExtents.z}) +
+                      std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z});
+  if (d2 < inner * inner * (1.0f - 1e-4f)) return true;
+  float r[3][3], ar[3][3], t[3];
   const float* ha = &a.halfExtents.x;
   const float* hb = &b.halfExtents.x;
   for (int i = 0; i < 3; ++i) {

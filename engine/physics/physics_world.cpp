@@ -179,7 +179,7 @@ void PhysicsWorld::ReadProxies(float dt) {
     lo = glm::min(lo, lo + ahead);
     hi = glm::max(hi, hi + ahead);
     p.box = BroadBox{lo, hi};
-    broadPhase_.Move(slot, p.box, body < 0);  // static colliders never meet each other
+    broadPhase_.Move(slot, p.box, body < 0, p.motion);  // static colliders never meet each other
   }
   stepper_.FinishInertia();
 }
@@ -202,7 +202,10 @@ void PhysicsWorld::AddPair(std::uint32_t i, std::uint32_t j) {
 
 bool PhysicsWorld::SweptOverlap(const Proxy& a, const Proxy& b) const {
   const Vec3 relative = a.motion - b.motion;
-  const float distance = glm::length(relative);
+  const float distance2 = glm::dot(relative, relative);
+  const float thin = std::min(ShapeThickness(*a.shape), ShapeThickness(*b.shape));
+  if (distance2 <= thin * thin) return false;  // no point in between lies a sample apart
+  const float distance = std::sqrt(distance2);
   const float spacing = std::max(0.5f * (ShapeThickness(*a.shape) + ShapeThickness(*b.shape)), 1e-3f);
   const int samples = std::min(static_cast<int>(std::ceil(distance / spacing)), settings_.maxSweepSamples);
   for (int k = 1; k < samples; ++k) {
@@ -397,8 +400,7 @@ void PhysicsWorld::Send(PoolId self, PoolId other, ContactKind kind) {
   };
   if (!still()) return;
   Collider* me = proxies_.Find(self)->collider;
-  engine.SendContact(me->gameObject(), kind, *proxies_.Find(other)->collider);
-  if (!still()) return;
+  if (engine.SendContact(me->gameObject(), kind, *proxies_.Find(other)->collider) && !still()) return;
   me = proxies_.Find(self)->collider;
   const Rigidbody* body = me->attachedRigidbody();
   if (body && &body->gameObject() != &me->gameObject())
