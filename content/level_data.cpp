@@ -354,20 +354,6 @@ LevelLoadResult LoadLevel(std::string_view file, std::string_view text) {
   return result;
 }
 
-const char* SpeedZoneKindName(SpeedZoneKind kind) {
-  switch (kind) {
-    case SpeedZoneKind::TopDown:
-      return "TopDown";
-    case SpeedZoneKind::Left:
-      return "Left";
-    case SpeedZoneKind::Right:
-      return "Right";
-    case SpeedZoneKind::Up:
-      return "Up";
-  }
-  return "?";
-}
-
 const char* PayZoneKindName(PayZoneKind kind) { return kind == PayZoneKind::World ? "World" : "Track"; }
 
 const char* CameraStateName(int camera) {

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "engine/math/math.hpp"
+#include "game/passengers/zone_rules.hpp"
 
 namespace content {
 
@@ -47,7 +48,8 @@ struct TrackLayout {
   std::vector<engine::Vec3> points;  // at least two
 };
 
-enum class SpeedZoneKind { TopDown, Left, Right, Up };
+// A level file lays the four speed kinds; hurdles are laid apart.
+using SpeedZoneKind = ZoneType;
 
 struct SpeedZoneLayout {
   Placement at;
@@ -132,7 +134,7 @@ struct LevelLoadResult {
 // Parses and checks one level file. file names the file in the error line.
 LevelLoadResult LoadLevel(std::string_view file, std::string_view text);
 
-const char* SpeedZoneKindName(SpeedZoneKind kind);
+inline const char* SpeedZoneKindName(SpeedZoneKind kind) { return zone_rules::Name(kind); }
 const char* PayZoneKindName(PayZoneKind kind);
 // The camera states a camera trigger may name, in their numeric order ("MainMenu" is 0).
 const char* CameraStateName(int camera);

@@ -15,6 +15,7 @@
 
 #include "content/autopilot/course.hpp"
 #include "engine/platform/headless.hpp"
+#include "game/passengers/zone_rules.hpp"
 
 class UIManager;
 
@@ -26,8 +27,8 @@ class Autopilot {
   void operator()(engine::HeadlessDriver& driver);
 
   // Speeds it keeps under where speed is punished, and over in TopDown zones.
-  static constexpr float kCurveSpeed = 27.0f;
-  static constexpr float kMinTopDownSpeed = 17.5f;
+  static constexpr float kCurveSpeed = zone_rules::kFastest - 3.0f;
+  static constexpr float kMinTopDownSpeed = zone_rules::kSlowest + 2.5f;
   // It buys speed up to this top speed: faster still only means more braking.
   static constexpr float kTopSpeedWanted = 34.0f;
 

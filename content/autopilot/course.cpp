@@ -13,6 +13,7 @@
 #include "game/passengers/bus_stop.hpp"
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
+#include "game/passengers/zone_rules.hpp"
 
 namespace content {
 
@@ -35,7 +36,7 @@ void Collect(engine::GameObject& root, std::vector<Volume>& out, StretchKind kin
 }
 
 StretchKind ZoneKind(const ZoneHandler& zone) {
-  return zone.zoneType == ZoneType::TopDown ? StretchKind::Fast : StretchKind::Slow;
+  return zone_rules::PunishesSlow(zone.zoneType) ? StretchKind::Fast : StretchKind::Slow;
 }
 
 // Whether the bus, standing at a track sample, may overlap a trigger box. The bus counts as the

@@ -51,20 +51,6 @@ GameObject* TrackTrigger(const std::string& name, Transform& parent, const Splin
   return o;
 }
 
-ZoneType ZoneOf(SpeedZoneKind kind) {
-  switch (kind) {
-    case SpeedZoneKind::TopDown:
-      return ZoneType::TopDown;
-    case SpeedZoneKind::Left:
-      return ZoneType::Left;
-    case SpeedZoneKind::Right:
-      return ZoneType::Right;
-    case SpeedZoneKind::Up:
-      return ZoneType::Up;
-  }
-  return ZoneType::TopDown;
-}
-
 void Spots(std::vector<Ref<Transform>>& out, GameObject& owner, const std::vector<Vec3>& points,
            const char* name) {
   for (std::size_t i = 0; i < points.size(); ++i) {
@@ -142,7 +128,7 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
     GameObject* o = TrackTrigger(std::string("Zone") + SpeedZoneKindName(z.kind) + std::to_string(i), *parent,
                                  *spline, z.at, {tu::kZoneWidth, tu::kZoneHeight, z.length});
     auto* zone = o->AddComponent<ZoneHandler>();
-    zone->zoneType = ZoneOf(z.kind);
+    zone->zoneType = z.kind;
     zone->prefebOfRagdollCharater = tumbler;
   }
   // Ground hurdles: too fast over them throws riders off, as in a curve.

@@ -1,4 +1,5 @@
 #include "game/convoy/speedometer.hpp"
+#include "engine/core/engine.hpp"
 
 #include <string>
 
@@ -7,13 +8,6 @@
 #include "engine/ui/text.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
-
-namespace {
-
-// Follow speed (track units per second) to the number the dial shows.
-constexpr float kShownPerFollowSpeed = 6.0f;
-
-}  // namespace
 
 void Speedometer::Start() {
   if (maxSpeed <= 0.0f)
@@ -30,7 +24,7 @@ void Speedometer::Update() {
     return;
   }
   warnedNoBus_ = false;
-  speed = follower->followSpeed * kShownPerFollowSpeed;
+  speed = follower->followSpeed * unitScale;
   if (speedLabel) ShowNumber(static_cast<int>(speed));
   if (arrow) {
     // A bad maxSpeed still gives an end of the dial, never a NaN angle.

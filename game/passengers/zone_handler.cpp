@@ -9,18 +9,12 @@
 #include "game/flow/reference_manager.hpp"
 #include "game/passengers/popup_manager.hpp"
 #include "game/passengers/vehicle_speed.hpp"
+#include "game/passengers/zone_rules.hpp"
 #include "game/util/function_timer.hpp"
 #include "game/vehicle/bus_controller.hpp"
 
 namespace {
-constexpr float kSlowest = 15.0f;  // a TopDown zone throws riders off at this speed and below
-constexpr float kFastest = 30.0f;  // the other zones at this speed and above
-constexpr float kSlowCoolDown = 0.5f;
-constexpr float kFastCoolDown = 1.0f;
 constexpr float kEmojiCoolDown = 0.5f;
-constexpr float kHighEmoji = 4.0f;
-constexpr float kLowEmoji = 1.0f;
-constexpr int kRidersPerThrow = 2;
 
 constexpr float kRagdollLife = 5.0f;
 constexpr float kSideLaunch = 5.0f;  // Left goes +x, Right -x; both back along -z
@@ -58,32 +52,26 @@ void ZoneHandler::OnTriggerStay(engine::Collider& other) {
 }
 
 void ZoneHandler::PerfomAction(ZoneType zone) {
-  const float v = holdline::VehicleSpeed();
-  switch (zone) {
-    case ZoneType::TopDown:
-      if (v <= kSlowest) {
-        engine::log::Info("Drop");
-        return ThrowOff(kSlowCoolDown);
-      }
-      return Cheer(PopupType::Happy, kHighEmoji);
-    case ZoneType::Up:
-      if (v >= kFastest) return ThrowOff(kFastCoolDown);
-      return Cheer(PopupType::Cool, kHighEmoji);
-    case ZoneType::Left:
-    case ZoneType::Right:
-    case ZoneType::GroundHurdle:
-      if (v >= kFastest) return ThrowOff(kFastCoolDown);
-      return Cheer(PopupType::Smile, kLowEmoji);
+  if (static_cast<int>(zone) < 0 || static_cast<int>(zone) > static_cast<int>(ZoneType::GroundHurdle)) {
+    engine::log::Warning("ZoneHandler " + name() + ": unknown zone type " +
+                         std::to_string(static_cast<int>(zone)) + "; the vehicle is ignored");
+    return;
   }
-  engine::log::Warning("ZoneHandler " + name() + ": unknown zone type " +
-                       std::to_string(static_cast<int>(zone)) + "; the vehicle is ignored");
+  const zone_rules::Rule rule = zone_rules::RuleOf(zone);
+  if (zone_rules::Throws(zone, holdline::VehicleSpeed())) {
+    if (rule.punishesSlow) engine::log::Info("Drop");
+    return ThrowOff(rule.coolDown);
+  }
+  Cheer(rule.cheer, rule.cheerHeight);
 }
 
 void ZoneHandler::ThrowOff(float coolDown) {
   canDrop = true;
-  for (int i = 0; i < kRidersPerThrow; ++i) {
+  for (int i = 0; i < zone_rules::kRidersPerThrow; ++i) {
     PessengerData* tally = Tally();
+    const int aboard = tally ? tally->currentPessenger : 0;
     engine::Transform* seat = tally ? tally->DropPessenger(false) : nullptr;
+    if (tally && tally->currentPessenger < aboard) ++ridersThrown;
     DropRagDollCharacter(seat, zoneType);  // the launch follows the zone's own kind
   }
   engine::Ref<ZoneHandler> self = this;

@@ -1,10 +1,7 @@
 // A speed zone: a trigger volume over a stretch of track. Every fixed step the vehicle (a collider
-// tagged "Player") stays inside, the zone compares the vehicle's speed with the limit of its kind:
-//
-//   kind                       throws two riders off when   cool-down   otherwise cheers with
-//   TopDown                    speed <= 15                  0.5 s       Happy, 4 above the anchor
-//   Up                         speed >= 30                  1.0 s       Cool, 4 above
-//   Left, Right, GroundHurdle  speed >= 30                  1.0 s       Smile, 1 above
+// tagged "Player") stays inside, the zone compares the vehicle's speed with the limit of its kind
+// (zone_rules.hpp): too slow in a TopDown zone, too fast in the others, throws two riders off;
+// otherwise it cheers.
 //
 // (A GroundHurdle kind throws riders off but launches no figure for them.)
 //
@@ -17,7 +14,8 @@
 // anchor stays where the scene put it.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 #include "game/passengers/popup_type.hpp"
 #include "game/passengers/zone_type.hpp"
 
@@ -30,6 +28,7 @@ class ZoneHandler : public engine::Component {
   bool canDrop = false;      // a throw-off's cool-down is running
   bool canPopEmoji = false;  // an emoji's cool-down is running
   bool gameStop = false;     // the level is over: no more emoji
+  int ridersThrown = 0;      // riders this zone has thrown off the vehicle so far
 
   // Launches one ragdoll figure from instantiatePos by zoneType and removes it five seconds
   // later; nothing for a null position or a GroundHurdle.

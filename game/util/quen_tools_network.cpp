@@ -1,4 +1,5 @@
 #include "game/util/quen_tools_network.hpp"
+#include "engine/core/engine.hpp"
 
 #include <utility>
 
@@ -42,7 +43,9 @@ engine::Routine CheckNetSpeed(int requiredSpeed, std::function<void()> onSpeedAc
     co_return;
   }
   engine::log::Info("Ping time: " + std::to_string(time) + " ms");
-  if (requiredSpeed < time) {
+  // A round trip within the limit is fast enough (the check once ran the other way round,
+  // calling a slow line fast).
+  if (time <= requiredSpeed) {
     if (onSpeedAchieved) onSpeedAchieved();
   } else {
     engine::log::Info("SlowSpeed");

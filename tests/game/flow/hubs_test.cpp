@@ -55,9 +55,25 @@ TEST_F(HubsTest, EveryRequestRaisesItsEventEvenWhenRepeated) {
   Request(GameState::Gameplay);
   Request(GameState::Gameplay);
   Request(GameState::Complete);
+  EXPECT_THAT(seen, ElementsAre("scene1:Home", "scene1:Gameplay", "scene1:Gameplay", "scene1:Complete"));
+}
+
+// A world gate paid off near the end of the track, or the last rider lost as the end is
+// reached, must not report, pay out or advance the level a second time.
+TEST_F(HubsTest, ARunEndsOnceUntilTheSceneLoadsAgain) {
+  driver.Step();
+  Request(GameState::Gameplay);
+  Request(GameState::Complete);
+  Request(GameState::Complete);
   Request(GameState::Fail);
-  EXPECT_THAT(seen, ElementsAre("scene1:Home", "scene1:Gameplay", "scene1:Gameplay", "scene1:Complete",
-                                "scene1:Fail"));
+  EXPECT_THAT(seen, ElementsAre("scene1:Home", "scene1:Gameplay", "scene1:Complete"));
+
+  seen.clear();
+  engine.scenes().LoadScene("GameScene");
+  driver.Step();
+  Request(GameState::Gameplay);
+  Request(GameState::Fail);
+  EXPECT_THAT(seen, ElementsAre("scene2:Home", "scene2:Gameplay", "scene2:Fail"));
 }
 
 TEST_F(HubsTest, AValueOutsideTheEnumIsStoredAndRaisesNothing) {
@@ -90,11 +106,12 @@ TEST_F(HubsTest, TheFirstRegistryKeepsTheInstance) {
 }
 
 TEST_F(HubsTest, ADestroyedRegistryIsReplacedByTheNextScenes) {
-  ReferenceManager* first = ReferenceManager::instance.Get();
+  // Told apart by liveness, not by address: the new registry may reuse the old one's memory.
+  const engine::Ref<ReferenceManager> first = ReferenceManager::instance;
   engine.scenes().LoadScene("GameScene");
   driver.Step();
-  EXPECT_NE(ReferenceManager::instance.Get(), nullptr);
-  EXPECT_NE(ReferenceManager::instance.Get(), first);
+  EXPECT_FALSE(first) << "the first scene's registry outlived its scene";
+  EXPECT_TRUE(ReferenceManager::instance) << "the second scene's registry did not take over";
 }
 
 TEST_F(HubsTest, RaisersWithoutHandlersDoNothing) {
