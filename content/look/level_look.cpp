@@ -25,6 +25,7 @@
 #include "game/passengers/pessenger_sponer.hpp"
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
+#include "game/passengers/zone_rules.hpp"
 
 namespace content::look {
 
@@ -137,24 +138,30 @@ void DressTrack(SplineComputer& track, const std::string& levelName, MeshLibrary
 
 // ---- Zones and hurdles ----
 
-struct ZoneColours {
-  Color strip, board;
+// What a zone shows: its rule's colour and words, and the board's icon for its kind.
+struct ZoneLook {
+  Color strip;
   const char* sign;
+  const char* word;
+  std::string limit;
 };
 
-ZoneColours ColoursOf(ZoneType type) {
-  switch (type) {
-    case ZoneType::TopDown:
-      return {lt::kFastZone, lt::kFastBoard, mesh::kAheadSign};
-    case ZoneType::Left:
-    case ZoneType::Right:
-      return {lt::kSlowZone, lt::kSlowBoard, mesh::kArrowSign};
-    case ZoneType::Up:
-      return {lt::kUpZone, lt::kUpBoard, mesh::kHumpSign};
-    case ZoneType::GroundHurdle:
-      break;
-  }
-  return {lt::kSlowZone, lt::kSlowBoard, mesh::kHumpSign};
+ZoneLook LookOf(ZoneType type) {
+  const zone_rules::Rule rule = zone_rules::RuleOf(type);
+  const std::string limit = std::to_string(static_cast<int>(std::lround(rule.limit)));
+  if (rule.punishesSlow) return {lt::kFastZone, mesh::kFastSign, lt::kFastWord, lt::kFastLimit + limit};
+  const char* sign = mesh::kSlowCrestSign;
+  if (type == ZoneType::Left) sign = mesh::kSlowLeftSign;
+  if (type == ZoneType::Right) sign = mesh::kSlowRightSign;
+  return {lt::kSlowZone, sign, lt::kSlowWord, lt::kSlowLimit + limit};
+}
+
+TextLabel* AddWords(Transform& parent, const char* name, const std::string& text, float size, Vec3 at,
+                    Vec3 euler = Vec3{0.0f}) {
+  GameObject* o = GameObject::Create(name, &parent);
+  o->transform().SetLocalPosition(at);
+  o->transform().SetLocalEulerAngles(euler);
+  return o->AddComponent<TextLabel>(TextLabelSettings{.text = text, .color = lt::kBoardText, .size = size});
 }
 
 // Appends a library mesh to a builder, through the builder's transform, tinted by `tint`.
@@ -171,7 +178,7 @@ void Append(MeshBuilder& b, const MeshData& mesh, const Color& tint = Color::Whi
 // the way of travel, in the zone's own space, one mesh per zone.
 MeshData ZoneMarking(const ZoneHandler& zone, const Spline& curve, double centre, float length, bool reversed,
                      const MeshData& chevron) {
-  const ZoneColours c = ColoursOf(zone.zoneType);
+  const ZoneLook c = LookOf(zone.zoneType);
   const bool hurdle = zone.zoneType == ZoneType::GroundHurdle;
   const double dir = reversed ? -1.0 : 1.0;
   const Mat4 toZone = glm::inverse(zone.transform().localToWorldMatrix());
@@ -208,17 +215,25 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   AddVisual(zone.transform(), "ZoneStrip", {.mesh = id, .material = "Unlit"});
   if (zone.zoneType == ZoneType::GroundHurdle) return;
 
-  // A board either side where the zone begins, facing the bus as it comes.
+  // A board either side where the zone begins, facing the bus as it comes, with the rule's word
+  // and limit, and the word again on the road at the zone's start.
   const double entryAt = centre - (reversed ? -1.0 : 1.0) * box->size.z * 0.5;
   const TrackPose entry = PoseAt(curve, entryAt, reversed);
-  const ZoneColours c = ColoursOf(zone.zoneType);
+  const ZoneLook c = LookOf(zone.zoneType);
   for (float side : {-1.0f, 1.0f}) {
-    MeshRenderer* board = AddVisual(zone.transform(), "ZoneBoard", {.mesh = c.sign, .color = c.board});
+    MeshRenderer* board = AddVisual(zone.transform(), "ZoneBoard", {.mesh = c.sign, .material = "Unlit"});
     board->transform().SetPositionAndRotation(entry.position + entry.right * (side * lt::kBoardSide),
                                               entry.rotation);
-    // The sign's arrow points left; mirrored, it points right.
-    if (zone.zoneType == ZoneType::Right) board->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    const float face = -0.15f;
+    AddWords(board->transform(), "BoardWord", c.word, lt::kBoardWordSize,
+             {0.0f, lt::kBoardPost + lt::kBoardWordAt, face});
+    AddWords(board->transform(), "BoardLimit", c.limit, lt::kBoardLimitSize,
+             {0.0f, lt::kBoardPost + lt::kBoardLimitAt, face});
   }
+  GameObject* road = GameObject::Create("RoadWordAt", &zone.transform());
+  const TrackPose paintAt = PoseAt(curve, entryAt + (reversed ? -1.0 : 1.0) * lt::kRoadWordSize, reversed);
+  road->transform().SetPositionAndRotation(paintAt.position + Vec3{0.0f, 0.07f, 0.0f}, paintAt.rotation);
+  AddWords(road->transform(), "RoadWord", c.word, lt::kRoadWordSize, Vec3{0.0f}, {90.0f, 0.0f, 0.0f});
 }
 
 // The track a thing is laid on: the track object it stands under, else the level's own track.

@@ -7,6 +7,7 @@
 #include "content/look/theme_look.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/scenes/run_reporter.hpp"
+#include "content/scenes/home_view.hpp"
 #include "content/scenes/scene_parts.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
@@ -59,8 +60,6 @@ using namespace engine;
 namespace tu = tuning;
 
 namespace {
-
-constexpr int kFirstReversedLevel = 8;
 
 GameObject* Make(const std::string& name, Transform* parent = nullptr) {
   return GameObject::Create(name, parent);
@@ -185,10 +184,11 @@ void BuildGameScene(const LevelLibrary& library) {
   BuildServices();
 
   // The canvas with the popups and the four screens.
-  // Always the reference width across, so the HUD's row fits on narrow phones; the panels hang
-  // their elements from the edges for whatever height that leaves.
+  // The whole 1080 x 1920 reference always fits: at least its width across (the HUD's row fits on
+  // narrow phones) and its height up (the home screen's stack fits in a wide window); the panels
+  // hang their elements from the edges for whatever room is left over.
   GameObject* canvasObject = Make("Canvas");
-  canvasObject->AddComponent<Canvas>(CanvasDesc{.matchWidthOrHeight = 0.0f});
+  canvasObject->AddComponent<Canvas>(CanvasDesc{.expand = true});
   auto* canvasRect = canvasObject->AddComponent<RectTransform>();
   Transform& canvas = canvasObject->transform();
   const Screens screens = BuildScreens(canvas);
@@ -300,13 +300,16 @@ void BuildGameScene(const LevelLibrary& library) {
   levels->endPoint = &endMarker->transform();
   levels->startCam = startCam;
   levels->EndCam = endCam;
+  auto* homeView = Make("HomeView")->AddComponent<HomeView>();
+  homeView->camera = startCam;
+  homeView->lift = look_tuning::kHomeCameraLift;
   for (int i = 0; i < library.count(); ++i) {
     const LevelLayout& layout = library.at(i);
     LevelInfo row;
     row.levelData = BuildLevel(layout, i, vehicle);
     // Dressed when switched on. The level manager runs the tracks of the ninth level on backwards.
     row.levelData->gameObject().AddComponent<look::LevelDresser>()->desc = {
-        .theme = layout.theme, .reversed = i >= kFirstReversedLevel, .seed = i + 1};
+        .theme = layout.theme, .reversed = RunsBackward(i), .seed = i + 1};
     row.totallCoster = std::min(layout.cars, tu::kCoasterCars);
     row.themId = layout.theme;
     // Pulled back and up from the level's offsets, so the train behind the bus, and the riders

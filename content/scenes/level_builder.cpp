@@ -4,6 +4,8 @@
 #include "content/scenes/level_root.hpp"
 #include "content/scenes/scene_parts.hpp"
 #include "content/scenes/unlock_binding.hpp"
+#include "content/scenes/zone_tilt.hpp"
+#include "content/tuning/look_tuning.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/fx/text_label.hpp"
@@ -130,6 +132,10 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
     auto* zone = o->AddComponent<ZoneHandler>();
     zone->zoneType = z.kind;
     zone->prefebOfRagdollCharater = tumbler;
+    auto* lean = o->AddComponent<ZoneTilt>();
+    lean->tilt = vehicle.tilt;
+    lean->kind = z.kind;
+    lean->pitch = look_tuning::kBusCrestPitch;
   }
   // Ground hurdles: too fast over them throws riders off, as in a curve.
   for (std::size_t i = 0; i < layout.hurdles.size(); ++i) {

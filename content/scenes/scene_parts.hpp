@@ -17,6 +17,7 @@ class Text;
 class TweenAnimation;
 }  // namespace engine
 class Bus;
+class BusTilt;
 class LevelData;
 class PessengerData;
 class ReferenceManager;
@@ -59,6 +60,7 @@ Screens BuildScreens(engine::Transform& canvas);
 struct Vehicle {
   engine::GameObject* root = nullptr;
   Bus* bus = nullptr;
+  BusTilt* tilt = nullptr;  // leans the bus body, with the train behind it left level
   engine::SplineFollower* follower = nullptr;
   SeatReserver* seats = nullptr;
   PessengerData* tally = nullptr;

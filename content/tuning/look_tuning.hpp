@@ -38,6 +38,10 @@ inline constexpr float kGroundClearance = 0.35f;      // body floor above the tr
 inline constexpr Vec3 kDoorPanel{0.08f, 1.5f, 0.9f};  // hinged at its front edge
 inline constexpr float kBusPopScale = 1.1f;           // the bus swells this much as it pays
 inline constexpr float kBusPopSeconds = 0.2f;
+// The bus leans into a bend and pitches over a crest, and comes back level.
+inline constexpr float kBusLean = 14.0f;          // degrees of a roll
+inline constexpr float kBusLeanSeconds = 0.25f;   // of each turn
+inline constexpr float kBusCrestPitch = -8.0f;    // degrees, nose up as it climbs
 inline constexpr Color kSkidMark = Rgb(25, 25, 30, 140);
 inline constexpr float kSkidWidth = 0.35f;
 inline constexpr float kSkidSeconds = 1.5f;
@@ -45,6 +49,9 @@ inline constexpr float kSkidSeconds = 1.5f;
 // The chase camera: added to each level's follow offset, and the point ahead of the bus it looks at.
 inline constexpr Vec3 kChaseCameraLift{0.0f, 9.0f, -22.0f};
 inline constexpr Vec3 kEndCameraLift{0.0f, 5.0f, 9.0f};
+// At home the start camera rises and pulls back this much more, so the train shows above the
+// home screen's button and cards.
+inline constexpr Vec3 kHomeCameraLift{0.0f, 14.0f, -6.0f};
 inline constexpr Vec3 kCameraLookAhead{0.0f, 1.0f, 7.0f};
 
 // Coaster cars: open tubs with two seats, the riders' heads showing above the rim.
@@ -114,18 +121,32 @@ inline constexpr float kArrowHeight = 7.0f;  // the floating arrow over a waitin
 inline constexpr Color kBench = Rgb(150, 100, 60);
 
 // ---- Zones ----
-// Green zones ask for speed (TopDown: too slow throws riders off); warm zones ask to slow down.
+// A zone's colour says its rule in every theme (drawn unlit): red asks to slow down (the bends,
+// the crests, the hurdles), green to keep speed up (the straights). The words and the limit on
+// its boards are in the gauge's unit.
 inline constexpr Color kZoneChevron = Rgb(255, 255, 255);
-inline constexpr Color kFastZone = Rgb(70, 215, 110);
-inline constexpr Color kFastBoard = Rgb(80, 255, 130);
-inline constexpr Color kSlowZone = Rgb(255, 160, 40);
-inline constexpr Color kSlowBoard = Rgb(255, 200, 40);
-inline constexpr Color kUpZone = Rgb(170, 110, 245);
-inline constexpr Color kUpBoard = Rgb(200, 150, 255);
+inline constexpr Color kFastZone = Rgb(40, 200, 90);
+inline constexpr Color kFastBoard = Rgb(20, 170, 70);
+inline constexpr Color kSlowZone = Rgb(235, 55, 55);
+inline constexpr Color kSlowBoard = Rgb(215, 30, 40);
 inline constexpr Color kBoardEdge = Rgb(30, 30, 40);
+inline constexpr Color kBoardText = Rgb(255, 255, 255);
+inline constexpr const char* kSlowWord = "SLOW";
+inline constexpr const char* kFastWord = "FAST";
+inline constexpr const char* kSlowLimit = "MAX ";  // followed by the limit
+inline constexpr const char* kFastLimit = "MIN ";
+// Big enough to read some 100 units away (two seconds ahead at a top speed near 30, plus the
+// chase camera's distance behind the bus).
+inline constexpr float kBoardPost = 2.6f;
+inline constexpr Vec2 kBoardSize{4.2f, 4.4f};
+inline constexpr float kBoardWordSize = 1.35f;
+inline constexpr float kBoardLimitSize = 1.0f;
+inline constexpr float kBoardWordAt = 1.95f;   // above the board's bottom edge
+inline constexpr float kBoardLimitAt = 0.65f;
+inline constexpr float kRoadWordSize = 2.2f;   // the word painted on the road where a zone begins
 inline constexpr float kChevronSpacing = 3.0f;
 inline constexpr float kZoneStripWidth = 3.8f;
-inline constexpr float kBoardSide = 3.6f;  // boards stand this far either side of the track
+inline constexpr float kBoardSide = 4.6f;  // boards stand this far either side of the track
 inline constexpr Color kHurdleA = Rgb(240, 50, 50);
 inline constexpr Color kHurdleB = Rgb(255, 255, 255);
 
