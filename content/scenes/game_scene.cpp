@@ -254,7 +254,7 @@ void BuildGameScene(const LevelLibrary& library) {
     up->busPrice = screens.incomePrice;
     up->SpeedText = screens.speedLevel;
     up->CapacityText = screens.capacityLevel;
-    up->TotalbusText = screens.incomeLevel;
+    up->IncomeText = screens.incomeLevel;  // the third card sells income; no card counts buses
     up->speedPanel = screens.speedSlot;
     up->capacityPanel = screens.capacitySlot;
     up->busPanel = screens.incomeSlot;

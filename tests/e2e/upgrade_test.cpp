@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/ui/text.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/convoy/count_text.hpp"
 #include "game/economy/coins_manager.hpp"
@@ -37,6 +39,25 @@ class UpgradePanel : public GameSceneTest {
     return top;
   }
 };
+
+// Each card's big number is its own stored level, read off the home screen as a player sees it.
+TEST_F(UpgradePanel, EachCardShowsItsOwnStoredLevel) {
+  LoadGameWith([] {
+    engine::Prefs::SetFloat(keys::CurrentSpeed, 24.0f);
+    engine::Prefs::SetInt(keys::CurrentCapacity, 9);
+    engine::Prefs::SetInt(keys::Income, 5);
+    engine::Prefs::SetInt(keys::TotalBus, 1);
+  });
+  const auto shown = [&](std::string_view card) {
+    engine::GameObject* label = Named(std::string(card) + "Level");
+    const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    EXPECT_NE(text, nullptr) << "no " << card << " card on the home screen";
+    return text ? text->text() : std::string();
+  };
+  EXPECT_EQ(shown("Speed"), "24");
+  EXPECT_EQ(shown("Capacity"), "9");
+  EXPECT_EQ(shown("Income"), "5");
+}
 
 TEST_F(UpgradePanel, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   constexpr int kCoins = 50;
