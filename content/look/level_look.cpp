@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "content/look/mesh_ids.hpp"
+#include "content/look/pay_gate_look.hpp"
 #include "content/look/meshes.hpp"
 #include "content/look/visual.hpp"
 #include "content/tuning/look_tuning.hpp"
@@ -267,7 +268,7 @@ float PassengerSide(const BusStopBase& station) {
   return sum < 0.0f ? -1.0f : 1.0f;
 }
 
-void DressStation(BusStopBase& station, bool drop) {
+void DressStation(BusStopBase& station, bool drop, bool reversed) {
   Transform& t = station.transform();
   const float side = PassengerSide(station);
   const float length = tuning::kStationLength;
@@ -301,10 +302,18 @@ void DressStation(BusStopBase& station, bool drop) {
             {.mesh = mesh::kBench,
              .position = {side * 6.6f, 0.2f, length * 0.2f},
              .euler = {0.0f, side * 90.0f, 0.0f}});
-  // The sign over a station the bus is not at: a bobbing arrow.
+  // Where to stop, painted across the pad's far end, where the bus's nose comes to rest.
+  GameObject* words = GameObject::Create("StopHere", &t);
+  const float ahead = reversed ? -1.0f : 1.0f;
+  words->transform().SetLocalPosition({0.0f, 0.08f, ahead * length * 0.5f * lt::kStopWordAlong});
+  words->transform().SetLocalEulerAngles({90.0f, reversed ? 180.0f : 0.0f, 0.0f});
+  words->AddComponent<TextLabel>(TextLabelSettings{
+      .text = drop ? lt::kDropWord : lt::kStopWord, .color = lt::kStopWordColour, .size = lt::kStopWordSize});
+  // The sign over a station the bus is not at: a bobbing arrow over the passengers' platform, off
+  // the track, so it never stands between the chase camera and the train.
   if (GameObject* sign = station.indicationSign.Get()) {
     GameObject* arrow = GameObject::Create("Arrow", &sign->transform());
-    arrow->transform().SetLocalPosition({0.0f, lt::kArrowHeight, 0.0f});
+    arrow->transform().SetLocalPosition({side * lt::kArrowSide, lt::kArrowHeight, 0.0f});
     arrow->AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = mesh::kArrowDown, .color = lt::kMarkerArrow});
     arrow->AddComponent<TweenAnimation>(std::vector<TweenClip>{TweenClip{.id = "Bob",
                                                                          .kind = TweenClipKind::LocalMove,
@@ -324,12 +333,20 @@ void DressPayZone(PayZone& zone, bool reversed) {
   Transform& t = zone.transform();
   const bool world = dynamic_cast<NewWorldUnlock*>(&zone) != nullptr;
   const float ahead = (reversed ? -1.0f : 1.0f) * (tuning::kStationLength * 0.5f - 1.0f);
+  const float turn = reversed ? 180.0f : 0.0f;
   AddVisual(t, "Pad",
             {.mesh = mesh::kBox,
              .color = world ? lt::kWorldPad : lt::kPayPad,
              .position = {0.0f, 0.03f, 0.0f},
              .scale = {lt::kTrackWidth + 0.6f, 0.04f, tuning::kStationLength - 1.0f},
              .material = "Unlit"});
+  // The part that stays shut while coins are owed and lifts away once they are paid: the bars
+  // across a world portal, the striped beam of a track gate.
+  GameObject* shut = GameObject::Create("GateShut", &t);
+  shut->transform().SetLocalPosition({0.0f, 0.0f, ahead});
+  shut->transform().SetLocalEulerAngles({0.0f, turn, 0.0f});
+  auto* opener = shut->AddComponent<GateOpener>();
+  opener->zone = &zone;
   if (world) {
     AddVisual(t, "Portal", {.mesh = mesh::kPortal, .position = {0.0f, 0.0f, ahead}});
     AddVisual(t, "PortalGlow",
@@ -338,21 +355,38 @@ void DressPayZone(PayZone& zone, bool reversed) {
                .position = {0.0f, 3.6f, ahead},
                .scale = {9.2f, 7.2f, 0.1f},
                .material = "Unlit"});
+    for (float x = -4.0f; x <= 4.01f; x += 1.0f)
+      AddVisual(shut->transform(), "Bar",
+                {.mesh = mesh::kBox, .color = lt::kGateBars, .position = {x, 3.0f, 0.0f}, .scale = {0.18f, 6.0f, 0.18f}});
+    opener->openBy = {0.0f, 6.4f, 0.0f};
   } else {
+    // The gate's striped beam rests on its frame, raised off the main track the bus may drive on
+    // unpaid, and rises higher once the piece it opens is paid for.
     AddVisual(t, "Gate", {.mesh = mesh::kPayGate, .position = {0.0f, 0.0f, ahead}});
+    AddVisual(shut->transform(), "Beam",
+              {.mesh = mesh::kHurdle, .position = {0.0f, lt::kGateBeamHeight, 0.0f}, .scale = {8.8f, 0.35f, 0.35f}});
+    opener->openBy = {0.0f, 2.0f, 0.0f};
   }
   if (GameObject* price = zone.CashCanvusdata.Get()) {
-    // High enough over the gate that the coins flying in pass under it.
-    price->transform().SetLocalPosition({0.0f, lt::kPriceHeight, ahead});
+    // Beside the track and high over the gate, clear of the train below it and of the frame.
+    price->transform().SetLocalPosition({lt::kPriceSide * (reversed ? 1.0f : -1.0f), lt::kPriceHeight, ahead});
     if (TextLabel* label = zone.requiredCashtext.Get()) {
-      label->SetColor(lt::kPriceText);
+      // The zone's own text ends in "$"; the board shows the number beside a coin instead.
+      label->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
       label->SetSize(lt::kPriceTextSize);
       label->faceCamera = true;
+      GameObject* digits = GameObject::Create("PriceDigits", &price->transform());
+      digits->transform().SetLocalPosition({lt::kPriceDigitsAt, 0.0f, 0.0f});
+      auto* shown = digits->AddComponent<TextLabel>(
+          TextLabelSettings{.color = lt::kPriceText, .size = lt::kPriceTextSize});
+      auto* mirror = price->AddComponent<PriceMirror>();
+      mirror->source = label;
+      mirror->shown = shown;
     }
     AddVisual(price->transform(), "Plate",
               {.mesh = mesh::kPlate, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}});
     AddVisual(price->transform(), "PlateCoin",
-              {.mesh = mesh::kCoin, .position = {0.0f, lt::kPricePlateSize.y * 0.5f + 0.5f, 0.1f}});
+              {.mesh = mesh::kCoin, .position = {lt::kPriceCoinAt, 0.0f, -0.05f}, .scale = Vec3{2.4f}});
   }
 }
 
@@ -473,10 +507,10 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   }
   std::vector<BusStop*> stops;
   root.GetComponentsInChildren<BusStop>(stops, true);
-  for (BusStop* s : stops) DressStation(*s, false);
+  for (BusStop* s : stops) DressStation(*s, false, desc.reversed);
   std::vector<BusDrop*> drops;
   root.GetComponentsInChildren<BusDrop>(drops, true);
-  for (BusDrop* d : drops) DressStation(*d, true);
+  for (BusDrop* d : drops) DressStation(*d, true, desc.reversed);
   std::vector<PayZone*> pays;
   root.GetComponentsInChildren<PayZone>(pays, true);
   for (PayZone* p : pays) DressPayZone(*p, desc.reversed);

@@ -7,8 +7,10 @@
 #include "content/look/theme_look.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/scenes/run_reporter.hpp"
+#include "content/scenes/home_level_label.hpp"
 #include "content/scenes/home_view.hpp"
 #include "content/scenes/scene_parts.hpp"
+#include "content/upgrades.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
@@ -241,26 +243,18 @@ void BuildGameScene(const LevelLibrary& library) {
     up->CurrentCapicty = tu::kStartCapacity;
     up->CurrentBus = tu::kStartBus;
     up->income = tu::kStartIncome;
-    up->SpeedPrice = tu::kSpeedPrice;
-    up->CapacityPrice = tu::kCapacityPrice;
     up->BusPrice = tu::kBusPrice;
-    up->incomePrice = tu::kIncomePrice;
-    up->SpeedupGradeFactore = tu::kSpeedPriceStep;
-    up->CapacityupGradeFactore = tu::kCapacityPriceStep;
     up->BusupGradeFactore = tu::kBusPriceStep;
-    up->incomeupGradeFactore = tu::kIncomePriceStep;
-    up->speedPrice = screens.speedPrice;
-    up->capacityPrice = screens.capacityPrice;
-    up->busPrice = screens.incomePrice;
-    up->SpeedText = screens.speedLevel;
-    up->CapacityText = screens.capacityLevel;
-    up->IncomeText = screens.incomeLevel;  // the third card sells income; no card counts buses
-    up->speedPanel = screens.speedSlot;
-    up->capacityPanel = screens.capacitySlot;
-    up->busPanel = screens.incomeSlot;
-    screens.speedButton->onClick.Add(up, &UpgradeManager::UpdateSpeed);
-    screens.capacityButton->onClick.Add(up, &UpgradeManager::UpdateCapacity);
-    screens.incomeButton->onClick.Add(up, &UpgradeManager::UpdateIncome);
+    for (std::size_t i = 0; i < kUpgrades.size(); ++i) {
+      const UpgradeRow& row = kUpgrades[i];
+      const Screens::UpgradeCard& card = screens.upgrades[i];
+      up->*row.price = row.seedPrice;
+      up->*row.step = row.priceStep;
+      up->*row.priceLabel = card.price;
+      up->*row.levelLabel = card.level;
+      up->*row.slot = card.slot;
+      card.button->onClick.Add(up, row.buy);
+    }
   }
 
   // The vehicle, its train and its riders.
@@ -300,6 +294,10 @@ void BuildGameScene(const LevelLibrary& library) {
   levels->endPoint = &endMarker->transform();
   levels->startCam = startCam;
   levels->EndCam = endCam;
+  auto* levelLine = Make("HomeLevelLabel")->AddComponent<HomeLevelLabel>();
+  levelLine->label = screens.homeLevel;
+  levelLine->levels = levels;
+  for (int i = 0; i < library.count(); ++i) levelLine->names.push_back(library.at(i).name);
   auto* homeView = Make("HomeView")->AddComponent<HomeView>();
   homeView->camera = startCam;
   homeView->lift = look_tuning::kHomeCameraLift;

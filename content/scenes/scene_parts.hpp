@@ -39,6 +39,7 @@ struct Screens {
   engine::Button* nextButton = nullptr;
   engine::Button* retryButton = nullptr;
   engine::Text* levelLabel = nullptr;
+  engine::Text* homeLevel = nullptr;  // the home screen's level number and name
   engine::Text *homeCoins = nullptr, *hudCoins = nullptr, *completeCoins = nullptr;
   engine::RectTransform* hudCoinIcon = nullptr;
   engine::TweenAnimation* hudCoinPop = nullptr;
@@ -48,10 +49,14 @@ struct Screens {
   engine::TweenAnimation* busBoard = nullptr;
   // The upgrade panel.
   engine::RectTransform* upgradeRoot = nullptr;
-  engine::Button *speedButton = nullptr, *capacityButton = nullptr, *incomeButton = nullptr;
-  engine::Text *speedPrice = nullptr, *capacityPrice = nullptr, *incomePrice = nullptr;
-  engine::Text *speedLevel = nullptr, *capacityLevel = nullptr, *incomeLevel = nullptr;
-  engine::TweenAnimation *speedSlot = nullptr, *capacitySlot = nullptr, *incomeSlot = nullptr;
+  // One card per row of kUpgrades, in its order.
+  struct UpgradeCard {
+    engine::Button* button = nullptr;
+    engine::Text* price = nullptr;
+    engine::Text* level = nullptr;
+    engine::TweenAnimation* slot = nullptr;
+  };
+  std::array<UpgradeCard, 3> upgrades{};
 };
 
 // The four screens and the UI manager, under the canvas.

@@ -118,6 +118,12 @@ inline constexpr Color kSignIcon = Rgb(255, 255, 255);
 inline constexpr Color kMarkerArrow = Rgb(255, 230, 60);
 inline constexpr float kSignSide = 6.5f;     // beside the track, on the passengers' side
 inline constexpr float kArrowHeight = 7.0f;  // the floating arrow over a waiting station
+inline constexpr float kArrowSide = 5.2f;    // over the platform, beside the track
+inline constexpr const char* kStopWord = "STOP HERE";
+inline constexpr const char* kDropWord = "DROP HERE";
+inline constexpr Color kStopWordColour = Rgb(255, 255, 255);
+inline constexpr float kStopWordSize = 1.1f;
+inline constexpr float kStopWordAlong = 0.55f;  // of the pad's half length, ahead of its middle
 inline constexpr Color kBench = Rgb(150, 100, 60);
 
 // ---- Zones ----
@@ -156,7 +162,12 @@ inline constexpr Color kWorldPad = Rgb(190, 90, 255, 150);
 inline constexpr Color kPricePlate = Rgb(35, 30, 60);
 inline constexpr Color kPriceText = Rgb(255, 220, 40);
 inline constexpr float kPriceTextSize = 1.6f;
-inline constexpr float kPriceHeight = 6.6f;  // above the pay zone's gate
+inline constexpr float kPriceHeight = 9.0f;  // above the pay zone's gate and its frame
+inline constexpr float kPriceSide = 3.0f;    // to the left of the track, off the train's line
+inline constexpr float kPriceDigitsAt = 0.55f;  // the number, right of the coin on the plate
+inline constexpr float kPriceCoinAt = -1.5f;
+inline constexpr Color kGateBars = Rgb(90, 40, 150);
+inline constexpr float kGateBeamHeight = 3.9f;  // under the track gate's top bar, over the bus
 inline constexpr Vec3 kPricePlateSize{5.0f, 2.2f, 0.2f};
 inline constexpr Color kCoinGold = Rgb(255, 200, 20);
 inline constexpr Color kGate = Rgb(255, 205, 0);
@@ -180,7 +191,7 @@ struct ThemeLook {
   Color skyTop, skyHorizon, skyBottom;
   Color grass, crown, trunk, rock, hill;
 };
-inline constexpr std::array<ThemeLook, 4> kThemes{{
+inline constexpr std::array<ThemeLook, 5> kThemes{{
     {"Meadow", Rgb(165, 175, 195), Rgb(150, 155, 160), Rgb(105, 115, 100), Rgb(200, 232, 255), 120.0f, 560.0f,
      Rgb(70, 160, 255), Rgb(200, 235, 255), Rgb(150, 200, 120), Rgb(120, 205, 90), Rgb(60, 175, 80),
      Rgb(130, 85, 50), Rgb(170, 170, 180), Rgb(90, 170, 110)},
@@ -193,10 +204,15 @@ inline constexpr std::array<ThemeLook, 4> kThemes{{
     {"Dusk", Rgb(170, 145, 180), Rgb(150, 120, 140), Rgb(95, 80, 105), Rgb(252, 155, 145), 100.0f, 540.0f,
      Rgb(90, 60, 170), Rgb(255, 150, 140), Rgb(130, 90, 140), Rgb(150, 120, 200), Rgb(240, 110, 160),
      Rgb(90, 60, 80), Rgb(140, 110, 160), Rgb(170, 100, 170)},
+    // The finale: a deep blue night under a starlit violet sky, cool grass and teal hills, so the
+    // bright train and the red and green boards stand out more than anywhere.
+    {"Midnight", Rgb(120, 130, 190), Rgb(95, 105, 160), Rgb(60, 65, 105), Rgb(40, 50, 105), 90.0f, 520.0f,
+     Rgb(12, 16, 60), Rgb(70, 60, 150), Rgb(30, 40, 90), Rgb(55, 110, 120), Rgb(40, 150, 140),
+     Rgb(70, 55, 60), Rgb(110, 115, 150), Rgb(35, 70, 110)},
 }};
 inline constexpr float kGroundSize = 1600.0f;  // the ground plane's side
 inline constexpr int kHills = 18;              // on a ring around the world
-inline constexpr float kHillRing = 440.0f;     // beyond every level's track
+inline constexpr float kHillRing = 580.0f;     // beyond every level's track, its starts included
 inline constexpr int kSceneryPerLevel = 46;    // trees and rocks beside a level's track
 inline constexpr float kSceneryNear = 9.0f;    // nearest to the track's centre line
 inline constexpr float kSceneryFar = 45.0f;
@@ -256,16 +272,30 @@ inline constexpr float kCanvasWidth = 1080.0f;  // canvas units across, whatever
 
 // Home: the title up top, the big tap button and the upgrades along the bottom, the coin pill
 // top right.
-inline constexpr UiSpot kTapButtonAt{kBottomEdge, {0.0f, 710.0f}};
+// The train stands in the middle band at home (the home camera sees to that): the title, the
+// level and the cards above it, the hint and the tap button below it.
+inline constexpr UiSpot kTapButtonAt{kBottomEdge, {0.0f, 170.0f}};
 inline constexpr Vec2 kTapButtonSize{760.0f, 200.0f};
+// The music and effects switches: top left at home, low on the left in play (above the banner).
+inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr Vec2 kSoundToggleSize{230.0f, 84.0f};
+inline constexpr UiSpot kHomeMusicAt{kTopLeft, {150.0f, -90.0f}};
+inline constexpr UiSpot kHomeSoundAt{kTopLeft, {400.0f, -90.0f}};
+inline constexpr UiSpot kPlayMusicAt{kBottomLeft, {150.0f, 330.0f}};
+inline constexpr UiSpot kPlaySoundAt{kBottomLeft, {150.0f, 230.0f}};
+inline constexpr Color kSoundOn = Rgb(60, 150, 255);
+inline constexpr Color kSoundOff = Rgb(120, 120, 140, 200);
+inline constexpr int kToggleFont = 36;
 inline constexpr UiSpot kCoinPillAt{kTopRight, {-200.0f, -100.0f}};
 inline constexpr Vec2 kCoinPillSize{330.0f, 110.0f};
 inline constexpr float kCoinIconSize = 84.0f;
-inline constexpr UiSpot kUpgradeRowAt{kBottomEdge, {0.0f, 320.0f}};
-inline constexpr Vec2 kUpgradeSlotSize{300.0f, 300.0f};
+inline constexpr UiSpot kUpgradeRowAt{kTopEdge, {0.0f, -700.0f}};
+inline constexpr Vec2 kUpgradeSlotSize{300.0f, 260.0f};
 inline constexpr float kUpgradeSlotStep = 330.0f;
-inline constexpr UiSpot kHomeTitleAt{kTopEdge, {0.0f, -400.0f}};
-inline constexpr float kSubtitleBelowTitle = 130.0f;
+inline constexpr UiSpot kHomeTitleAt{kTopEdge, {0.0f, -250.0f}};
+inline constexpr UiSpot kHomeLevelAt{kTopEdge, {0.0f, -400.0f}};
+inline constexpr Vec2 kHomeLevelSize{760.0f, 90.0f};
+inline constexpr UiSpot kHomeHintAt{kBottomEdge, {0.0f, 335.0f}};
 // The splash: the title over a sky blue, the loading bar below (from the canvas centre).
 inline constexpr Color kSplashBackground = Rgb(70, 160, 255);
 inline constexpr Vec2 kSplashTitleAt{0.0f, 250.0f};

@@ -19,6 +19,7 @@
 #include "content/scenes/level_root.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
+#include "game/passengers/zone_rules.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/physics/collider.hpp"
@@ -129,16 +130,43 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
       if (z->zoneType == ZoneType::GroundHurdle) {
         EXPECT_EQ(RenderersUnder(z->gameObject(), "HurdleMesh").size(), 1u);
       } else {
-        EXPECT_EQ(RenderersUnder(z->gameObject(), "ZoneBoard").size(), 2u);
+        const std::vector<MeshRenderer*> boards = RenderersUnder(z->gameObject(), "ZoneBoard");
+        EXPECT_EQ(boards.size(), 2u);
+        // Each board says what to do and the limit, from the zone's own rule, on the road too.
+        const zone_rules::Rule rule = zone_rules::RuleOf(z->zoneType);
+        const std::string word = rule.punishesSlow ? "FAST" : "SLOW";
+        const std::string limit = (rule.punishesSlow ? "MIN " : "MAX ") + std::to_string(static_cast<int>(rule.limit));
+        for (MeshRenderer* board : boards) {
+          const Transform* w = board->transform().Find("BoardWord");
+          const Transform* l = board->transform().Find("BoardLimit");
+          ASSERT_TRUE(w && l);
+          EXPECT_EQ(w->gameObject().GetComponent<TextLabel>()->text(), word);
+          EXPECT_EQ(l->gameObject().GetComponent<TextLabel>()->text(), limit);
+          EXPECT_EQ(board->material(), "Unlit") << "the rule's colour must not change with the theme's light";
+        }
+        const Transform* road = z->transform().Find("RoadWordAt");
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(road->GetChild(0)->gameObject().GetComponent<TextLabel>()->text(), word);
       }
     }
-    // Pay zones: a price label that faces the camera in the price colour, on a plate.
+    driver.Step();  // the price boards copy their zone's number at the end of a frame
+    // Pay zones: the price on a plate that faces the camera, as a number in the price colour beside
+    // a coin (the zone's own "12$" text is not drawn), and a gate part that is shut while owed.
     for (PayZone* p : All<PayZone>(level)) {
       SCOPED_TRACE(p->name());
       ASSERT_TRUE(p->requiredCashtext && p->CashCanvusdata);
       EXPECT_TRUE(p->requiredCashtext->faceCamera);
-      EXPECT_EQ(p->requiredCashtext->color(), lt::kPriceText);
+      EXPECT_EQ(p->requiredCashtext->color().a, 0.0f);
       EXPECT_EQ(RenderersUnder(*p->CashCanvusdata, "Plate").size(), 1u);
+      EXPECT_EQ(RenderersUnder(*p->CashCanvusdata, "PlateCoin").size(), 1u);
+      Transform* digits = p->CashCanvusdata->transform().Find("PriceDigits");
+      ASSERT_NE(digits, nullptr);
+      const auto* shown = digits->gameObject().GetComponent<TextLabel>();
+      EXPECT_EQ(shown->color(), lt::kPriceText);
+      const std::string owed = p->requiredCashtext->text();
+      ASSERT_FALSE(owed.empty());
+      EXPECT_EQ(shown->text() + "$", owed);
+      EXPECT_NE(p->transform().Find("GateShut"), nullptr);
     }
     // The end's flags.
     for (PessengerSponer* s : All<PessengerSponer>(level))
