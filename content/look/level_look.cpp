@@ -386,7 +386,7 @@ void DressPayZone(PayZone& zone, bool reversed) {
     AddVisual(price->transform(), "Plate",
               {.mesh = mesh::kPlate, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}});
     AddVisual(price->transform(), "PlateCoin",
-              {.mesh = mesh::kCoin, .position = {lt::kPriceCoinAt, 0.0f, -0.05f}, .scale = Vec3{2.4f}});
+              {.mesh = mesh::kCoin, .position = {lt::kPriceCoinAt, 0.0f, -0.05f}, .scale = Vec3{2.0f}});
   }
 }
 

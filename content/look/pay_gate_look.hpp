@@ -1,6 +1,7 @@
 // The live parts of a pay zone's look: the price shown with the coin icon beside it (the zone
 // writes "12$"; the board shows "12"), and a gate part that stays shut while coins are owed and
-// lifts away once the zone is paid off, this run or an earlier one.
+// lifts away once the zone is paid off, this run or an earlier one (or, quickly, to let a bus that
+// drives on unpaid through, so nothing is ever seen driving through it).
 #pragma once
 
 #include <string>
@@ -8,7 +9,10 @@
 #include "engine/core/engine.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/tween/tweens.hpp"
+#include "game/convoy/bus_base.hpp"
 #include "game/economy/pay_zone.hpp"
+#include "game/flow/reference_manager.hpp"
+#include "game/passengers/vehicle_speed.hpp"
 
 namespace content::look {
 
@@ -35,14 +39,31 @@ class GateOpener : public engine::Component {
   engine::Vec3 openBy{0.0f};  // local move once paid
   float seconds = 0.6f;
 
+  float makeWayWithin = 16.0f;  // a bus driving on unpaid this close: the gate lets it through
+  float makeWaySeconds = 0.2f;
+
   void Update() override {
+    if (open_) return;
     const bool paid = zone && (zone->canUnlock || !zone->CashCanvusdata || !zone->CashCanvusdata->activeSelf());
     // Paid off in an earlier run: open from the first frame, with no lift to watch.
-    if (!open_ && paid) Open(firstFrame_ ? 0.0f : seconds);
+    if (paid) {
+      Open(firstFrame_ ? 0.0f : seconds);
+    } else if (DrivingThrough()) {
+      // Never driven through shut: a bus going on with coins owed finds the way clear.
+      Open(makeWaySeconds);
+    }
     firstFrame_ = false;
   }
 
  private:
+  bool DrivingThrough() const {
+    const ReferenceManager* refs = ReferenceManager::instance.Get();
+    if (!refs || !refs->mainBus || holdline::VehicleSpeed() < kDrivingOn) return false;
+    const engine::Vec3 bus = refs->mainBus->transform().position();
+    return glm::distance(bus, transform().position()) < makeWayWithin;
+  }
+  static constexpr float kDrivingOn = 4.0f;  // faster than a bus coasting in to pay
+
   void Open(float duration) {
     open_ = true;
     const engine::Vec3 to = transform().localPosition() + openBy;

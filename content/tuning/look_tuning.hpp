@@ -164,8 +164,8 @@ inline constexpr Color kPriceText = Rgb(255, 220, 40);
 inline constexpr float kPriceTextSize = 1.6f;
 inline constexpr float kPriceHeight = 9.0f;  // above the pay zone's gate and its frame
 inline constexpr float kPriceSide = 3.0f;    // to the left of the track, off the train's line
-inline constexpr float kPriceDigitsAt = 0.55f;  // the number, right of the coin on the plate
-inline constexpr float kPriceCoinAt = -1.5f;
+inline constexpr float kPriceDigitsAt = 0.8f;   // the number, right of the coin on the plate
+inline constexpr float kPriceCoinAt = -1.6f;
 inline constexpr Color kGateBars = Rgb(90, 40, 150);
 inline constexpr float kGateBeamHeight = 3.9f;  // under the track gate's top bar, over the bus
 inline constexpr Vec3 kPricePlateSize{5.0f, 2.2f, 0.2f};
