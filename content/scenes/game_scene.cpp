@@ -1,5 +1,6 @@
 #include "content/scenes/game_scene.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@
 #include "game/convoy/bus_follower_manager.hpp"
 #include "game/convoy/speedometer.hpp"
 #include "game/economy/coins_manager.hpp"
+#include "game/economy/extended_prefs.hpp"
 #include "game/economy/upgrade_manager.hpp"
 #include "game/flow/event_manager.hpp"
 #include "game/flow/game_controller.hpp"
@@ -322,6 +324,13 @@ void BuildGameScene(const LevelLibrary& library) {
   vehicle.seats->onSeated.Add([bus](Transform*) { bus->AddPessenger(); });
   vehicle.seats->onSeatFreed.Add(bus, &Bus::DropPessenger);
   EventManager::onCossterDataUpdate.Add(bus, &Bus::UpdateBusCapicity);
+  // The needle sweeps from standstill to the top speed, on a dial that grows with the upgrades.
+  const Ref<Speedometer> gauge = screens.gauge;
+  const auto fitDial = [gauge](float topSpeed) {
+    if (gauge) gauge->maxSpeed = std::max(tu::kSpeedometerMax, topSpeed);
+  };
+  fitDial(Dovrane::ExtendedPrefs::CurrentSpeed());
+  EventManager::onSpeedUpgarde.Add(fitDial);
   Make("RunReporter")->AddComponent<RunReporter>();
 }
 
