@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "content/scenes/gauge_band.hpp"
 #include "content/scenes/scene_parts.hpp"
 #include "content/upgrades.hpp"
 #include "content/scenes/sound_toggle.hpp"
@@ -14,6 +15,7 @@
 #include "game/convoy/speedometer.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/flow/scene_load.hpp"
+#include "game/passengers/zone_rules.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace content {
@@ -324,6 +326,29 @@ Screens BuildScreens(Transform& canvas) {
   speedometer->maxSpeed = tuning::kSpeedometerMax;
   speedometer->minSpeedArrowAngle = tuning::kNeedleAtZero;
   speedometer->maxSpeedArrowAngle = tuning::kNeedleAtMax;
+  // The safe band under the needle: from the straights' least speed to the bends' greatest.
+  {
+    auto* band = meter->AddComponent<GaugeBand>();
+    band->gauge = speedometer;
+    band->low = zone_rules::kSlowest;
+    band->high = zone_rules::kFastest;
+    band->radius = lt::kGaugeSize * lt::kGaugeBandRadius;
+    band->labelRadius = lt::kGaugeSize * lt::kGaugeBandLabelRadius;
+    for (int i = 0; i < lt::kGaugeBandMarks; ++i)
+      band->marks.emplace_back(Shape("BandMark" + std::to_string(i), meter->transform(), {0.0f, 0.0f},
+                                     lt::kGaugeBandMark, "rounded", lt::kGaugeBand)
+                                   ->gameObject()
+                                   .GetComponent<RectTransform>());
+    const LabelStyle small{.fontSize = lt::kGaugeBandFont, .color = lt::kGaugeBand, .size = {70.0f, 40.0f}};
+    band->lowLabel = Label("BandLow", meter->transform(), {0.0f, 0.0f},
+                           std::to_string(static_cast<int>(zone_rules::kSlowest)), small)
+                         ->gameObject()
+                         .GetComponent<RectTransform>();
+    band->highLabel = Label("BandHigh", meter->transform(), {0.0f, 0.0f},
+                            std::to_string(static_cast<int>(zone_rules::kFastest)), small)
+                          ->gameObject()
+                          .GetComponent<RectTransform>();
+  }
   // The needle turns about its foot at the gauge's centre.
   Image* needle = Shape("Needle", meter->transform(), {0.0f, 0.0f}, lt::kNeedleSize, "rounded", lt::kNeedle,
                         {0.5f, 0.0f});

@@ -310,6 +310,13 @@ inline constexpr Vec2 kCounterPillSize{300.0f, 100.0f};
 inline constexpr UiSpot kSpeedometerAt{kBottomRight, {-180.0f, 200.0f}};
 inline constexpr float kGaugeSize = 260.0f;
 inline constexpr Vec2 kNeedleSize{14.0f, 110.0f};
+// The gauge's safe band: green marks round the dial's rim, the two limits just inside it.
+inline constexpr Color kGaugeBand = Rgb(70, 230, 110);
+inline constexpr int kGaugeBandMarks = 9;
+inline constexpr Vec2 kGaugeBandMark{16.0f, 26.0f};
+inline constexpr float kGaugeBandRadius = 0.44f;       // of the gauge's size
+inline constexpr float kGaugeBandLabelRadius = 0.28f;
+inline constexpr int kGaugeBandFont = 30;
 // Complete and fail screens: the banner up top with the coins just under it, above the finish
 // and the bus; the button low in the middle.
 inline constexpr UiSpot kResultTitleAt{kTopEdge, {0.0f, -360.0f}};
