@@ -448,6 +448,33 @@ TEST_F(PopupLookTest, APopupPopsInAndDriftsUpFromWhereItWasPlaced) {
   EXPECT_LT(popup->transform().localPosition().y, 20.0f);
 }
 
+// A newer reaction near one still showing takes its place; one far off shows beside it.
+TEST_F(PopupLookTest, ANewerPopupCloseByReplacesTheOlderOne) {
+  GameObject* parent = Make("Popups");
+  auto make = [&](Vec3 at) {
+    GameObject* popup = Make("Popup", &parent->transform());
+    auto* show = popup->AddComponent<look::PopupShow>();
+    show->seconds = 0.8f;
+    popup->transform().SetLocalPosition(at);
+    return popup;
+  };
+  GameObject* sad = make({0.0f, 0.0f, 0.0f});
+  GameObject* far = make({600.0f, 0.0f, 0.0f});
+  driver.StepSeconds(0.25f);
+  GameObject* cheer = make({40.0f, 60.0f, 0.0f});
+  driver.StepSeconds(0.2f);
+  EXPECT_EQ(sad->transform().localScale().x, 0.0f) << "the older face close by is gone";
+  EXPECT_TRUE(sad->GetComponent<look::PopupShow>()->replaced());
+  EXPECT_GT(cheer->transform().localScale().x, 0.8f);
+  EXPECT_GT(far->transform().localScale().x, 0.8f) << "one far off is left alone";
+  // A popup shown again is a fresh one.
+  sad->SetActive(false);
+  sad->SetActive(true);
+  driver.Step();
+  EXPECT_FALSE(sad->GetComponent<look::PopupShow>()->replaced());
+  EXPECT_GT(sad->transform().localScale().x, 0.0f);
+}
+
 class MeshLookTest : public holdline::testing::EngineTest {};
 
 TEST_F(MeshLookTest, RegisteringTheMeshesAgainBuildsNothing) {
