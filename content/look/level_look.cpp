@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/look/mesh_ids.hpp"
-#include "content/look/pay_gate_look.hpp"
 #include "content/look/meshes.hpp"
+#include "content/look/pay_gate_look.hpp"
 #include "content/look/visual.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
@@ -23,6 +23,7 @@
 #include "game/economy/pay_zone.hpp"
 #include "game/passengers/bus_drop.hpp"
 #include "game/passengers/bus_stop.hpp"
+#include "game/passengers/hurdle.hpp"
 #include "game/passengers/pessenger_sponer.hpp"
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
@@ -244,19 +245,25 @@ const SplineComputer* TrackUnder(const Component& thing, const SplineComputer* l
   return levelTrack;
 }
 
-void DressHurdleBar(ZoneHandler& zone) {
-  Transform* bar = zone.transform().Find("Bar");
-  if (!bar) return;
-  auto* box = bar->gameObject().GetComponent<BoxCollider>();
-  const Vec3 size = box ? box->size : Vec3{3.0f, 0.6f, 0.6f};
-  AddVisual(*bar, "HurdleMesh",
-            {.mesh = mesh::kHurdle, .position = {0.0f, size.y * 0.5f, 0.0f}, .scale = size});
-  for (float side : {-1.0f, 1.0f})
-    AddVisual(*bar, "HurdlePost",
-              {.mesh = mesh::kBox,
-               .color = lt::kHurdleB,
-               .position = {side * (size.x * 0.5f + 0.15f), size.y * 0.6f, 0.0f},
-               .scale = {0.25f, size.y * 1.2f, 0.25f}});
+// A hurdle: its post beside the track and, on the arm hinged at the post, the striped beam.
+void DressHurdle(Hurdle& hurdle) {
+  Transform* arm = hurdle.transform().Find("HurdleArm");
+  if (!arm) return;
+  Transform* beam = arm->Find("HurdleBeam");
+  auto* box = beam ? beam->gameObject().GetComponent<BoxCollider>() : nullptr;
+  if (!box) return;
+  const Vec3 size = box->size;
+  AddVisual(*beam, "HurdleMesh",
+            {.mesh = mesh::kHurdle, .euler = {0.0f, 90.0f, 0.0f}, .scale = {size.z, lt::kHurdleBeam.y, lt::kHurdleBeam.x}});
+  const float top = beam->localPosition().y + lt::kHurdleBeam.y;
+  AddVisual(hurdle.transform(), "HurdlePost",
+            {.mesh = mesh::kBox,
+             .color = lt::kHurdleB,
+             .position = {arm->localPosition().x, top * 0.5f, 0.0f},
+             .scale = {0.3f, top, 0.3f}});
+  AddVisual(hurdle.transform(), "HurdleCap",
+            {.mesh = mesh::kCylinder, .color = lt::kHurdleA, .position = {arm->localPosition().x, top, 0.0f},
+             .scale = {0.5f, 0.2f, 0.5f}});
 }
 
 // ---- Stations ----
@@ -501,10 +508,13 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   std::vector<ZoneHandler*> zones;
   root.GetComponentsInChildren<ZoneHandler>(zones, true);
   for (ZoneHandler* z : zones) {
+    if (z->groundHurdle) continue;  // a hurdle's beam, dressed with its hurdle
     if (const SplineComputer* track = TrackUnder(*z, main))
       DressZone(*z, *track, desc.reversed, root.name(), *library);
-    if (z->zoneType == ZoneType::GroundHurdle) DressHurdleBar(*z);
   }
+  std::vector<Hurdle*> hurdles;
+  root.GetComponentsInChildren<Hurdle>(hurdles, true);
+  for (Hurdle* h : hurdles) DressHurdle(*h);
   std::vector<BusStop*> stops;
   root.GetComponentsInChildren<BusStop>(stops, true);
   for (BusStop* s : stops) DressStation(*s, false, desc.reversed);

@@ -155,6 +155,7 @@ inline constexpr float kZoneStripWidth = 3.8f;
 inline constexpr float kBoardSide = 4.6f;  // boards stand this far either side of the track
 inline constexpr Color kHurdleA = Rgb(240, 50, 50);
 inline constexpr Color kHurdleB = Rgb(255, 255, 255);
+inline constexpr Vec2 kHurdleBeam{0.35f, 0.45f};  // the beam's thickness and height
 
 // ---- Pay zones ----
 inline constexpr Color kPayPad = Rgb(255, 205, 0, 150);

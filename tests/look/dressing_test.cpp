@@ -19,6 +19,7 @@
 #include "content/scenes/level_root.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
+#include "game/passengers/hurdle.hpp"
 #include "game/passengers/zone_rules.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
@@ -121,15 +122,20 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
       EXPECT_EQ(RenderersUnder(s->gameObject(), "StationSign").size(), 1u);
     }
     // Zones: strips along their length and, for the speed zones, a board either side.
+    // Hurdles: a post beside the track and the striped beam on the arm that sweeps.
+    for (Hurdle* h : All<Hurdle>(level)) {
+      SCOPED_TRACE(h->name());
+      EXPECT_EQ(RenderersUnder(h->gameObject(), "HurdlePost").size(), 1u);
+      EXPECT_EQ(RenderersUnder(h->gameObject(), "HurdleMesh").size(), 1u);
+    }
     for (ZoneHandler* z : All<ZoneHandler>(level)) {
       SCOPED_TRACE(z->name());
+      if (z->groundHurdle) continue;  // a hurdle's beam
       const std::vector<MeshRenderer*> strip = RenderersUnder(z->gameObject(), "ZoneStrip");
       ASSERT_EQ(strip.size(), 1u);
       const MeshData* marking = meshes.Find(strip.front()->mesh());
       ASSERT_TRUE(marking && !marking->empty());
-      if (z->zoneType == ZoneType::GroundHurdle) {
-        EXPECT_EQ(RenderersUnder(z->gameObject(), "HurdleMesh").size(), 1u);
-      } else {
+      {
         const std::vector<MeshRenderer*> boards = RenderersUnder(z->gameObject(), "ZoneBoard");
         EXPECT_EQ(boards.size(), 2u);
         // Each board says what to do and the limit, from the zone's own rule, on the road too.
@@ -187,6 +193,7 @@ TEST_F(GameSceneLookTest, ZonesAreMarkedAlongTheTrackTheyLieOn) {
     SCOPED_TRACE(root->name());
     for (ZoneHandler* z : All<ZoneHandler>(root->gameObject())) {
       SCOPED_TRACE(z->name());
+      if (z->groundHurdle) continue;  // a hurdle's beam, on its arm
       if (z->transform().parent() != &root->transform()) ++onOtherTracks;
       const auto* box = z->GetComponent<BoxCollider>();
       ASSERT_TRUE(box);
