@@ -6,6 +6,7 @@
 #include "content/autopilot/ad_closer.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/tuning.hpp"
+#include "content/upgrades.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "engine/ui/button.hpp"
@@ -56,15 +57,14 @@ engine::Button* AffordableUpgrade(engine::GameObject& home) {
   std::vector<engine::Button*> buttons;
   home.GetComponentsInChildren<engine::Button>(buttons);
   const int coins = engine::Prefs::GetInt(keys::Coins, 0);
-  const std::pair<const char*, std::string_view> slots[] = {
-      {"Speed", keys::SpeedPrice}, {"Capacity", keys::CapacityPrice}, {"Income", keys::IncomePrice}};
   engine::Button* best = nullptr;
   int bestPrice = coins + 1;
   for (auto* b : buttons)
-    for (auto [name, key] : slots)
-      if (b->gameObject().name() == name) {
-        const int price = engine::Prefs::GetInt(key, 0);
-        if (std::string_view(name) == "Speed" && TopSpeed() >= Autopilot::kTopSpeedWanted) continue;
+    for (const UpgradeRow& row : kUpgrades)
+      if (b->gameObject().name() == row.button) {
+        const int price = engine::Prefs::GetInt(row.priceKey, 0);
+        // Enough top speed for every zone: the rest goes on seats and income.
+        if (row.levelKey == keys::CurrentSpeed && TopSpeed() >= Autopilot::kTopSpeedWanted) continue;
         if (price > 0 && price < bestPrice) best = b, bestPrice = price;
       }
   return best;

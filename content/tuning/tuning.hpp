@@ -39,6 +39,13 @@ inline constexpr float kPassengerWalkSpeed = 9.0f;
 inline constexpr float kCameraTriggerSize = 10.0f;
 inline constexpr float kEndTriggerLength = 6.0f;
 inline constexpr float kLandingSide = 4.0f;  // the end's landing spots from the track's middle
+// A hurdle's arm: hinged on a post beside the track, it lies back along the track and, run into
+// too fast, turns across it behind the bus at rider height.
+inline constexpr float kHurdlePostSide = 2.8f;
+inline constexpr float kHurdleArmLength = 5.4f;
+inline constexpr float kHurdleBeamHeight = 1.7f;  // over the coaster tubs, through the riders
+inline constexpr float kHurdleSweepDegrees = 170.0f;
+inline constexpr float kHurdleSweepSeconds = 0.35f;
 
 // A pay zone's price swells and settles back each time a coin lands.
 inline constexpr float kPricePopScale = 1.2f;
