@@ -6,8 +6,10 @@
 #include "content/look/level_look.hpp"
 #include "content/look/theme_look.hpp"
 #include "content/scenes/level_root.hpp"
+#include "content/scenes/loss_explainer.hpp"
 #include "content/scenes/run_reporter.hpp"
 #include "content/scenes/scene_parts.hpp"
+#include "content/scenes/tutorial_prompts.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
@@ -192,6 +194,7 @@ void BuildGameScene(const LevelLibrary& library) {
   auto* canvasRect = canvasObject->AddComponent<RectTransform>();
   Transform& canvas = canvasObject->transform();
   const Screens screens = BuildScreens(canvas);
+  BuildTutorialPrompts(*screens.gameplay);
 
   GameObject* popupContainer = Make("Popups", &canvas);
   popupContainer->AddComponent<RectTransform>();
@@ -265,6 +268,7 @@ void BuildGameScene(const LevelLibrary& library) {
 
   // The vehicle, its train and its riders.
   const Vehicle vehicle = BuildVehicle(refs, screens);
+  BuildLossExplainer(vehicle.bus->transform(), *screens.fail);
 
   // The rig's virtual cameras follow the bus.
   VirtualCamera* startCam = nullptr;
@@ -304,6 +308,7 @@ void BuildGameScene(const LevelLibrary& library) {
     const LevelLayout& layout = library.at(i);
     LevelInfo row;
     row.levelData = BuildLevel(layout, i, vehicle);
+    if (i == 0) BuildTutorialArrow(row.levelData->transform(), layout);
     // Dressed when switched on. The level manager runs the tracks of the ninth level on backwards.
     row.levelData->gameObject().AddComponent<look::LevelDresser>()->desc = {
         .theme = layout.theme, .reversed = i >= kFirstReversedLevel, .seed = i + 1};

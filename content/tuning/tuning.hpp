@@ -8,7 +8,7 @@
 namespace content::tuning {
 
 // The vehicle. The top speed below is only the first-run seed; the store holds the live one.
-inline constexpr float kStartTopSpeed = 20.0f;
+inline constexpr float kStartTopSpeed = 31.0f;
 inline constexpr float kSpeedUpFactor = 1.6f;
 inline constexpr float kSlowDownFactor = 2.5f;
 inline constexpr engine::Vec3 kBusSize{2.4f, 2.6f, 6.0f};
@@ -21,11 +21,11 @@ inline constexpr int kSeats = 24;  // enough for every capacity upgrade a long s
 inline constexpr int kStartCapacity = 3;
 inline constexpr int kStartBus = 1;
 inline constexpr int kStartIncome = 1;
-inline constexpr int kSpeedPrice = 12;
+inline constexpr int kSpeedPrice = 20;
 inline constexpr int kCapacityPrice = 10;
 inline constexpr int kBusPrice = 50;
 inline constexpr int kIncomePrice = 15;
-inline constexpr int kSpeedPriceStep = 8;
+inline constexpr int kSpeedPriceStep = 14;
 inline constexpr int kCapacityPriceStep = 8;
 inline constexpr int kBusPriceStep = 25;
 inline constexpr int kIncomePriceStep = 10;
