@@ -25,6 +25,12 @@ void Input::FeedPointerMove(Vec2 position) { position_ = position; }
 
 void Input::FeedKey(Key k, bool pressed) { keys_[Index(k)].Feed(pressed); }
 
+void Input::LosePointer() {
+  if (pointer_.raw) pointer_.Feed(false);
+  for (auto& k : keys_)
+    if (k.raw) k.Feed(false);
+}
+
 void Input::Sample() {
   pointer_.Sample();
   for (auto& k : keys_) k.Sample();

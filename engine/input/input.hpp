@@ -52,6 +52,9 @@ class Input {
   void FeedPointer(bool pressed, Vec2 position);
   void FeedPointerMove(Vec2 position);
   void FeedKey(Key k, bool pressed);
+  // The front end lost the pointer and keys (focus gone, page hidden): whatever was held reads
+  // as released, since no release event will come.
+  void LosePointer();
   void SetScreenSize(Vec2 size) { screen_ = size; }
 
   // Turns the events since the last call into this frame's readings.

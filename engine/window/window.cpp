@@ -78,6 +78,11 @@ void OnCursorMove(GLFWwindow* window, double x, double y) {
   InputOf(window).FeedPointerMove(PointerPosition(window, x, y));
 }
 
+// Away from the window no release reaches it: a button held as it lost focus lets go now.
+void OnFocus(GLFWwindow* window, int focused) {
+  if (!focused) InputOf(window).LosePointer();
+}
+
 void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
   if (action == GLFW_REPEAT) return;
   Key k;
@@ -114,6 +119,7 @@ int RunOnScreen(Engine& engine, GLFWwindow* window, GlRenderer& renderer, const 
   glfwSetMouseButtonCallback(window, OnMouseButton);
   glfwSetCursorPosCallback(window, OnCursorMove);
   glfwSetKeyCallback(window, OnKey);
+  glfwSetWindowFocusCallback(window, OnFocus);
   glfwSwapInterval(options.vsync ? 1 : 0);
 
   int width = 0, height = 0;

@@ -1,6 +1,17 @@
 #include "game/flow/game_controller.hpp"
 
+#include <string>
+
+#include "engine/core/log.hpp"
+
 void GameController::ChangeGameState(GameState state) {
+  const bool ending = state == GameState::Complete || state == GameState::Fail;
+  if (ending && runEnded_) {
+    engine::log::Info("GameController: the run is already over; state " + std::to_string(static_cast<int>(state)) +
+                      " ignored");
+    return;
+  }
+  runEnded_ = runEnded_ || ending;
   gameState = state;
   switch (state) {
     case GameState::Home: onHome.Raise(); break;

@@ -19,10 +19,15 @@ class GameController : public engine::Component {
   inline static engine::Event<> onLevelFail;
 
   // Stores the state and raises its event; a value outside 0..3 is stored and raises nothing.
-  // The same state requested twice is raised twice.
+  // The same state requested twice is raised twice, except that a run ends once: after Complete
+  // or Fail, a later Complete or Fail of the same scene is ignored (with a log line), so a level
+  // is never reported, paid for or advanced twice.
   void ChangeGameState(GameState state);
 
   void OnCreate() override;
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  bool runEnded_ = false;
 };

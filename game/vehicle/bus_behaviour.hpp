@@ -2,7 +2,8 @@
 // closes on the top speed by a share of the gap each fixed step (time x speedUpFactor); released,
 // it closes on 0 the same way (time x slowDownFactor). The top speed is the stored "CurrentSpeed"
 // and follows every speed upgrade at once. Touches on the UI are ignored: while the pointer is
-// over it the drag reader is not polled and the speed is left as it is.
+// over it a press is not read and the speed is left as it is (a release is always read). Once the
+// level is complete or failed the bus brakes whatever the finger does.
 #pragma once
 
 #include <memory>
@@ -19,6 +20,7 @@ class BusBehaviour : public CharacterBehaviour {
   float slowDownFactor = 1.0f;           // braking rate
   float speedUpFactor = 1.0f;            // acceleration rate
   std::unique_ptr<DragInput> dragInput;  // made at Init()
+  bool runOver = false;                  // the level is complete or failed: brake for good
 
   ~BusBehaviour() override;
 
@@ -30,6 +32,7 @@ class BusBehaviour : public CharacterBehaviour {
   void DoFixedUpdate() override;
   // The speed-upgrade handler: the new top speed, written to the log.
   void UpdateSpeed(float currentSpeed);
+  void EndRun() { runOver = true; }
 };
 
 }  // namespace Kestrova::CharacterController3

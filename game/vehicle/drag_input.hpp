@@ -15,6 +15,8 @@ class DragInput : public PointerInput {
   float Horizontal() const { return horizontal_; }
   // True from the frame the pointer goes down until a polled release.
   bool Hold() const { return hold_; }
+  // Lets go as a polled release would, for an owner that saw the pointer lift without polling.
+  void Release() { OnUp(prevPosition_); }
   engine::Vec3 prevPosition() const { return prevPosition_; }
   float sensitivity() const { return sensitivity_; }
 

@@ -6,6 +6,8 @@
 #include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/services/services.hpp"
+#include "engine/ui/event_system.hpp"
 #include "game/economy/new_world_unlock.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "game/economy/unlock_track.hpp"
@@ -52,6 +54,38 @@ TEST_F(PayZones, AWorldPayZonePaidOffCompletesTheLevel) {
   EXPECT_EQ(engine::Prefs::GetInt(keys::LevelNumber), kWorldGate + 1);
   EXPECT_TRUE(Ui().competePanel->activeSelf());
   EXPECT_FALSE(zone->CashCanvusdata->activeSelf());
+}
+
+TEST_F(PayZones, AHoldKeptThroughAPaidWorldGateCompletesTheLevelOnce) {
+  // No interstitial: one would take the pointer from the game as the level completes.
+  StartProcess();
+  engine::Services::Get().Configure(engine::ServiceSettings{}.Validated());
+  LoadGameWith([] {
+    engine::Prefs::SetInt(keys::LevelNumber, kWorldGate);
+    engine::Prefs::SetInt(keys::Coins, 5);
+  });
+  ASSERT_NO_FATAL_FAILURE(Play());
+  ASSERT_TRUE(StopAt(kPayZoneAt));
+  ASSERT_TRUE(StepUntil([&] { return State() == GameState::Complete; }, 5.0f));
+  const double completedAt = Distance();
+
+  // The player holds on while the complete screen shows, where it takes no touch, long enough to
+  // reach the end of the track.
+  const engine::EventSystem* events = engine::EventSystem::Current();
+  ASSERT_NE(events, nullptr);
+  engine::Vec2 free{-1.0f, -1.0f};
+  for (float y = 900.0f; y > 100.0f && free.x < 0.0f; y -= 20.0f)
+    if (!events->PointerOverUI({270.0f, y})) free = {270.0f, y};
+  ASSERT_GE(free.x, 0.0f) << "the complete screen takes touches everywhere";
+  driver().PointerDown(free);
+  StepSeconds(20.0f);
+  EXPECT_LT(Distance(), completedAt + 1.0) << "a hold moved the bus after the level was complete";
+  EXPECT_EQ(State(), GameState::Complete);
+  EXPECT_EQ(engine::Prefs::GetInt(keys::LevelNumber), kWorldGate + 1) << "the level completed twice";
+  int finishes = 0;
+  for (const std::string& call : ProgressCalls())
+    if (call.find("Level_finish") != std::string::npos) ++finishes;
+  EXPECT_EQ(finishes, 1);
 }
 
 TEST_F(PayZones, ATrackPayZonePaidOverTwoVisitsUnlocksItsTrack) {

@@ -55,9 +55,25 @@ TEST_F(HubsTest, EveryRequestRaisesItsEventEvenWhenRepeated) {
   Request(GameState::Gameplay);
   Request(GameState::Gameplay);
   Request(GameState::Complete);
+  EXPECT_THAT(seen, ElementsAre("scene1:Home", "scene1:Gameplay", "scene1:Gameplay", "scene1:Complete"));
+}
+
+// A world gate paid off near the end of the track, or the last rider lost as the end is
+// reached, must not report, pay out or advance the level a second time.
+TEST_F(HubsTest, ARunEndsOnceUntilTheSceneLoadsAgain) {
+  driver.Step();
+  Request(GameState::Gameplay);
+  Request(GameState::Complete);
+  Request(GameState::Complete);
   Request(GameState::Fail);
-  EXPECT_THAT(seen, ElementsAre("scene1:Home", "scene1:Gameplay", "scene1:Gameplay", "scene1:Complete",
-                                "scene1:Fail"));
+  EXPECT_THAT(seen, ElementsAre("scene1:Home", "scene1:Gameplay", "scene1:Complete"));
+
+  seen.clear();
+  engine.scenes().LoadScene("GameScene");
+  driver.Step();
+  Request(GameState::Gameplay);
+  Request(GameState::Fail);
+  EXPECT_THAT(seen, ElementsAre("scene2:Home", "scene2:Gameplay", "scene2:Fail"));
 }
 
 TEST_F(HubsTest, AValueOutsideTheEnumIsStoredAndRaisesNothing) {
