@@ -88,6 +88,19 @@ class Stats:
 W, H, L, R, T, B = 720, 360, 60, 150, 40, 50
 
 
+def nice_max(v):
+    """The smallest of 5 x (1, 2, 2.5 or 5 x a power of ten) that is at least v."""
+    step = 1.0
+    while step * 5 < v:
+        for f in (2, 2.5, 2):
+            step *= f
+            if step * 5 >= v:
+                break
+    while step > 0.2 and step * 5 / 2 >= v:
+        step /= 2
+    return step * 5
+
+
 def svg(title, body, y_max, y_label, x_labels):
     pw, ph = W - L - R, H - T - B
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}" '
@@ -124,14 +137,15 @@ def line_chart(title, series, y_max, y_label):
     """series: {name: [value per level]}"""
     pw, ph = W - L - R, H - T - B
     body = []
-    y_max = y_max or 1
-    for name, values in series.items():
+    y_max = nice_max(y_max or 1)
+    for index, (name, values) in enumerate(series.items()):
+        width = 2.0 + 1.5 * (len(series) - 1 - index)  # the first drawn widest, so equal lines all show
         pts = []
         for i, v in enumerate(values):
             x = L + pw * (i + 0.5) / len(values)
             y = T + ph - ph * min(v, y_max) / y_max
             pts.append(f"{x:.1f},{y:.1f}")
-        body.append(f'<polyline fill="none" stroke="{COLOURS.get(name, "#333")}" stroke-width="2.5" points="{" ".join(pts)}"/>')
+        body.append(f'<polyline fill="none" stroke="{COLOURS.get(name, "#333")}" stroke-width="{width:.1f}" points="{" ".join(pts)}"/>')
         for p in pts:
             x, y = p.split(",")
             body.append(f'<circle cx="{x}" cy="{y}" r="3.5" fill="{COLOURS.get(name, "#333")}"/>')
@@ -143,8 +157,7 @@ def stacked_bars(title, groups, y_label):
     """groups: {model: {kind: [value per level]}}, bars side by side per level, stacked by kind."""
     pw, ph = W - L - R, H - T - B
     totals = [sum(sum(k[i] for k in g.values()) for g in [grp]) for grp in groups.values() for i in range(12)]
-    y_max = max(totals + [1])
-    y_max = float(int(y_max + 0.999)) if y_max > 1 else 1.0
+    y_max = nice_max(max(totals + [1]))
     body = []
     slot = pw / 12
     width = slot * 0.8 / max(1, len(groups))

@@ -122,7 +122,7 @@ void TutorialPrompts::Update() {
   for (Step& step : steps_) {
     if (step.done) continue;
     if (step.lesson == Lesson::Hold) {
-      if (v > kMoving) step.done = true;
+      if (v > kMoving) step.done = step.learnt = true;
       else now = &step;
       if (now) break;
       continue;
@@ -137,8 +137,12 @@ void TutorialPrompts::Update() {
     if (it->from > warning) break;  // the next lesson is still ahead; nothing to say yet
     const double time = engine::Engine::Get().time().time;
     if (step.shown && step.lesson == Lesson::SlowZone && !Held() && time - step.shownAt >= kReadingSeconds)
-      step.done = true;  // they let go
-    if (step.lesson == Lesson::Station && it->from <= 0.0 && v < kStanding) step.done = true;
+      step.done = step.learnt = true;  // they let go
+    if (step.lesson == Lesson::Station && it->from <= 0.0 && v < kStanding) step.done = step.learnt = true;
+    // A zone whose line an earlier zone already taught, and the player got right, needs none.
+    if (step.lesson != Lesson::Station && !step.shown)
+      for (const Step& earlier : steps_)
+        if (&earlier != &step && earlier.learnt && earlier.text == step.text) step.done = true;
     if (step.done) continue;
     if (!step.shown) step.shownAt = time;
     step.shown = true;

@@ -4,7 +4,8 @@
 //                                                     "Green zone: keep holding, stay over 15");
 //   at the first bus stop and the first drop station "Let go to stop here".
 // Each line goes once the player has shown they know it (the bus moves; they let go before a
-// slow zone; they stand in the station) or the thing is behind the bus. Nothing shows on other
+// slow zone; they stand in the station) or the thing is behind the bus; a zone whose line the
+// player has already shown they know is not taught again. Nothing shows on other
 // levels, nor once the first level has been completed. Each line shown is written to the event
 // log as "prompt" {text}.
 #pragma once
@@ -38,6 +39,7 @@ class TutorialPrompts : public engine::Component {
     const engine::Component* owner = nullptr;  // the zone or station it is about
     std::string text;
     bool shown = false, done = false;
+    bool learnt = false;  // done by the player doing what it said
     double shownAt = 0.0;
   };
   void Prepare();
