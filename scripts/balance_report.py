@@ -63,8 +63,10 @@ class Stats:
         return mean(first_tries(r).get(level, {}).get("lost", {}).get(kind, 0) for r in self.runs[model])
 
     def seconds(self, model, level):
-        return mean(a["seconds"] for r in self.runs[model] for a in r["attempts"]
-                    if a["level"] == level and a["result"] == "Complete")
+        """Mean seconds of the completed attempts; None when none completed."""
+        times = [a["seconds"] for r in self.runs[model] for a in r["attempts"]
+                 if a["level"] == level and a["result"] == "Complete"]
+        return mean(times) if times else None
 
     def coins_at_start(self, model, level):
         return mean(a["coinsStart"] for r in self.runs[model] for a in r["attempts"]
@@ -142,6 +144,8 @@ def line_chart(title, series, y_max, y_label):
         width = 2.0 + 1.5 * (len(series) - 1 - index)  # the first drawn widest, so equal lines all show
         pts = []
         for i, v in enumerate(values):
+            if v is None:  # nothing to show at this level
+                continue
             x = L + pw * (i + 0.5) / len(values)
             y = T + ph - ph * min(v, y_max) / y_max
             pts.append(f"{x:.1f},{y:.1f}")
@@ -246,7 +250,7 @@ def main():
                                    "riders per run"),
         "time.svg": line_chart("Seconds of play per completed level",
                                {m: [s.seconds(m, l) for l in LEVELS] for m in s.models},
-                               max([s.seconds(m, l) for m in s.models for l in LEVELS] + [10]), "seconds"),
+                               max([s.seconds(m, l) or 0 for m in s.models for l in LEVELS] + [10]), "seconds"),
     }
     COLOURS["price"] = "#333333"  # the upgrade's price line among the models' balances
     charts["coins.svg"] = line_chart("Coins: balance at a level's start against the cheapest upgrade",
@@ -283,12 +287,13 @@ def main():
                ", ".join(f"{p['level']}: {p['item']}" for p in first["purchases"])]
     md += ["", "## Seconds per completed level", "", "![time](time.svg)", ""]
     md.append(table(["model"] + [str(l) for l in LEVELS],
-                    [[m] + [f"{s.seconds(m, l):.0f}" for l in LEVELS] for m in s.models]))
+                    [[m] + ["-" if s.seconds(m, l) is None else f"{s.seconds(m, l):.0f}" for l in LEVELS]
+                     for m in s.models]))
     (folder / "report.md").write_text("\n".join(md) + "\n")
 
     # One page with everything inside.
     body = []
-    for line in md:
+    for line in "\n".join(md).split("\n"):
         if line.startswith("!["):
             name = line[line.index("(") + 1:-1]
             body.append(charts[name])
