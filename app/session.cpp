@@ -1,6 +1,8 @@
 #include "app/session.hpp"
 
+#include <chrono>
 #include <cstdio>
+#include <random>
 
 #include "content/story/zone_watcher.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -17,6 +19,20 @@ void LevelCounter::See(const content::LoggedEvent& e) {
   if (*it == "Fail") ++failed;
 }
 
+namespace {
+
+// Each launch draws anew unless a seed is given: the platform's entropy, mixed with the clock in
+// case a platform's entropy is a fixed sequence. 53 bits, so a JSON reader of any language reads
+// the logged seed back exactly.
+std::uint64_t FreshSeed() {
+  std::random_device entropy;
+  const auto high = static_cast<std::uint64_t>(entropy()) << 32;
+  const auto clock = static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+  return ((high | entropy()) ^ (clock * 0x9e3779b97f4a7c15ull)) & ((std::uint64_t{1} << 53) - 1);
+}
+
+}  // namespace
+
 GameSession::GameSession(SessionDesc desc) : desc_(std::move(desc)) {
   if (desc_.player == Player::Timeline && !desc_.timeline) desc_.player = Player::Person;
   if (!levels_.LoadEmbedded()) error_ = levels_.error();
@@ -24,7 +40,8 @@ GameSession::GameSession(SessionDesc desc) : desc_(std::move(desc)) {
   engine_ = std::make_unique<engine::Engine>();
   driver_ = std::make_unique<engine::HeadlessDriver>(*engine_);
   driver_->SetScreenSize(desc_.screenSize);
-  if (desc_.seed) engine::Random::Global().Seed(*desc_.seed);
+  seed_ = desc_.seed ? *desc_.seed : FreshSeed();
+  engine::Random::Global().Seed(seed_);
 
   if (desc_.store) engine_->System<engine::PrefsStore>().UseBackend(std::move(desc_.store));
   events().recorded.Add([this](const content::LoggedEvent& e) { counter_.See(e); });
@@ -43,6 +60,8 @@ bool GameSession::Start() {
   if (!error_.empty()) return false;
   if (started_) return true;
   started_ = true;
+  // A number, not a string: it must survive being read back as --seed.
+  events().Record("session", {{"seed", seed_}});
   scenes_ = desc_.registerScenes ? desc_.registerScenes(engine_->scenes(), levels_)
                                  : content::RegisterGameScenes(engine_->scenes(), levels_);
   // Follows every level the run loads, for the story's "zone" and "end" events.

@@ -54,7 +54,7 @@ enum class Player {
 struct SessionDesc {
   std::unique_ptr<engine::PrefsBackend> store{};   // the profile's store; null keeps it in memory
   engine::ServiceSettings services{};              // validated by the caller
-  std::optional<std::uint64_t> seed{};             // fixes the random draws
+  std::optional<std::uint64_t> seed{};             // fixes the random draws; empty: a fresh one
   Player player = Player::Autopilot;
   std::optional<content::InputTimeline> timeline{};  // required for Player::Timeline
   int levels = 1;                                  // levels to play (Complete or Fail each count)
@@ -106,6 +106,9 @@ class GameSession {
   const content::LevelLibrary& levels() const { return levels_; }
   const SessionDesc& desc() const { return desc_; }
   double time() const { return engine_->time().time; }
+  // The seed of the random draws: the one asked for, or the fresh one drawn for this session.
+  // The event log's first line names it, so any run can be replayed with --seed.
+  std::uint64_t seed() const { return seed_; }
 
  private:
   SessionDesc desc_;
@@ -117,6 +120,7 @@ class GameSession {
   content::GameScenes scenes_;
   std::optional<content::TimelinePlayer> timeline_;
   bool started_ = false;
+  std::uint64_t seed_ = 0;
 };
 
 }  // namespace app

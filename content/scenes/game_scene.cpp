@@ -1,5 +1,6 @@
 #include "content/scenes/game_scene.hpp"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,7 @@
 #include "game/convoy/bus_follower_manager.hpp"
 #include "game/convoy/speedometer.hpp"
 #include "game/economy/coins_manager.hpp"
+#include "game/economy/extended_prefs.hpp"
 #include "game/economy/upgrade_manager.hpp"
 #include "game/flow/event_manager.hpp"
 #include "game/flow/game_controller.hpp"
@@ -257,7 +259,7 @@ void BuildGameScene(const LevelLibrary& library) {
     up->busPrice = screens.incomePrice;
     up->SpeedText = screens.speedLevel;
     up->CapacityText = screens.capacityLevel;
-    up->TotalbusText = screens.incomeLevel;
+    up->IncomeText = screens.incomeLevel;  // the third card sells income; no card counts buses
     up->speedPanel = screens.speedSlot;
     up->capacityPanel = screens.capacitySlot;
     up->busPanel = screens.incomeSlot;
@@ -326,6 +328,13 @@ void BuildGameScene(const LevelLibrary& library) {
   vehicle.seats->onSeated.Add([bus](Transform*) { bus->AddPessenger(); });
   vehicle.seats->onSeatFreed.Add(bus, &Bus::DropPessenger);
   EventManager::onCossterDataUpdate.Add(bus, &Bus::UpdateBusCapicity);
+  // The needle sweeps from standstill to the top speed, on a dial that grows with the upgrades.
+  const Ref<Speedometer> gauge = screens.gauge;
+  const auto fitDial = [gauge](float topSpeed) {
+    if (gauge) gauge->maxSpeed = std::max(tu::kSpeedometerMax, topSpeed);
+  };
+  fitDial(Dovrane::ExtendedPrefs::CurrentSpeed());
+  EventManager::onSpeedUpgarde.Add(fitDial);
   Make("RunReporter")->AddComponent<RunReporter>();
 }
 

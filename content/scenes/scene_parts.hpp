@@ -19,6 +19,7 @@ class TweenAnimation;
 class Bus;
 class LevelData;
 class PessengerData;
+class Speedometer;
 class ReferenceManager;
 class SeatReserver;
 
@@ -30,6 +31,7 @@ inline constexpr std::array<const char*, 5> kCameraRigStates{"Main", "Top", "Rou
 engine::Vec3 CameraOffset(std::string_view state);
 
 struct Screens {
+  Speedometer* gauge = nullptr;
   engine::GameObject* home = nullptr;
   engine::GameObject* gameplay = nullptr;
   engine::GameObject* complete = nullptr;

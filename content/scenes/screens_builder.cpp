@@ -286,6 +286,10 @@ Screens BuildScreens(Transform& canvas) {
   meter->AddComponent<Image>(
       ImageDesc{.sprite = "circle", .color = lt::kGauge, .preserveAspect = true, .raycastTarget = false});
   auto* speedometer = meter->AddComponent<Speedometer>();
+  s.gauge = speedometer;
+  // One unit for every speed on screen: the gauge, the SPEED card and the zones' limits all
+  // count in follow speed.
+  speedometer->unitScale = 1.0f;
   speedometer->maxSpeed = tuning::kSpeedometerMax;
   speedometer->minSpeedArrowAngle = tuning::kNeedleAtZero;
   speedometer->maxSpeedArrowAngle = tuning::kNeedleAtMax;

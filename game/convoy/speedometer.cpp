@@ -8,13 +8,6 @@
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 
-namespace {
-
-// Follow speed (track units per second) to the number the dial shows.
-constexpr float kShownPerFollowSpeed = 6.0f;
-
-}  // namespace
-
 void Speedometer::Start() {
   if (maxSpeed <= 0.0f)
     engine::log::Warning("Speedometer: maxSpeed " + std::to_string(maxSpeed) +
@@ -30,7 +23,7 @@ void Speedometer::Update() {
     return;
   }
   warnedNoBus_ = false;
-  speed = follower->followSpeed * kShownPerFollowSpeed;
+  speed = follower->followSpeed * unitScale;
   if (speedLabel) ShowNumber(static_cast<int>(speed));
   if (arrow) {
     // A bad maxSpeed still gives an end of the dial, never a NaN angle.

@@ -1,5 +1,6 @@
 // The HUD speedometer: shows the bus's speed as a number and turns a needle between two angles.
-// The speed is the bus follower's follow speed scaled to the shown unit.
+// The speed is the bus follower's follow speed times unitScale, the shown unit; a scene that
+// shows speeds elsewhere (upgrade cards, zone boards) sets the scale that makes them agree.
 #pragma once
 
 #include "engine/core/engine.hpp"
@@ -12,7 +13,8 @@ class SplineFollower;
 
 class Speedometer : public engine::Component {
  public:
-  float maxSpeed = 0.0f;            // speed at which the needle reaches its end
+  float maxSpeed = 0.0f;            // speed (in the shown unit) at which the needle reaches its end
+  float unitScale = 6.0f;           // shown speed per unit of follow speed
   float minSpeedArrowAngle = 0.0f;  // degrees, at speed 0
   float maxSpeedArrowAngle = 0.0f;  // degrees, at maxSpeed and above
   engine::Ref<engine::Text> speedLabel;

@@ -69,6 +69,7 @@ void UpgradeManager::InitData() {
   SpeedPrice = Prefs::SpeedPrice();
   Show(speedPrice, std::to_string(SpeedPrice));
   income = Prefs::Income();
+  Show(IncomeText, std::to_string(income));
   BusPrice = Prefs::BusPrice();
 }
 

@@ -32,7 +32,8 @@ class UpgradeManager : public engine::Component {
   engine::Ref<engine::Text> busPrice;  // the third slot's price: the income upgrade
   engine::Ref<engine::Text> CapacityText;
   engine::Ref<engine::Text> SpeedText;
-  engine::Ref<engine::Text> TotalbusText;
+  engine::Ref<engine::Text> TotalbusText;  // the number of buses
+  engine::Ref<engine::Text> IncomeText;    // the income level
 
   // The slots' "Pop" and "Shake" animations.
   engine::Ref<engine::TweenAnimation> speedPanel;

@@ -105,7 +105,11 @@ void BusStop::OnTriggerStay(engine::Collider& other) {
   if (!bus) return;
   if (!canSit) {
     canSit = true;
-    TotalPassengers = bus->pessengerCapacity - bus->currentPessenger;
+    if (!setCamera) aboardAtArrival_ = bus->currentPessenger;
+    // The scene counts a passenger aboard as they sit, and moveTo counts them as sent: count the
+    // ones seated during this visit once, or a seat stays free with someone still waiting.
+    const int seatedThisVisit = std::max(0, bus->currentPessenger - aboardAtArrival_);
+    TotalPassengers = bus->pessengerCapacity - bus->currentPessenger + seatedThisVisit;
     if (!setCamera) {
       setCamera = true;
       // A bus that left within the second keeps its door shut.

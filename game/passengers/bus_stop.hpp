@@ -22,7 +22,9 @@ class BusStop : public BusStopBase {
   bool setCamera = false;  // the door timer started this visit
   std::unique_ptr<Kestrova::CharacterController3::DragInput> dragInput;  // made on the first frame
   int moveTo = 0;           // sent this visit; list index of the next one to send
-  int TotalPassengers = 0;  // room left in the bus when the visit's last send step began
+  // Room for this visit's passengers when its last send step began: the room left, plus those of
+  // them who already sat down (they are counted in moveTo too).
+  int TotalPassengers = 0;
 
   BusStop();
   ~BusStop() override;
@@ -49,4 +51,5 @@ class BusStop : public BusStopBase {
   void Spawn(int index);
 
   int visit_ = 0;  // counts the bus's departures; a door timer of an ended visit does nothing
+  int aboardAtArrival_ = 0;  // riders on the bus when this visit's first send step began
 };

@@ -69,7 +69,9 @@ void ZoneHandler::ThrowOff(float coolDown) {
   canDrop = true;
   for (int i = 0; i < zone_rules::kRidersPerThrow; ++i) {
     PessengerData* tally = Tally();
+    const int aboard = tally ? tally->currentPessenger : 0;
     engine::Transform* seat = tally ? tally->DropPessenger(false) : nullptr;
+    if (tally && tally->currentPessenger < aboard) ++ridersThrown;
     DropRagDollCharacter(seat, zoneType);  // the launch follows the zone's own kind
   }
   engine::Ref<ZoneHandler> self = this;

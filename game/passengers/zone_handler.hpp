@@ -27,6 +27,7 @@ class ZoneHandler : public engine::Component {
   bool canDrop = false;      // a throw-off's cool-down is running
   bool canPopEmoji = false;  // an emoji's cool-down is running
   bool gameStop = false;     // the level is over: no more emoji
+  int ridersThrown = 0;      // riders this zone has thrown off the vehicle so far
 
   // Launches one ragdoll figure from instantiatePos by zoneType and removes it five seconds
   // later; nothing for a null position or a GroundHurdle.

@@ -42,7 +42,9 @@ engine::Routine CheckNetSpeed(int requiredSpeed, std::function<void()> onSpeedAc
     co_return;
   }
   engine::log::Info("Ping time: " + std::to_string(time) + " ms");
-  if (requiredSpeed < time) {
+  // A round trip within the limit is fast enough (the check once ran the other way round,
+  // calling a slow line fast).
+  if (time <= requiredSpeed) {
     if (onSpeedAchieved) onSpeedAchieved();
   } else {
     engine::log::Info("SlowSpeed");

@@ -22,8 +22,8 @@ const NetworkSettings& GetNetworkSettings();
 // Starts CheckNetSpeed on behaviour; returns its routine id (0 when it could not start).
 engine::RoutineId NetworkRequiredSpeed(engine::Component& behaviour, int requiredSpeed,
                                        std::function<void()> onSpeedAchieved);
-// Pings the host, logs the round trip, then calls onSpeedAchieved when the round trip is longer
-// than requiredSpeed milliseconds, else logs "SlowSpeed". A failed echo or a missing host counts
+// Pings the host, logs the round trip, then calls onSpeedAchieved when the round trip takes at
+// most requiredSpeed milliseconds, else logs "SlowSpeed". A failed echo or a missing host counts
 // as slow.
 engine::Routine CheckNetSpeed(int requiredSpeed, std::function<void()> onSpeedAchieved);
 

@@ -230,9 +230,11 @@ TEST_F(AppRunTest, SeedFixesTheRandomDraws) {
     options.eventsFile = (root / ("draw" + std::to_string(seed) + ".jsonl")).string();
     EXPECT_EQ(Run(options, Playable(0.5f)), 0);
     std::ifstream in(options.eventsFile);
-    std::string first;
-    std::getline(in, first);
-    return first;
+    std::string session, draw;
+    std::getline(in, session);
+    EXPECT_NE(session.find("\"event\":\"session\",\"seed\":" + std::to_string(seed)), std::string::npos) << session;
+    std::getline(in, draw);
+    return draw;
   };
   const std::string a = drawWith(7);
   EXPECT_NE(a.find("\"event\":\"draw\""), std::string::npos) << a;

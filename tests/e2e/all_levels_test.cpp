@@ -165,6 +165,7 @@ class AllLevelsRun : public ::testing::Test {
     options.headless = true;
     options.autoplay = true;
     options.levels = levels;
+    options.seed = 1;  // the same draws every run
     options.dataDir = (root / "data").string();
     options.eventsFile = (root / "events.jsonl").string();
     std::FILE* out = std::tmpfile();

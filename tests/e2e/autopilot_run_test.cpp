@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,11 @@ class AutopilotRunTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   // Plays `levels` levels with the autopilot on the profile in root/data; returns the events.
-  std::vector<json> Play(int levels, int run) {
+  std::vector<json> Play(int levels, int run, std::optional<std::uint64_t> seed = std::nullopt,
+                         bool freshProfile = false) {
+    if (freshProfile) fs::remove_all(root / "data");
     app::AppOptions options;
+    options.seed = seed;
     options.headless = true;
     options.autoplay = true;
     options.levels = levels;
@@ -60,6 +64,22 @@ class AutopilotRunTest : public ::testing::Test {
   engine::LogCapture quiet;
   fs::path root;
 };
+
+// Each launch draws a fresh seed and names it first in the event log; that seed replays the run.
+TEST_F(AutopilotRunTest, ALaunchNamesItsFreshSeedAndThatSeedReplaysTheRun) {
+  const auto first = Play(1, 1, std::nullopt, true);
+  const auto second = Play(1, 2, std::nullopt, true);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  ASSERT_EQ(first.front().value("event", ""), "session");
+  ASSERT_EQ(second.front().value("event", ""), "session");
+  const auto seed = first.front()["seed"].get<std::uint64_t>();
+  EXPECT_NE(seed, second.front()["seed"].get<std::uint64_t>()) << "two launches drew the same seed";
+
+  const auto replay = Play(1, 3, seed, true);
+  ASSERT_EQ(replay.size(), first.size());
+  for (std::size_t i = 0; i < first.size(); ++i) EXPECT_EQ(replay[i], first[i]) << "line " << i + 1;
+}
 
 TEST_F(AutopilotRunTest, TheAutopilotCompletesTheFirstThreeLevels) {
   const auto events = Play(3, 1);

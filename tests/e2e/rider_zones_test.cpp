@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "content/event_log.hpp"
+#include "content/story/zone_watcher.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "game/economy/stored_keys.hpp"
@@ -97,6 +99,31 @@ INSTANTIATE_TEST_SUITE_P(
                       FastZoneCase{"RightAt34", kRightBend, 34.0f, 2, {-5.0f, 0.0f, -5.0f}},
                       FastZoneCase{"UpAt34", kUpHill, 34.0f, 2, {0.0f, 3.0f, 0.0f}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class ZoneStory : public GameSceneTest, public ::testing::WithParamInterface<float> {};
+
+// The story's zone line tells the riders the zone threw off, those thrown as the bus's nose
+// first touched it included.
+TEST_P(ZoneStory, TheZoneLineCountsEveryRiderTheZoneThrew) {
+  LoadGameWith([] {
+    engine::Prefs::SetInt(keys::LevelNumber, kRightBend);
+    engine::Prefs::SetFloat(keys::CurrentSpeed, GetParam());
+  });
+  engine::GameObject* watcher = engine::GameObject::Create("ZoneWatcher");
+  engine::DontDestroyOnLoad(watcher);
+  watcher->AddComponent<content::ZoneWatcher>();
+  ASSERT_NO_FATAL_FAILURE(Play());
+  ASSERT_TRUE(DriveTo(kZoneCentre + 30.0));
+  Release();
+
+  std::vector<int> told;
+  for (const content::LoggedEvent& e : content::EventLog::Get().events())
+    if (e.kind == "zone") told.push_back(e.fields["lost"].get<int>());
+  EXPECT_EQ(told, std::vector<int>{6 - Riders().currentPessenger});
+  EXPECT_LT(Riders().currentPessenger, 6);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speeds, ZoneStory, ::testing::Values(31.0f, 40.0f, 48.0f));
 
 struct TopDownCase {
   const char* name;

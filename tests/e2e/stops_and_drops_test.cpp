@@ -11,6 +11,7 @@
 #include "game/economy/coins_manager.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/economy/stored_keys.hpp"
+#include "game/flow/event_manager.hpp"
 #include "game/passengers/bus_stop.hpp"
 #include "game/passengers/passenger_base.hpp"
 #include "tests/e2e/game_scene_fixture.hpp"
@@ -47,6 +48,33 @@ class StopsAndDrops : public GameSceneTest {
     return rode;
   }
 };
+
+// Passengers sent earlier in a visit may sit down before the stop sends the rest: each waiting
+// passenger still gets a free seat.
+TEST_F(StopsAndDrops, PassengersSeatedDuringAVisitLeaveNoSeatEmpty) {
+  LoadGameWith([] {
+    engine::Prefs::SetInt(keys::LevelNumber, kStops);
+    engine::Prefs::SetInt(keys::CurrentCapacity, kWaitingAtTheStop);
+  });
+  ASSERT_EQ(Bus().pessengerCapacity, kWaitingAtTheStop);
+  BusStop* stop = FindInLevel<BusStop>();
+  ASSERT_NE(stop, nullptr);
+  ASSERT_NO_FATAL_FAILURE(Play());
+  // Up to the stop, then in at a crawling top speed (a finger on the screen sends nobody).
+  ASSERT_TRUE(StopAt(kBusStopAt - 18.0));
+  EventManager::onSpeedUpgarde.Raise(1.0f);
+  ASSERT_TRUE(DriveTo(kBusStopAt - 10.0, 20.0f));
+  Release();
+  // Two are sent; a finger pauses the sending while they sit down, the bus creeping on.
+  ASSERT_TRUE(StepUntil([&] { return stop->moveTo >= 2; }, 5.0f));
+  Hold();
+  ASSERT_TRUE(StepUntil([&] { return Bus().currentPessenger >= 2; }, 10.0f));
+  ASSERT_LT(stop->moveTo, kWaitingAtTheStop) << "everyone was sent before anyone sat down";
+  Release();
+
+  EXPECT_TRUE(StepUntil([&] { return Bus().currentPessenger == kWaitingAtTheStop; }, 10.0f))
+      << Bus().currentPessenger << " of " << kWaitingAtTheStop << " boarded";
+}
 
 TEST_F(StopsAndDrops, EachPassengerPaysIncomePlusOneAndTheBalanceSurvivesARestart) {
   constexpr int kIncome = 2;  // not the first-run seed, so "Income + 1" is told from a constant

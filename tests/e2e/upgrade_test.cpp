@@ -2,16 +2,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <string_view>
 
 #include "content/tuning/tuning.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/ui/text.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/convoy/count_text.hpp"
+#include "game/convoy/speedometer.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/economy/upgrade_manager.hpp"
 #include "game/ui/number_format.hpp"
 #include "game/economy/stored_keys.hpp"
+#include "game/flow/event_manager.hpp"
 #include "tests/e2e/game_scene_fixture.hpp"
 
 namespace holdline::e2e {
@@ -37,6 +42,56 @@ class UpgradePanel : public GameSceneTest {
     return top;
   }
 };
+
+// Each card's big number is its own stored level, read off the home screen as a player sees it.
+TEST_F(UpgradePanel, EachCardShowsItsOwnStoredLevel) {
+  LoadGameWith([] {
+    engine::Prefs::SetFloat(keys::CurrentSpeed, 24.0f);
+    engine::Prefs::SetInt(keys::CurrentCapacity, 9);
+    engine::Prefs::SetInt(keys::Income, 5);
+    engine::Prefs::SetInt(keys::TotalBus, 1);
+  });
+  const auto shown = [&](std::string_view card) {
+    engine::GameObject* label = Named(std::string(card) + "Level");
+    const auto* text = label ? label->GetComponent<engine::Text>() : nullptr;
+    EXPECT_NE(text, nullptr) << "no " << card << " card on the home screen";
+    return text ? text->text() : std::string();
+  };
+  EXPECT_EQ(shown("Speed"), "24");
+  EXPECT_EQ(shown("Capacity"), "9");
+  EXPECT_EQ(shown("Income"), "5");
+}
+
+// The gauge counts in the SPEED card's unit, and its needle has room to show every top speed.
+class SpeedGauge : public UpgradePanel, public ::testing::WithParamInterface<float> {};
+
+TEST_P(SpeedGauge, ReadsInTheCardsUnitAndItsNeedleIsNeverPinned) {
+  const float top = GetParam();
+  LoadGameWith([&] {
+    engine::Prefs::SetInt(keys::LevelNumber, kFinishLine);
+    engine::Prefs::SetFloat(keys::CurrentSpeed, top);
+  });
+  const std::string card = Named("SpeedLevel")->GetComponent<engine::Text>()->text();
+  EXPECT_EQ(card, holdline::text::General(top));
+  ASSERT_NO_FATAL_FAILURE(Play());
+  driver().Step();
+  engine::GameObject* gauge = Named("Speedometer");
+  ASSERT_NE(gauge, nullptr);
+  const auto needle = [&] { return Named("Needle")->transform().localEulerAngles().z; };
+  const auto number = [&] { return std::stof(gauge->GetComponent<Speedometer>()->speedLabel->text()); };
+  const float atRest = needle();
+
+  Hold();
+  ASSERT_TRUE(StepUntil([&] { return number() >= top - 2.0f; }, 8.0f)) << "the gauge never neared " << card;
+  EXPECT_LE(number(), top);
+  const float atSpeed = needle();
+  Release();
+  EXPECT_GT(std::abs(atSpeed - atRest), 30.0f) << "the needle hardly moved";
+  const float end = content::tuning::kNeedleAtMax + 360.0f;  // angles read 0..360
+  EXPECT_GT(std::abs(atSpeed - end), 3.0f) << "the needle is pinned at the end of the dial";
+}
+
+INSTANTIATE_TEST_SUITE_P(TopSpeeds, SpeedGauge, ::testing::Values(content::tuning::kStartTopSpeed, 34.0f, 60.0f));
 
 TEST_F(UpgradePanel, ASpeedBoughtOnTheHomeScreenRaisesTheTopSpeedOfTheNextRun) {
   constexpr int kCoins = 50;

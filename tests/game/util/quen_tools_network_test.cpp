@@ -46,17 +46,21 @@ class NetSpeedTest : public holdline::testing::EngineTest {
   int achieved = 0;
 };
 
-TEST_F(NetSpeedTest, ALongerRoundTripThanRequiredCallsBack) {
-  QT::NetworkRequiredSpeed(*behaviour, 100, [&] { ++achieved; });
-  EXPECT_EQ(ping->lastHost, "10.0.0.1");
-  driver.Step(5);
-  EXPECT_EQ(achieved, 1);
-  EXPECT_TRUE(log.Has("Ping time: 120 ms"));
-  EXPECT_FALSE(log.Has("SlowSpeed"));
+TEST_F(NetSpeedTest, ARoundTripWithinTheRequiredTimeCallsBack) {
+  for (int required : {120, 200}) {
+    log.Clear();
+    achieved = 0;
+    QT::NetworkRequiredSpeed(*behaviour, required, [&] { ++achieved; });
+    EXPECT_EQ(ping->lastHost, "10.0.0.1");
+    driver.Step(5);
+    EXPECT_EQ(achieved, 1) << required;
+    EXPECT_TRUE(log.Has("Ping time: 120 ms"));
+    EXPECT_FALSE(log.Has("SlowSpeed")) << required;
+  }
 }
 
-TEST_F(NetSpeedTest, ARoundTripWithinTheRequiredSpeedIsSlow) {
-  for (int required : {120, 200}) {
+TEST_F(NetSpeedTest, ALongerRoundTripThanRequiredIsSlow) {
+  for (int required : {0, 119}) {
     log.Clear();
     ping->polls = 0;
     QT::NetworkRequiredSpeed(*behaviour, required, [&] { ++achieved; });
@@ -68,7 +72,7 @@ TEST_F(NetSpeedTest, ARoundTripWithinTheRequiredSpeedIsSlow) {
 
 TEST_F(NetSpeedTest, ThePingIsPolledOnceAFrameWithoutBlocking) {
   ping->pollsUntilDone = 10;
-  QT::NetworkRequiredSpeed(*behaviour, 1, [&] { ++achieved; });
+  QT::NetworkRequiredSpeed(*behaviour, 500, [&] { ++achieved; });
   const int before = ping->polls;
   driver.Step(4);
   EXPECT_EQ(ping->polls - before, 4);
@@ -97,7 +101,7 @@ TEST_F(NetSpeedTest, NoHostSetCountsAsSlowWithoutPinging) {
 
 TEST_F(NetSpeedTest, StoppingTheBehaviourDropsTheCheck) {
   ping->pollsUntilDone = 5;
-  QT::NetworkRequiredSpeed(*behaviour, 1, [&] { ++achieved; });
+  QT::NetworkRequiredSpeed(*behaviour, 500, [&] { ++achieved; });
   behaviour->gameObject().SetActive(false);
   driver.Step(10);
   EXPECT_EQ(achieved, 0);
