@@ -226,6 +226,36 @@ def goals(s):
     return checks
 
 
+def upgrade_effects(s):
+    """Rows: item, count, then the mean before -> after of the felt measures."""
+    changes = collections.defaultdict(lambda: collections.defaultdict(list))
+    for m in ("reader", "autopilot"):
+        for r in s.runs.get(m, []):
+            tries = first_tries(r)
+            for item in ("capacity", "income", "speed"):
+                for level in sorted({p["level"] for p in r["purchases"] if p["item"] == item}):
+                    before, after = tries.get(level - 1), tries.get(level)
+                    if not before or not after:
+                        continue
+                    c = changes[item]
+                    c["boarded"].append((before["boarded"], after["boarded"]))
+                    if before["boarded"] and after["boarded"]:
+                        c["pay"].append((before["earned"] / before["boarded"], after["earned"] / after["boarded"]))
+                    if before["result"] == after["result"] == "Complete":
+                        c["seconds"].append((before["seconds"], after["seconds"]))
+    rows = []
+    for item in ("capacity", "income", "speed"):
+        c = changes[item]
+
+        def span(key):
+            pairs = c[key]
+            if not pairs:
+                return "-"
+            return f"{mean(a for a, _ in pairs):.1f} -> {mean(b for _, b in pairs):.1f}"
+        rows.append([item, len(c["boarded"]), span("boarded"), span("pay"), span("seconds")])
+    return rows
+
+
 # ---- Report ----------------------------------------------------------------------------------
 
 def table(header, rows):
@@ -285,6 +315,10 @@ def main():
         first = s.runs["reader"][0]
         md += ["", f"Purchases of the reader, seed {first['seed']} (level about to be played: item): " +
                ", ".join(f"{p['level']}: {p['item']}" for p in first["purchases"])]
+    md += ["", "## What an upgrade changed in the level after it", "",
+           "Each purchase made before a level, against the level before it (first tries, reader and "
+           "autopilot runs): passengers boarded, coins earned per passenger dropped, seconds to complete.", ""]
+    md.append(table(["item", "purchases", "boarded", "coins per passenger", "seconds"], upgrade_effects(s)))
     md += ["", "## Seconds per completed level", "", "![time](time.svg)", ""]
     md.append(table(["model"] + [str(l) for l in LEVELS],
                     [[m] + ["-" if s.seconds(m, l) is None else f"{s.seconds(m, l):.0f}" for l in LEVELS]

@@ -120,9 +120,13 @@ void Reader::Decide(engine::HeadlessDriver& driver, bool hold, double now) {
   if (holding() != target_ && now >= actAt_) SetHold(driver, target_);
 }
 
-void Reader::Drive(engine::HeadlessDriver& driver, double now, double) {
+void Reader::Drive(engine::HeadlessDriver& driver, double now, double since) {
   const LevelRoot* root = LevelRoot::active.Get();
-  if (root != level_) NewLevel(root);
+  // Each run begins afresh (a reloaded scene's level may even sit where the last one did).
+  if (root != level_ || since != knownRun_) {
+    NewLevel(root);
+    knownRun_ = since;
+  }
   const ReferenceManager* refs = ReferenceManager::instance.Get();
   if (!root || !refs || !refs->busController) return Decide(driver, true, now);
   const auto* follower = refs->busController->GetComponent<engine::SplineFollower>();

@@ -48,6 +48,7 @@ class Reader final : public ModelPlayer {
 
   Stops stops_;
   const void* level_ = nullptr;
+  double knownRun_ = -1.0;  // the game time the run it knows began
   Course course_;
   std::vector<StretchAhead> ahead_;
   std::map<const engine::Component*, Judged> judged_;
