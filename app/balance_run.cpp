@@ -41,9 +41,9 @@ class Tally {
       attempt_["topSpeed"] = engine::Prefs::GetFloat(keys::CurrentSpeed, 0.0f);
       attempt_["capacity"] = engine::Prefs::GetInt(keys::CurrentCapacity, 0);
       attempt_["income"] = engine::Prefs::GetInt(keys::Income, 0);
-      attempt_["cheapestUpgrade"] = std::min({engine::Prefs::GetInt(keys::SpeedPrice, 0),
-                                              engine::Prefs::GetInt(keys::CapacityPrice, 0),
-                                              engine::Prefs::GetInt(keys::IncomePrice, 0)});
+      attempt_["cheapestUpgrade"] =
+          std::min({engine::Prefs::GetInt(keys::SpeedPrice, 0), engine::Prefs::GetInt(keys::CapacityPrice, 0),
+                    engine::Prefs::GetInt(keys::IncomePrice, 0)});
       ridersAtStart_ = -1;
       ridersAtEnd_ = -1;
       passengers_ = 0;
@@ -159,9 +159,12 @@ json PlayBalanceRun(const BalanceRunDesc& desc) {
     return json{{"error", "cannot write the events file '" + desc.eventsFile + "'"}};
   if (!game.Start()) return json{{"error", game.error()}};
   while (!game.Done() && tally.levelsDone() < desc.levels) game.Step();
-  return json{{"model", desc.model},       {"seed", desc.seed},
-              {"tries", desc.tries},       {"attempts", tally.attempts()},
-              {"purchases", tally.purchases()}, {"timedOut", tally.levelsDone() < desc.levels}};
+  return json{{"model", desc.model},
+              {"seed", desc.seed},
+              {"tries", desc.tries},
+              {"attempts", tally.attempts()},
+              {"purchases", tally.purchases()},
+              {"timedOut", tally.levelsDone() < desc.levels}};
 }
 
 }  // namespace app

@@ -18,9 +18,14 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     if (a == "--model" && hasValue)
       desc.model = argv[++i];
-    else if (a == "--seed" && hasValue)
-      desc.seed = std::strtoull(argv[++i], nullptr, 10);
-    else if (a == "--levels" && hasValue)
+    else if (a == "--seed" && hasValue) {
+      char* end = nullptr;
+      desc.seed = std::strtoull(argv[++i], &end, 10);
+      if (*argv[i] == '\0' || *end != '\0') {
+        std::fprintf(stderr, "holdline-balance: --seed takes a whole number, not '%s'\n", argv[i]);
+        return 2;
+      }
+    } else if (a == "--levels" && hasValue)
       desc.levels = std::atoi(argv[++i]);
     else if (a == "--tries" && hasValue)
       desc.tries = std::atoi(argv[++i]);
@@ -30,7 +35,9 @@ int main(int argc, char** argv) {
       out = argv[++i];
     else {
       std::fprintf(stderr, "holdline-balance: unknown argument '%s'\n", a.c_str());
-      std::fprintf(stderr, "usage: holdline-balance --model NAME --seed N [--levels N] [--tries N] [--out FILE] [--events FILE]\n");
+      std::fprintf(stderr,
+                   "usage: holdline-balance --model NAME --seed N [--levels N] [--tries N] [--out FILE] "
+                   "[--events FILE]\n");
       return 2;
     }
   }

@@ -64,7 +64,8 @@ void ModelPlayer::operator()(engine::HeadlessDriver& driver) {
   if (ui->homePanel && ui->homePanel->activeSelf()) {
     if (Shops() && !boughtThisVisit_) {
       if (engine::Button* upgrade = CheapestAffordableUpgrade(*ui->homePanel)) {
-        if (TapButton(driver, upgrade)) boughtThisVisit_ = CheapestAffordableUpgrade(*ui->homePanel) == nullptr;
+        if (TapButton(driver, upgrade))
+          boughtThisVisit_ = CheapestAffordableUpgrade(*ui->homePanel) == nullptr;
         return;
       }
       boughtThisVisit_ = true;
@@ -98,7 +99,8 @@ std::function<void(engine::HeadlessDriver&)> MakePlayer(std::string_view name, s
   if (name == "reader") model = std::make_shared<Reader>(seed, Reader::Stops::AtEveryStation);
   if (name == "skipper") model = std::make_shared<Reader>(seed, Reader::Stops::NeverAtBusStops);
   if (model) return [model](engine::HeadlessDriver& d) { (*model)(d); };
-  if (name == "autopilot") return [pilot = std::make_shared<Autopilot>()](engine::HeadlessDriver& d) { (*pilot)(d); };
+  if (name == "autopilot")
+    return [pilot = std::make_shared<Autopilot>()](engine::HeadlessDriver& d) { (*pilot)(d); };
   return {};
 }
 

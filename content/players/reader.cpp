@@ -20,11 +20,11 @@ namespace content::players {
 
 namespace {
 
-constexpr double kLookAhead = 200.0;   // units of track worth looking along
-constexpr double kStanding = 0.5;      // the gauge reads "stopped" under this
-constexpr double kSettle = 0.5;        // seconds standing before it looks whether the visit is over
-constexpr double kPatience = 12.0;     // seconds it waits at a station at most
-constexpr float kBoardHeight = 2.5f;   // a board or sign stands this far above the track
+constexpr double kLookAhead = 200.0;  // units of track worth looking along
+constexpr double kStanding = 0.5;     // the gauge reads "stopped" under this
+constexpr double kSettle = 0.5;       // seconds standing before it looks whether the visit is over
+constexpr double kPatience = 12.0;    // seconds it waits at a station at most
+constexpr float kBoardHeight = 2.5f;  // a board or sign stands this far above the track
 constexpr double kExpectedReaction = (Reader::kReactionMin + Reader::kReactionMax) * 0.5;
 
 const BusBase* MainBus() {

@@ -1,11 +1,11 @@
 // The sign reader: a player who drives by what the screen shows. It holds by default; once a
 // slow zone's board has come into view it lets go while the gauge reads near the board's limit
-// (early by what the needle climbs while its hand follows) and holds again when the needle has dropped well under it, until the zone is behind it; it
-// holds through fast zones; when a bus stop (with room on the bus) or a drop station (with
-// passengers aboard) shows its sign, it lets go where it judges the bus will coast to a stand
-// inside, waits while people walk, and drives on. Every change of mind takes a human reaction
-// time, drawn per decision. Its judgement of a station's distance is off by a few percent, drawn
-// per station. On the home screen it buys the cheapest upgrade it can afford.
+// (early by what the needle climbs while its hand follows) and holds again when the needle has dropped well
+// under it, until the zone is behind it; it holds through fast zones; when a bus stop (with room on the bus)
+// or a drop station (with passengers aboard) shows its sign, it lets go where it judges the bus will coast to
+// a stand inside, waits while people walk, and drives on. Every change of mind takes a human reaction time,
+// drawn per decision. Its judgement of a station's distance is off by a few percent, drawn per station. On
+// the home screen it buys the cheapest upgrade it can afford.
 //
 // The skipper is the same reader, except that it never stops at bus stops.
 #pragma once
@@ -55,8 +55,8 @@ class Reader final : public ModelPlayer {
   std::vector<engine::Ref<engine::Component>> visited_;
   engine::Ref<engine::Component> visiting_;
   double visitSince_ = -1.0;
-  bool target_ = false;     // what it has decided
-  double actAt_ = 0.0;      // when its hand follows the decision
+  bool target_ = false;  // what it has decided
+  double actAt_ = 0.0;   // when its hand follows the decision
   double lastLook_ = -1.0, lastSpeed_ = 0.0;
   double needleRate_ = 0.0;  // how fast the needle moves, units per second per second
 };

@@ -109,11 +109,11 @@ void BuildLossExplainer(engine::Transform& bus, engine::GameObject& failPanel) {
       .text = "Too fast!", .color = lt::kFailBanner, .size = kCalloutSize, .faceCamera = true});
 
   engine::GameObject* line = engine::GameObject::Create("FailCause", &failPanel.transform());
-  line->AddComponent<engine::RectTransform>(engine::RectTransformDesc{
-      .anchorMin = lt::kResultCoinsAt.anchor,
-      .anchorMax = lt::kResultCoinsAt.anchor,
-      .anchoredPosition = lt::kResultCoinsAt.at,
-      .sizeDelta = {1000.0f, 100.0f}});
+  line->AddComponent<engine::RectTransform>(
+      engine::RectTransformDesc{.anchorMin = lt::kResultCoinsAt.anchor,
+                                .anchorMax = lt::kResultCoinsAt.anchor,
+                                .anchoredPosition = lt::kResultCoinsAt.at,
+                                .sizeDelta = {1000.0f, 100.0f}});
   auto* cause = line->AddComponent<engine::Text>(engine::TextDesc{.text = "",
                                                                   .fontSize = lt::kHudFont,
                                                                   .color = lt::kText,

@@ -32,7 +32,7 @@ constexpr double kZoneWarning = 45.0;     // units ahead of a zone its line show
 constexpr double kStationWarning = 40.0;  // units ahead of a station
 constexpr double kMoving = 3.0;           // the bus has set off above this speed
 constexpr double kStanding = 0.5;
-constexpr double kReadingSeconds = 1.5;   // a line shows at least this long before letting go ends it
+constexpr double kReadingSeconds = 1.5;  // a line shows at least this long before letting go ends it
 
 std::string ZoneLine(ZoneType kind) {
   const int limit = static_cast<int>(zone_rules::RuleOf(kind).limit);
@@ -89,7 +89,8 @@ void TutorialPrompts::Prepare() {
       kindsTaught.push_back(kind);
       steps_.push_back({zone_rules::PunishesSlow(zone->zoneType) ? Lesson::FastZone : Lesson::SlowZone, owner,
                         ZoneLine(zone->zoneType)});
-    } else if ((s->kind == StretchKind::Stop && !stopTaught) || (s->kind == StretchKind::Drop && !dropTaught)) {
+    } else if ((s->kind == StretchKind::Stop && !stopTaught) ||
+               (s->kind == StretchKind::Drop && !dropTaught)) {
       (s->kind == StretchKind::Stop ? stopTaught : dropTaught) = true;
       steps_.push_back({Lesson::Station, owner, "Let go to stop here"});
     }
@@ -122,8 +123,10 @@ void TutorialPrompts::Update() {
   for (Step& step : steps_) {
     if (step.done) continue;
     if (step.lesson == Lesson::Hold) {
-      if (v > kMoving) step.done = step.learnt = true;
-      else now = &step;
+      if (v > kMoving)
+        step.done = step.learnt = true;
+      else
+        now = &step;
       if (now) break;
       continue;
     }

@@ -17,7 +17,8 @@ using nlohmann::json;
 
 json PlayModel(const char* model, std::uint64_t seed, int levels, int tries = 1) {
   engine::LogCapture quiet;
-  json run = app::PlayBalanceRun({.model = model, .seed = seed, .levels = levels, .tries = tries, .eventsFile = {}});
+  json run =
+      app::PlayBalanceRun({.model = model, .seed = seed, .levels = levels, .tries = tries, .eventsFile = {}});
   EXPECT_FALSE(run.contains("error")) << run.dump();
   EXPECT_FALSE(run.value("timedOut", true)) << model << " " << seed;
   return run;
@@ -52,7 +53,8 @@ TEST(BalanceGoals, TheHolderFailsEarlyAndMostLevelsLater) {
   for (int level = 1; level <= 3; ++level)
     for (const auto& item : tries.at(level)["lost"].items())
       if (item.value().get<int>() > 0) costly.insert(item.key());
-  for (const char* kind : {"Left", "Right", "Up"}) EXPECT_TRUE(costly.count(kind)) << kind << " cost the holder nothing";
+  for (const char* kind : {"Left", "Right", "Up"})
+    EXPECT_TRUE(costly.count(kind)) << kind << " cost the holder nothing";
 }
 
 // Holding and letting go to a beat, blind to the track, sometimes fails: letting go in a green
@@ -71,12 +73,14 @@ TEST(BalanceGoals, TheRhythmPlayerFailsSometimesAndTheGreenZonesCostIt) {
 }
 
 // A player who reads the boards, stops at stations and buys upgrades completes nearly every level
-// at the first try, though not without losing a rider now and then; what a drop pays buys an
-// upgrade by the end of the second level, and each upgrade shows in the next level.
+// at the first try, though not without losing a rider now and then, and more of them as the
+// levels go on; what a drop pays buys an upgrade by the end of the second level, and each upgrade
+// shows in the next level.
 TEST(BalanceGoals, TheReaderCompletesNearlyEverythingAndItsUpgradesShow) {
   for (std::uint64_t seed : {3u}) {  // one run of twelve levels is most of this file's time
     const json run = PlayModel("reader", seed, 12);
     const auto tries = FirstTries(run);
+    ASSERT_EQ(tries.size(), 12u);
     int completed = 0, lost = 0;
     for (const auto& [level, attempt] : tries) {
       completed += Completed(attempt) ? 1 : 0;
@@ -84,6 +88,11 @@ TEST(BalanceGoals, TheReaderCompletesNearlyEverythingAndItsUpgradesShow) {
     }
     EXPECT_GE(completed, 9) << "seed " << seed;
     EXPECT_GT(lost, 0) << "seed " << seed << ": the reader never lost a rider";
+    // The levels grow harder: the last four cost more riders than the first four.
+    int early = 0, late = 0;
+    for (int level = 1; level <= 4; ++level) early += Lost(tries.at(level));
+    for (int level = 9; level <= 12; ++level) late += Lost(tries.at(level));
+    EXPECT_GT(late, early) << "seed " << seed;
     ASSERT_FALSE(run["purchases"].empty());
     EXPECT_LE(run["purchases"][0]["level"].get<int>(), 3) << "nothing bought by the end of level 2";
 
@@ -92,7 +101,8 @@ TEST(BalanceGoals, TheReaderCompletesNearlyEverythingAndItsUpgradesShow) {
     for (const auto& [level, attempt] : tries) {
       if (!tries.count(level - 1)) continue;
       const json& before = tries.at(level - 1);
-      if (attempt["capacity"] > before["capacity"] && attempt["boarded"] > before["capacity"]) capacityShown = true;
+      if (attempt["capacity"] > before["capacity"] && attempt["boarded"] > before["capacity"])
+        capacityShown = true;
       const int boarded = attempt["boarded"].get<int>();
       if (attempt["income"] > before["income"] && boarded > 0 &&
           attempt["earned"].get<int>() >= boarded * (attempt["income"].get<int>() + 1))

@@ -79,7 +79,8 @@ TEST_F(LessonsAndLosses, RidersThrownInACurveAreExplainedAsTooFast) {
   EXPECT_EQ(explainer->callout->text(), "Too fast!");
   EXPECT_EQ(explainer->failCause->text(), "Too fast in an orange zone");
   const auto& events = engine().System<content::EventLog>().events();
-  const auto thrown = std::find_if(events.begin(), events.end(), [](const auto& e) { return e.kind == "thrown"; });
+  const auto thrown =
+      std::find_if(events.begin(), events.end(), [](const auto& e) { return e.kind == "thrown"; });
   ASSERT_NE(thrown, events.end());
   EXPECT_EQ(thrown->fields["kind"], "Left");
   EXPECT_EQ(thrown->fields["cause"], "fast");
