@@ -77,7 +77,7 @@ class GameSession {
 
   // Registers the scenes, loads the first one and runs its first frame. False when the levels
   // failed to load (error() says why).
-  bool Start();
+  [[nodiscard]] bool Start();
   const std::string& error() const { return error_; }
   // False while the game scene is only a placeholder.
   bool playable() const { return scenes_.playable; }

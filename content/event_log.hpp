@@ -62,7 +62,7 @@ class EventLog final : public engine::EngineSystem {
 
   // Writes every event from now on to this file (replaced, its folder created); false with one
   // log line when it cannot be opened. An empty path stops writing.
-  bool UseFile(const std::filesystem::path& path);
+  [[nodiscard]] bool UseFile(const std::filesystem::path& path);
   const std::filesystem::path& file() const { return path_; }
 
   // Called with each event as it is recorded (e.g. to print it, or to count completed levels).

@@ -19,9 +19,9 @@ class LevelLibrary {
  public:
   // Loads the files in the given order; stops at the first bad one. Pay-zone save stems must be
   // unique across all files, since they are keys of one store.
-  bool Load(std::span<const EmbeddedFile> files);
+  [[nodiscard]] bool Load(std::span<const EmbeddedFile> files);
   // Loads the files embedded in the binary (sorted by name).
-  bool LoadEmbedded() { return Load(EmbeddedLevels()); }
+  [[nodiscard]] bool LoadEmbedded() { return Load(EmbeddedLevels()); }
 
   bool ok() const { return error_.empty() && !levels_.empty(); }
   const std::string& error() const { return error_; }

@@ -11,6 +11,7 @@
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/core/game_object.hpp"
+#include "engine/core/random.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics.hpp"
@@ -32,20 +33,6 @@ using namespace engine;
 namespace lt = look_tuning;
 
 namespace {
-
-// A small generator of the look's own, so placing scenery leaves the game's random draws alone.
-class Scatter {
- public:
-  explicit Scatter(int seed) : state_(static_cast<std::uint32_t>(seed) * 2654435761u + 12345u) {}
-  float Next() {  // 0..1
-    state_ = state_ * 1664525u + 1013904223u;
-    return static_cast<float>(state_ >> 8) / static_cast<float>(1u << 24);
-  }
-  float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
- private:
-  std::uint32_t state_;
-};
 
 // A pose on the track at a distance along it, turned the way the bus travels.
 struct TrackPose {
@@ -403,14 +390,15 @@ MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLook
   if (!pine || !round || !cactus || !rock) return b.Build();
   const Spline& main = tracks.front()->spline();
   const std::vector<Vec2> footprint = TrackFootprint(tracks);
-  Scatter random(desc.seed);
+  // A generator of its own, so placing scenery leaves the game's random draws alone.
+  Random random(static_cast<std::uint64_t>(desc.seed));
   for (int i = 0; i < lt::kSceneryPerLevel; ++i) {
     const SplineSample s = main.EvaluateAtDistance(random.Range(0.0f, 1.0f) * main.length());
-    const float side = random.Next() < 0.5f ? -1.0f : 1.0f;
+    const float side = random.Value() < 0.5f ? -1.0f : 1.0f;
     Vec3 p =
         s.position + (s.rotation * vec3::right) * (side * random.Range(lt::kSceneryNear, lt::kSceneryFar));
     p.y = 0.0f;
-    const float kind = random.Next(), scale = random.Range(0.8f, 1.7f), yaw = random.Range(0.0f, 360.0f);
+    const float kind = random.Value(), scale = random.Range(0.8f, 1.7f), yaw = random.Range(0.0f, 360.0f);
     if (NearAny(footprint, p, lt::kSceneryNear - 2.0f)) continue;
     b.SetTransform(TRS(p, Euler(0.0f, yaw, 0.0f), Vec3{scale}));
     if (kind < 0.2f) {

@@ -152,7 +152,8 @@ void BuildSplashScene() {
                                    .fontSize = fontSize,
                                    .color = color,
                                    .fontStyle = FontStyle::Bold,
-                                   .raycastTarget = false});
+                                   .raycastTarget = false,
+                                   .shrinkToFit = true});
   };
   text("TitleShadow", lt::kSplashTitleAt + Vec2{0.0f, -10.0f}, {1000.0f, 200.0f}, "HOLDLINE",
        lt::kTitleFont + 40, lt::kTextShadow);

@@ -90,7 +90,8 @@ Text* Label(const std::string& name, Transform& parent, const lt::UiSpot& spot, 
                                    .color = lt::kTextShadow,
                                    .alignment = style.alignment,
                                    .fontStyle = FontStyle::Bold,
-                                   .raycastTarget = false});
+                                   .raycastTarget = false,
+                                   .shrinkToFit = true});
   }
   GameObject* o = GameObject::Create(name, &parent);
   Rect(*o, spot, style.size);
@@ -99,7 +100,8 @@ Text* Label(const std::string& name, Transform& parent, const lt::UiSpot& spot, 
                                         .color = style.color,
                                         .alignment = style.alignment,
                                         .fontStyle = FontStyle::Bold,
-                                        .raycastTarget = false});
+                                        .raycastTarget = false,
+                                   .shrinkToFit = true});
 }
 
 // A label centred on a point of its parent.
@@ -234,7 +236,8 @@ Screens BuildScreens(Transform& canvas) {
                                     .fontSize = lt::kButtonFont,
                                     .color = lt::kText,
                                     .fontStyle = FontStyle::Bold,
-                                    .raycastTarget = false});
+                                    .raycastTarget = false,
+                                   .shrinkToFit = true});
   Pulse(*hint);
   hint->SetActive(false);
   s.homeCoins = CoinPill("HomeCoins", s.home->transform(), lt::kCoinPillAt);

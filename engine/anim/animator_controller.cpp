@@ -3,22 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/enum_names.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
 
+constexpr std::array<const char*, 4> kParameterTypeNames = {"float", "int", "bool", "trigger"};
+static_assert(kParameterTypeNames.size() == static_cast<std::size_t>(AnimatorParameterType::Trigger) + 1);
+
 const char* AnimatorParameterTypeName(AnimatorParameterType type) {
-  switch (type) {
-    case AnimatorParameterType::Float:
-      return "float";
-    case AnimatorParameterType::Int:
-      return "int";
-    case AnimatorParameterType::Bool:
-      return "bool";
-    case AnimatorParameterType::Trigger:
-      return "trigger";
-  }
-  return "?";
+  return EnumName(type, kParameterTypeNames);
 }
 
 AnimatorParameter AnimatorParameter::Float(std::string name, float value) {
@@ -54,23 +48,11 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type) {
   return false;
 }
 
-const char* ModeName(AnimatorConditionMode mode) {
-  switch (mode) {
-    case AnimatorConditionMode::If:
-      return "If";
-    case AnimatorConditionMode::IfNot:
-      return "IfNot";
-    case AnimatorConditionMode::Equals:
-      return "Equals";
-    case AnimatorConditionMode::NotEqual:
-      return "NotEqual";
-    case AnimatorConditionMode::Greater:
-      return "Greater";
-    case AnimatorConditionMode::Less:
-      return "Less";
-  }
-  return "?";
-}
+constexpr std::array<const char*, 6> kConditionModeNames = {"If",       "IfNot",   "Equals",
+                                                            "NotEqual", "Greater", "Less"};
+static_assert(kConditionModeNames.size() == static_cast<std::size_t>(AnimatorConditionMode::Less) + 1);
+
+const char* ModeName(AnimatorConditionMode mode) { return EnumName(mode, kConditionModeNames); }
 
 std::string Describe(const AnimatorTransition& t) {
   return "transition " + (t.from.empty() ? std::string("(any state)") : "'" + t.from + "'") + " -> '" + t.to +

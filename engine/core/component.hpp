@@ -85,3 +85,7 @@ class Component : public Lifetime {
 };
 
 }  // namespace engine
+
+// The lookups above are defined with GameObject. Included last, so that either header may come
+// first and no file that calls them can miss their definitions (which would fail only at link).
+#include "engine/core/game_object.hpp"

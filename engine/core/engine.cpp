@@ -316,9 +316,21 @@ void Engine::MarkPersistent(GameObject* object) {
   }
 }
 
+void Engine::WarnDestroyCap(const char* loop, int rounds) {
+  if (destroyCapWarned_) return;  // a chain that regrows every frame would fill the log
+  destroyCapWarned_ = true;
+  log::Warning(std::string(loop) + " stopped after " + std::to_string(rounds) +
+               " rounds: destroy hooks keep asking for more destruction");
+}
+
 void Engine::ProcessDestroys(bool all) {
   // Destroy hooks may ask for more destruction; keep going until nothing due is left.
-  for (int round = 0; round < 64 && !destroyQueue_.empty(); ++round) {
+  constexpr int kMaxRounds = 64;
+  for (int round = 0; !destroyQueue_.empty(); ++round) {
+    if (round == kMaxRounds) {
+      WarnDestroyCap("destroying queued objects", kMaxRounds);  // the rest waits for the next frame
+      break;
+    }
     // Most frames only wait on delayed destroys: nothing to sort out until the earliest is due.
     if (!all && std::none_of(destroyQueue_.begin(), destroyQueue_.end(),
                              [this](const PendingDestroy& p) { return p.due <= time_.time + 1e-9; }))
@@ -350,7 +362,12 @@ void Engine::DestroySceneObjects(int sceneIndex) {
 
 void Engine::DestroyAllObjects() {
   // Destroy hooks may create or queue more; repeat until the world is empty.
-  for (int round = 0; round < 16 && !objects_.empty(); ++round) {
+  constexpr int kMaxRounds = 16;
+  for (int round = 0; !objects_.empty(); ++round) {
+    if (round == kMaxRounds) {
+      WarnDestroyCap("destroying every object", kMaxRounds);  // the rest is freed without hooks
+      break;
+    }
     std::vector<GameObject*> roots;
     for (auto& o : objects_)
       if (!o->transform_.parent()) roots.push_back(o.get());

@@ -134,6 +134,7 @@ class Engine {
   // Drops the switched-off components and those without the list's hook.
   void CompactLists();
   void ProcessDestroys(bool all);
+  void WarnDestroyCap(const char* loop, int rounds);  // once per engine
   void DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> components);
   void Guard(Component& c, const char* hook, const std::function<void()>& fn);
 
@@ -157,6 +158,7 @@ class Engine {
   int building_ = 0;
   int buildScene_ = -1;
   bool listsDirty_ = false;
+  bool destroyCapWarned_ = false;
   Engine* previous_ = nullptr;
   inline static Engine* current_ = nullptr;
 };

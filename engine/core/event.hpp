@@ -4,13 +4,22 @@
 //
 // A handler is removed by the id Add returned, or - like a bound method - by its (object, method)
 // pair: Add(this, &Foo::OnBar) then Remove(this, &Foo::OnBar).
+//
+// A binding to something with a life token (a component, an object: see ref.hpp) tracks it: once
+// the target is destroyed its handlers are skipped and dropped, so removing them in OnDestroy is
+// optional. Add(this, [this] { ... }) ties a lambda to its owner the same way. A binding to a
+// plain object is not tracked and must be removed before the object goes.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "engine/core/ref.hpp"
 
 namespace engine {
 
@@ -21,11 +30,21 @@ class Event {
  public:
   using Fn = std::function<void(Args...)>;
 
-  HandlerId Add(Fn fn) { return Push(std::move(fn), {}); }
+  HandlerId Add(Fn fn) { return Push(std::move(fn), {}, nullptr); }
 
   template <class T, class M>
+    requires std::is_member_function_pointer_v<M>
   HandlerId Add(T* object, M method) {
-    return Push([object, method](Args... args) { (object->*method)(args...); }, MakeKey(object, method));
+    return Push([object, method](Args... args) { (object->*method)(args...); }, MakeKey(object, method),
+                TokenOf(object));
+  }
+
+  // A handler that runs while owner lives; RemoveAll(owner) removes it too.
+  HandlerId Add(const Lifetime* owner, Fn fn) {
+    Key key;
+    key.bound = true;
+    key.object = owner;
+    return Push(std::move(fn), key, owner ? owner->Life() : nullptr);
   }
 
   void Remove(HandlerId id) {
@@ -58,17 +77,27 @@ class Event {
     if (raising_ == 0) Settle();
   }
 
-  bool Empty() const { return live_ == 0; }
-  explicit operator bool() const { return live_ != 0; }
-  int Count() const { return live_; }
+  // The handlers that would run; those of destroyed targets do not count.
+  int Count() const {
+    int n = 0;
+    for (const auto* list : {&handlers_, &pending_})
+      for (const auto& h : *list) n += h.Runs() ? 1 : 0;
+    return n;
+  }
+  bool Empty() const { return Count() == 0; }
+  explicit operator bool() const { return !Empty(); }
 
   void Raise(Args... args) {
     if (live_ == 0) return;
     ++raising_;
     // Nothing is added to or erased from handlers_ while raising, so entries stay put.
     const std::size_t n = handlers_.size();
-    for (std::size_t i = 0; i < n; ++i)
-      if (!handlers_[i].dead) handlers_[i].fn(args...);
+    for (std::size_t i = 0; i < n; ++i) {
+      Handler& h = handlers_[i];
+      if (h.dead) continue;
+      if (!h.TargetAlive()) Kill(h);  // its target is gone: dropped at the settle below
+      else h.fn(args...);
+    }
     if (--raising_ == 0) Settle();
   }
   void operator()(Args... args) { Raise(std::forward<Args>(args)...); }
@@ -86,8 +115,19 @@ class Event {
     HandlerId id;
     Fn fn;
     Key key;
+    std::shared_ptr<LifeToken> target;  // null when the target is not tracked
     bool dead = false;
+    bool TargetAlive() const { return !target || target->alive; }
+    bool Runs() const { return !dead && TargetAlive(); }
   };
+
+  template <class T>
+  static std::shared_ptr<LifeToken> TokenOf(T* object) {
+    if constexpr (std::is_base_of_v<Lifetime, T>)
+      return object ? object->Life() : nullptr;
+    else
+      return nullptr;
+  }
 
   template <class T, class M>
   static Key MakeKey(T* object, M method) {
@@ -99,9 +139,9 @@ class Event {
     return k;
   }
 
-  HandlerId Push(Fn fn, Key key) {
+  HandlerId Push(Fn fn, Key key, std::shared_ptr<LifeToken> target) {
     const HandlerId id = ++nextId_;
-    (raising_ > 0 ? pending_ : handlers_).push_back({id, std::move(fn), key});
+    (raising_ > 0 ? pending_ : handlers_).push_back({id, std::move(fn), key, std::move(target)});
     ++live_;
     return id;
   }
@@ -119,7 +159,8 @@ class Event {
   void Settle() {
     std::erase_if(handlers_, [](const Handler& h) { return h.dead; });
     for (auto& h : pending_)
-      if (!h.dead) handlers_.push_back(std::move(h));
+      if (h.Runs()) handlers_.push_back(std::move(h));
+      else if (!h.dead) --live_;
     pending_.clear();
   }
 

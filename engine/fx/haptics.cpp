@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+#include "engine/core/enum_names.hpp"
+
 namespace engine {
 
 namespace {
@@ -22,25 +24,11 @@ HapticsSystem* RunningSystem() {
 
 }  // namespace
 
-const char* HapticTypeName(HapticType type) {
-  switch (type) {
-    case HapticType::Selection:
-      return "Selection";
-    case HapticType::LightImpact:
-      return "LightImpact";
-    case HapticType::MediumImpact:
-      return "MediumImpact";
-    case HapticType::HeavyImpact:
-      return "HeavyImpact";
-    case HapticType::Success:
-      return "Success";
-    case HapticType::Warning:
-      return "Warning";
-    case HapticType::Failure:
-      return "Failure";
-  }
-  return "Unknown";
-}
+constexpr std::array<const char*, 7> kHapticTypeNames = {
+    "Selection", "LightImpact", "MediumImpact", "HeavyImpact", "Success", "Warning", "Failure"};
+static_assert(kHapticTypeNames.size() == kHapticTypeCount);
+
+const char* HapticTypeName(HapticType type) { return EnumName(type, kHapticTypeNames, "Unknown"); }
 
 std::span<const int> VibrationPattern(HapticType type) {
   switch (type) {

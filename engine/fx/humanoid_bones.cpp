@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_names.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/transform.hpp"
 
@@ -54,33 +55,12 @@ HumanBone Sided(Side side, HumanBone left, HumanBone right) { return side == Sid
 
 }  // namespace
 
-const char* HumanBoneName(HumanBone bone) {
-  switch (bone) {
-    case HumanBone::Hips:
-      return "Hips";
-    case HumanBone::Spine:
-      return "Spine";
-    case HumanBone::Head:
-      return "Head";
-    case HumanBone::LeftUpperArm:
-      return "LeftUpperArm";
-    case HumanBone::LeftLowerArm:
-      return "LeftLowerArm";
-    case HumanBone::RightUpperArm:
-      return "RightUpperArm";
-    case HumanBone::RightLowerArm:
-      return "RightLowerArm";
-    case HumanBone::LeftUpperLeg:
-      return "LeftUpperLeg";
-    case HumanBone::LeftLowerLeg:
-      return "LeftLowerLeg";
-    case HumanBone::RightUpperLeg:
-      return "RightUpperLeg";
-    case HumanBone::RightLowerLeg:
-      return "RightLowerLeg";
-  }
-  return "Unknown";
-}
+constexpr std::array<const char*, 11> kHumanBoneNames = {
+    "Hips",          "Spine",        "Head",         "LeftUpperArm",  "LeftLowerArm", "RightUpperArm",
+    "RightLowerArm", "LeftUpperLeg", "LeftLowerLeg", "RightUpperLeg", "RightLowerLeg"};
+static_assert(kHumanBoneNames.size() == kHumanBoneCount);
+
+const char* HumanBoneName(HumanBone bone) { return EnumName(bone, kHumanBoneNames, "Unknown"); }
 
 HumanBone HumanBoneParent(HumanBone bone) {
   switch (bone) {

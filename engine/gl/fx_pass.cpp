@@ -12,6 +12,7 @@
 #include "engine/fx/sprite_billboard.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/fx/trail_renderer.hpp"
+#include "engine/gl/fog.hpp"
 #include "engine/gl/fx_shaders.hpp"
 #include "engine/gl/gl_program.hpp"
 #include "engine/gl/shape_shaders.hpp"
@@ -58,11 +59,12 @@ FxPass::~FxPass() { Shutdown(); }
 bool FxPass::Init(const FontAtlas& font, GLuint fontTexture) {
   font_ = &font;
   fontTexture_ = fontTexture;
-  const std::string fragment = std::string(gl::kFragmentHeader) + gl::kShapeLibrary + gl::kFxFragmentMain;
+  const std::string fragment =
+      std::string(gl::kFragmentHeader) + gl::kShapeLibrary + gl::kFogLibrary + gl::kFxFragmentMain;
   program_ = gl::CompileProgram("effects", gl::kFxVertex, fragment.c_str());
   if (!program_) return false;
-  auto u = [&](const char* name) { return glGetUniformLocation(program_, name); };
-  u_ = {u("uViewProj"), u("uAtlas"), u("uCameraPos"), u("uFogColor"), u("uFog")};
+  u_ = {glGetUniformLocation(program_, "uViewProj"), glGetUniformLocation(program_, "uAtlas")};
+  fog_.Find(program_);
 
   buffers_.Create(sizeof(Vertex), {{0, 3, offsetof(Vertex, position)},
                                    {1, 2, offsetof(Vertex, local)},
@@ -275,9 +277,8 @@ void FxPass::Draw(const Camera& camera, const FxSources& sources, const RenderSe
   const Mat4 viewProj = camera.viewProjectionMatrix();
   glUseProgram(program_);
   glUniformMatrix4fv(u_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
-  glUniform3f(u_.cameraPos, eye_.x, eye_.y, eye_.z);
-  glUniform3f(u_.fogColor, settings.fogColor.r, settings.fogColor.g, settings.fogColor.b);
-  glUniform3f(u_.fog, settings.fogStartDistance, settings.fogEndDistance, settings.fog ? 1.0f : 0.0f);
+  fog_.SetEye(eye_);
+  fog_.SetFog(settings);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, fontTexture_);
   glUniform1i(u_.atlas, 0);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/fx/text_label.hpp"
+#include "engine/gl/fog.hpp"
 #include "engine/gl/font_atlas.hpp"
 #include "engine/gl/frame_stats.hpp"
 #include "engine/gl/gl_api.hpp"
@@ -49,7 +50,7 @@ class FxPass {
   ~FxPass();
 
   // fontTexture is the atlas of font (owned by the UI pass). False (logged) when the shader fails.
-  bool Init(const FontAtlas& font, GLuint fontTexture);
+  [[nodiscard]] bool Init(const FontAtlas& font, GLuint fontTexture);
   void Shutdown();
 
   // Draws what camera sees of the sources into the bound framebuffer; adds to stats.
@@ -98,8 +99,9 @@ class FxPass {
   GLuint fontTexture_ = 0;
   GLuint program_ = 0;
   struct Uniforms {
-    GLint viewProj, atlas, cameraPos, fogColor, fog;
+    GLint viewProj, atlas;
   } u_{};
+  gl::FogUniforms fog_;
   QuadBuffers buffers_;
 
   // Per camera.

@@ -24,22 +24,15 @@ void main() {
 }
 )";
 
-// The fragment shader's body; it follows kFragmentHeader and kShapeLibrary (shape_shaders.hpp).
+// The fragment shader's body; it follows kFragmentHeader, kShapeLibrary (shape_shaders.hpp) and
+// kFogLibrary (fog.hpp).
 inline constexpr const char* kFxFragmentMain = R"(
 in vec2 vLocal;
 in vec4 vColor;
 in vec4 vShape;
 in vec3 vWorld;
 uniform sampler2D uAtlas;
-uniform vec3 uCameraPos;
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
 out vec4 fragColor;
-float FogFactor(float d) {
-  if (uFog.z < 0.5) return 1.0;
-  if (uFog.y <= uFog.x) return d < uFog.x ? 1.0 : 0.0;
-  return clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);
-}
 void main() {
   float aa = max(length(fwidth(vLocal)) * 0.70710678, 1e-5);
   float glyph = texture(uAtlas, vLocal).r;
@@ -57,8 +50,7 @@ void main() {
   }
   float alpha = vColor.a * shape.a;
   if (alpha <= 0.002) discard;
-  vec3 rgb = mix(uFogColor, vColor.rgb * shape.rgb, FogFactor(distance(vWorld, uCameraPos)));
-  fragColor = vec4(rgb, alpha);
+  fragColor = vec4(Fogged(vColor.rgb * shape.rgb, vWorld), alpha);
 }
 )";
 

@@ -33,7 +33,7 @@ class GlRenderer {
   GlRenderer& operator=(const GlRenderer&) = delete;
 
   // Compiles the shaders and bakes the font; false (logged) when the context cannot run them.
-  bool Init(const RendererDesc& desc = {});
+  [[nodiscard]] bool Init(const RendererDesc& desc = {});
   // Frees the GL objects; the context must still be current.
   void Shutdown();
   bool ready() const { return ready_; }

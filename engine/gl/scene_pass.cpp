@@ -8,7 +8,9 @@
 #include "engine/core/log.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/render/blob_shadow.hpp"
+#include "engine/gl/fog.hpp"
 #include "engine/gl/gl_program.hpp"
+#include "engine/gl/shape_shaders.hpp"
 #include "engine/render/mesh_library.hpp"
 #include "engine/gl/scene_shaders.hpp"
 #include "engine/render/camera.hpp"
@@ -50,7 +52,8 @@ void SetColor3(GLint location, const Color& c) { glUniform3f(location, c.r, c.g,
 ScenePass::~ScenePass() { Shutdown(); }
 
 bool ScenePass::Init() {
-  meshProgram_ = gl::CompileProgram("mesh", gl::kMeshVertex, gl::kMeshFragment);
+  const std::string meshFragment = std::string(gl::kFragmentHeader) + gl::kFogLibrary + gl::kMeshFragmentMain;
+  meshProgram_ = gl::CompileProgram("mesh", gl::kMeshVertex, meshFragment.c_str());
   skyProgram_ = gl::CompileProgram("sky", gl::kSkyVertex, gl::kSkyFragment);
   shadowProgram_ = gl::CompileProgram("blob shadow", gl::kShadowVertex, gl::kShadowFragment);
   if (!meshProgram_ || !skyProgram_ || !shadowProgram_) {
@@ -58,8 +61,9 @@ bool ScenePass::Init() {
     return false;
   }
   auto u = [&](const char* name) { return glGetUniformLocation(meshProgram_, name); };
-  mu_ = {u("uViewProj"), u("uCameraPos"),  u("uAmbientSky"), u("uAmbientEquator"), u("uAmbientGround"),
-         u("uToLight"),  u("uLightColor"), u("uLit"),        u("uFogColor"),       u("uFog")};
+  mu_ = {u("uViewProj"), u("uAmbientSky"), u("uAmbientEquator"), u("uAmbientGround"),
+         u("uToLight"),  u("uLightColor"), u("uLit")};
+  meshFog_.Find(meshProgram_);
   su_ = {glGetUniformLocation(skyProgram_, "uInvViewProj"), glGetUniformLocation(skyProgram_, "uTop"),
          glGetUniformLocation(skyProgram_, "uHorizon"), glGetUniformLocation(skyProgram_, "uBottom")};
   shadowViewProj_ = glGetUniformLocation(shadowProgram_, "uViewProj");
@@ -188,8 +192,7 @@ void ScenePass::Draw(RenderWorld& world, MeshLibrary& meshes, const BlobShadowLi
   glUniform3f(mu_.toLight, toLight.x, toLight.y, toLight.z);
   glUniform3f(mu_.lightColor, light.color.r * light.intensity, light.color.g * light.intensity,
               light.color.b * light.intensity);
-  SetColor3(mu_.fogColor, s.fogColor);
-  glUniform3f(mu_.fog, s.fogStartDistance, s.fogEndDistance, s.fog ? 1.0f : 0.0f);
+  meshFog_.SetFog(s);
 
   for (const Camera* camera : cameras_) DrawCamera(*camera, world, meshes, shadows, stats, fx, fxSources);
   glBindVertexArray(0);
@@ -257,7 +260,7 @@ void ScenePass::DrawCamera(const Camera& camera, RenderWorld& world, MeshLibrary
   glUseProgram(meshProgram_);
   glUniformMatrix4fv(mu_.viewProj, 1, GL_FALSE, &viewProj[0][0]);
   const Vec3 eye = camera.transform().position();
-  glUniform3f(mu_.cameraPos, eye.x, eye.y, eye.z);
+  meshFog_.SetEye(eye);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);

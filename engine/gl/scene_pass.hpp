@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/gl/fog.hpp"
 #include "engine/gl/frame_stats.hpp"
 #include "engine/gl/fx_pass.hpp"
 #include "engine/gl/gl_api.hpp"
@@ -41,7 +42,7 @@ class ScenePass {
   ScenePass& operator=(const ScenePass&) = delete;
   ~ScenePass();
 
-  bool Init();  // false (logged) when a shader fails
+  [[nodiscard]] bool Init();  // false (logged) when a shader fails
   void Shutdown();
 
   // Draws into the bound framebuffer, width x height pixels; adds to stats. The effects pass,
@@ -82,8 +83,9 @@ class ScenePass {
   GLuint instanceBuffer_ = 0;
   GLsizeiptr instanceCapacity_ = 0, shadowCapacity_ = 0;
   struct MeshUniforms {
-    GLint viewProj, cameraPos, sky, equator, ground, toLight, lightColor, lit, fogColor, fog;
+    GLint viewProj, sky, equator, ground, toLight, lightColor, lit;
   } mu_{};
+  gl::FogUniforms meshFog_;
   struct SkyUniforms {
     GLint invViewProj, top, horizon, bottom;
   } su_{};

@@ -29,32 +29,24 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 300 es
-precision highp float;
+// The mesh fragment shader's body; it follows kFragmentHeader and kFogLibrary (fog.hpp).
+inline constexpr const char* kMeshFragmentMain = R"(
 in vec3 vNormal;
 in vec4 vColor;
 in vec3 vWorld;
-uniform vec3 uCameraPos;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
 uniform float uLit;
-uniform vec3 uFogColor;
-uniform vec3 uFog;  // start, end, on
 out vec4 fragColor;
-float FogFactor(float d) {
-  if (uFog.z < 0.5) return 1.0;
-  if (uFog.y <= uFog.x) return d < uFog.x ? 1.0 : 0.0;
-  return clamp((uFog.y - d) / (uFog.y - uFog.x), 0.0, 1.0);
-}
 void main() {
   vec3 n = normalize(vNormal);
   vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y) : mix(uAmbientEquator, uAmbientGround, -n.y);
   vec3 light = ambient + uLightColor * max(dot(n, uToLight), 0.0);
   vec3 rgb = mix(vColor.rgb, vColor.rgb * light, uLit);
-  fragColor = vec4(mix(uFogColor, rgb, FogFactor(distance(vWorld, uCameraPos))), vColor.a);
+  fragColor = vec4(Fogged(rgb, vWorld), vColor.a);
 }
 )";
 

@@ -1,5 +1,7 @@
 #include "engine/gl/text_layout.hpp"
 
+#include <algorithm>
+
 namespace engine {
 
 namespace {
@@ -67,11 +69,29 @@ void TextLayout::Layout(const FontAtlas& font, const TextBlock& block, std::vect
   out.clear();
   if (!font.baked() || block.text.empty() || block.fontSize <= 0.0f) return;
   Decode(block.text);
-  BreakLines(font, block.fontSize, block.size.x);
+  float fontSize = block.fontSize;
+  if (block.shrinkToFit) {
+    // Widths and heights scale with the font size, so one measure gives the size that fits.
+    constexpr float kNoWrap = 1e30f;
+    BreakLines(font, fontSize, kNoWrap);
+    float widest = 0.0f;
+    for (const Line& line : lines_) widest = std::max(widest, line.width);
+    const float tall = font.LineHeight(fontSize) * static_cast<float>(lines_.size() - 1) + font.Ascent(fontSize) -
+                       font.Descent(fontSize);
+    float scale = 1.0f;
+    if (widest > block.size.x && widest > 0.0f) scale = std::min(scale, block.size.x / widest);
+    if (tall > block.size.y && tall > 0.0f) scale = std::min(scale, block.size.y / tall);
+    if (scale < 1.0f) {
+      fontSize *= scale;
+      BreakLines(font, fontSize, kNoWrap);
+    }
+  } else {
+    BreakLines(font, fontSize, block.size.x);
+  }
 
-  const float lineHeight = font.LineHeight(block.fontSize);
-  const float ascent = font.Ascent(block.fontSize);
-  const float descent = font.Descent(block.fontSize);
+  const float lineHeight = font.LineHeight(fontSize);
+  const float ascent = font.Ascent(fontSize);
+  const float descent = font.Descent(fontSize);
   const float blockHeight = lineHeight * static_cast<float>(lines_.size() - 1) + ascent - descent;
   float top = block.size.y;  // upper
   if (Row(block.alignment) == 1) top = (block.size.y + blockHeight) * 0.5f;
@@ -83,9 +103,9 @@ void TextLayout::Layout(const FontAtlas& font, const TextBlock& block, std::vect
     if (Column(block.alignment) == 1) x = (block.size.x - line.width) * 0.5f;
     if (Column(block.alignment) == 2) x = block.size.x - line.width;
     for (std::size_t i = line.begin; i < line.end; ++i) {
-      const GlyphQuad q = font.Quad(codes_[i], {x, baseline}, block.fontSize);
+      const GlyphQuad q = font.Quad(codes_[i], {x, baseline}, fontSize);
       if (q.x1 > q.x0 && q.y1 > q.y0) out.push_back(q);
-      x += font.Advance(codes_[i], block.fontSize);
+      x += font.Advance(codes_[i], fontSize);
     }
     baseline -= lineHeight;
   }

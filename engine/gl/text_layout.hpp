@@ -1,6 +1,7 @@
 // Lays a UTF-8 string out in a rectangle: words wrap at the rectangle's width, '\n' breaks a
 // line, lines align as the anchor says; text taller than the rectangle overflows it evenly around
-// the anchor. Coordinates are pixels from the rectangle's lower left, y up.
+// the anchor. A block that shrinks to fit never wraps: its font gets smaller until its lines fit
+// the rectangle. Coordinates are pixels from the rectangle's lower left, y up.
 #pragma once
 
 #include <string_view>
@@ -16,6 +17,7 @@ struct TextBlock {
   float fontSize = 40.0f;  // pixels per em
   TextAnchor alignment = TextAnchor::MiddleCenter;
   Vec2 size{0.0f};  // the rectangle, pixels
+  bool shrinkToFit = false;
 };
 
 class TextLayout {

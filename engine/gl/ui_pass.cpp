@@ -117,7 +117,8 @@ void UiPass::AddText(const UIDrawItem& item, const Text& text) {
   const ItemFrame f = FrameOf(item);
   if (f.width <= 0.0f || f.height <= 0.0f) return;
   const float fontSize = static_cast<float>(text.fontSize()) * PixelsPerUnit(item, f);
-  layout_.Layout(font_, {text.text(), fontSize, text.alignment(), {f.width, f.height}}, glyphs_);
+  layout_.Layout(font_, {text.text(), fontSize, text.alignment(), {f.width, f.height}, text.shrinkToFit()},
+                 glyphs_);
   // Italic styles lean the glyphs by shifting their tops.
   const bool italic = text.fontStyle() == FontStyle::Italic || text.fontStyle() == FontStyle::BoldItalic;
   const float lean = italic ? 0.2f : 0.0f;

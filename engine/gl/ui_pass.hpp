@@ -40,7 +40,7 @@ class UiPass {
   UiPass& operator=(const UiPass&) = delete;
   ~UiPass();
 
-  bool Init(float cornerRadius = 24.0f);  // false (logged) when the shader or the font fails
+  [[nodiscard]] bool Init(float cornerRadius = 24.0f);  // false (logged) when the shader or the font fails
   void Shutdown();
 
   // Draws the UI of the running engine into the bound framebuffer of width x height pixels.

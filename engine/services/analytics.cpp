@@ -1,27 +1,18 @@
 #include "engine/services/analytics.hpp"
 
+#include "engine/core/enum_names.hpp"
+
 namespace engine {
 
+constexpr std::array<const char*, 8> kDependencyStatusNames = {
+    "Available",           "UnavailableDisabled",   "UnavailableInvalid",
+    "UnavailableMissing",  "UnavailablePermission", "UnavailableUpdateRequired",
+    "UnavailableUpdating", "UnavailableOther"};
+static_assert(kDependencyStatusNames.size() ==
+              static_cast<std::size_t>(DependencyStatus::UnavailableOther) + 1);
+
 const char* DependencyStatusName(DependencyStatus status) {
-  switch (status) {
-    case DependencyStatus::Available:
-      return "Available";
-    case DependencyStatus::UnavailableDisabled:
-      return "UnavailableDisabled";
-    case DependencyStatus::UnavailableInvalid:
-      return "UnavailableInvalid";
-    case DependencyStatus::UnavailableMissing:
-      return "UnavailableMissing";
-    case DependencyStatus::UnavailablePermission:
-      return "UnavailablePermission";
-    case DependencyStatus::UnavailableUpdateRequired:
-      return "UnavailableUpdateRequired";
-    case DependencyStatus::UnavailableUpdating:
-      return "UnavailableUpdating";
-    case DependencyStatus::UnavailableOther:
-      return "UnavailableOther";
-  }
-  return "Unknown";
+  return EnumName(status, kDependencyStatusNames, "Unknown");
 }
 
 void LocalAnalytics::CheckAndFixDependencies(std::function<void(DependencyStatus)> done) {

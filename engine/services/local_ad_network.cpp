@@ -4,24 +4,16 @@
 #include <cmath>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/core/log.hpp"
 #include "engine/services/service_settings.hpp"
 
 namespace engine {
 
-const char* AdFormatName(AdFormat format) {
-  switch (format) {
-    case AdFormat::Interstitial:
-      return "INTER";
-    case AdFormat::Rewarded:
-      return "REWARDED";
-    case AdFormat::Banner:
-      return "BANNER";
-    case AdFormat::MRec:
-      return "MREC";
-  }
-  return "?";
-}
+constexpr std::array<const char*, 4> kAdFormatNames = {"INTER", "REWARDED", "BANNER", "MREC"};
+static_assert(kAdFormatNames.size() == static_cast<std::size_t>(AdFormat::MRec) + 1);
+
+const char* AdFormatName(AdFormat format) { return EnumName(format, kAdFormatNames); }
 
 namespace {
 constexpr const char* kBannerLabel = "<banner ad unit>";

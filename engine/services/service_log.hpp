@@ -48,7 +48,7 @@ class ServiceLog {
 
   // Appends JSON lines to the file from now on (the folder is created); an empty path stops
   // writing. A file that cannot be opened or written is logged once and left alone.
-  bool UseFile(const std::filesystem::path& path);
+  [[nodiscard]] bool UseFile(const std::filesystem::path& path);
   const std::filesystem::path& file() const { return path_; }
 
   const std::deque<ServiceCall>& calls() const { return calls_; }

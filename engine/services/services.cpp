@@ -19,7 +19,8 @@ void Services::Configure(const ServiceSettings& settings) {
   log_.AddSecret(settings.adSdkKey, "<sdk key>");
   log_.AddSecret(settings.bannerAdUnitId, "<banner ad unit>");
   log_.AddSecret(settings.interstitialAdUnitId, "<interstitial ad unit>");
-  if (settings.callLogPath != log_.file().string()) log_.UseFile(settings.callLogPath);
+  // A call log that cannot be opened is logged by UseFile; the calls are kept in memory then.
+  if (settings.callLogPath != log_.file().string() && !log_.UseFile(settings.callLogPath)) return;
 }
 
 void Services::SetAnalytics(std::unique_ptr<Analytics> backend) {

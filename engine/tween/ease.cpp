@@ -3,6 +3,8 @@
 #include <array>
 #include <cmath>
 
+#include "engine/core/enum_names.hpp"
+
 namespace engine {
 
 namespace {
@@ -106,7 +108,7 @@ float Curve(Ease ease, float t) {
 }
 
 // clang-format off
-constexpr std::array<std::string_view, kEaseCount> kNames = {
+constexpr std::array<const char*, kEaseCount> kNames = {
     "Linear",
     "InSine", "OutSine", "InOutSine",
     "InQuad", "OutQuad", "InOutQuad",
@@ -129,15 +131,8 @@ float Evaluate(Ease ease, float t) {
   return Curve(ease, t);
 }
 
-std::string_view EaseName(Ease ease) {
-  const auto i = static_cast<std::size_t>(ease);
-  return i < kNames.size() ? kNames[i] : std::string_view("Linear");
-}
+std::string_view EaseName(Ease ease) { return EnumName(ease, kNames, "Linear"); }
 
-std::optional<Ease> EaseFromName(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i)
-    if (kNames[i] == name) return static_cast<Ease>(i);
-  return std::nullopt;
-}
+std::optional<Ease> EaseFromName(std::string_view name) { return EnumFromName<Ease>(name, kNames); }
 
 }  // namespace engine

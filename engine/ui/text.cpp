@@ -11,7 +11,8 @@ Text::Text(TextDesc desc)
       fontSize_(desc.fontSize),
       alignment_(desc.alignment),
       fontStyle_(desc.fontStyle),
-      font_(std::move(desc.font)) {}
+      font_(std::move(desc.font)),
+      shrinkToFit_(desc.shrinkToFit) {}
 
 void Text::OnCreate() {
   Graphic::OnCreate();
@@ -38,6 +39,12 @@ void Text::SetFontSize(int size) {
 void Text::SetAlignment(TextAnchor a) {
   if (a == alignment_) return;
   alignment_ = a;
+  ++revision_;
+}
+
+void Text::SetShrinkToFit(bool on) {
+  if (on == shrinkToFit_) return;
+  shrinkToFit_ = on;
   ++revision_;
 }
 

@@ -33,6 +33,7 @@ struct TextDesc {
   std::string font{};  // empty: the renderer's default font
   bool raycastTarget = true;
   bool blocksPointer = false;
+  bool shrinkToFit = false;  // one line per '\n', the font made smaller until it fits the rectangle
 };
 
 class Text : public Graphic {
@@ -49,6 +50,8 @@ class Text : public Graphic {
   void SetFontStyle(FontStyle s);
   const std::string& font() const { return font_; }
   void SetFont(std::string font);
+  bool shrinkToFit() const { return shrinkToFit_; }
+  void SetShrinkToFit(bool on);
 
   std::uint64_t revision() const { return revision_; }
 
@@ -60,6 +63,7 @@ class Text : public Graphic {
   TextAnchor alignment_;
   FontStyle fontStyle_;
   std::string font_;
+  bool shrinkToFit_ = false;
   std::uint64_t revision_ = 0;
 };
 

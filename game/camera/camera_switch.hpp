@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "game/camera/camera_state.hpp"
 
 namespace TarnwickUtils::CameraController {

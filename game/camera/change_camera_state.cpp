@@ -1,4 +1,5 @@
 #include "game/camera/change_camera_state.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/anim/animator.hpp"
 #include "engine/physics/collider.hpp"

@@ -4,7 +4,7 @@
 // other value fires nothing. It fires again on every entry.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/camera/smooth_camera.hpp"
 
 class ChangeCameraState : public engine::Component {

@@ -1,4 +1,5 @@
 #include "game/camera/smooth_camera.hpp"
+#include "engine/core/engine.hpp"
 
 void SmoothCamera::ChangeCamerastate(CameraStates states) { OnStateChange(states); }
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "game/camera/base_camera_state.hpp"
 
 enum class CameraStates {

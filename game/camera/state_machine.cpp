@@ -1,4 +1,5 @@
 #include "game/camera/state_machine.hpp"
+#include "engine/core/engine.hpp"
 
 #include <utility>
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/camera/state_interfaces.hpp"
 
 namespace TarnwickUtils::MVVM {

@@ -3,7 +3,7 @@
 // on the ground. Runs every frame unless OnDemand; AlignGround() runs it once.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/physics/raycast_hit.hpp"
 
 class AlignToGround : public engine::Component {

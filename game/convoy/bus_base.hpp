@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace engine {
 class Text;

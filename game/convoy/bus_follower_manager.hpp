@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace engine {
 class TrailRenderer;

@@ -2,7 +2,7 @@
 // leaves everything as it is. Its fields are scene values that no code reads.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace engine {
 class JunctionSwitch;

@@ -1,4 +1,5 @@
 #include "game/convoy/route_switch.hpp"
+#include "engine/core/engine.hpp"
 
 #include <array>
 #include <charconv>

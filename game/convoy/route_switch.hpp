@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "engine/spline/node.hpp"
 
 namespace engine {

@@ -1,4 +1,5 @@
 #include "game/convoy/speedometer.hpp"
+#include "engine/core/engine.hpp"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // shows speeds elsewhere (upgrade cards, zone boards) sets the scale that makes them agree.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 namespace engine {
 class Text;

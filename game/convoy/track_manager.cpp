@@ -1,4 +1,5 @@
 #include "game/convoy/track_manager.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/junction_switch.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/convoy/track_data.hpp"
 
 class TrackManager : public engine::Component {

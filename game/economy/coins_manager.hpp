@@ -7,7 +7,8 @@
 // refresh `_c` from the store first.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 #include "engine/tween/ease.hpp"
 #include "game/economy/ring_queue.hpp"
 

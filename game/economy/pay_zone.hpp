@@ -15,7 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 #include "game/vehicle/drag_input.hpp"
 
 namespace engine {

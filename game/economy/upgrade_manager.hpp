@@ -7,7 +7,7 @@
 // An unaffordable purchase shakes its slot and pops the cash reaction; nothing else changes.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 namespace engine {
 class Text;

@@ -2,7 +2,8 @@
 // `ReferenceManager::instance->eventManager`. Destroying the hub clears all five events.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/event.hpp"
 
 class EventManager : public engine::Component {
  public:

@@ -4,7 +4,8 @@
 // destroyed scene survives into the next one.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 #include "game/flow/game_state.hpp"
 
 class GameController : public engine::Component {

@@ -2,7 +2,7 @@
 // and ends. The level manager switches the root on when the level is the active one.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/spline/spline_computer.hpp"
 
 class LevelData : public engine::Component {

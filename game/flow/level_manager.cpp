@@ -1,4 +1,5 @@
 #include "game/flow/level_manager.hpp"
+#include "engine/core/engine.hpp"
 
 #include <algorithm>
 #include <string>

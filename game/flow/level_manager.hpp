@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/render/virtual_camera.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "game/flow/level_info.hpp"

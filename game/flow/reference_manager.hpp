@@ -3,7 +3,7 @@
 // the scene and never written by code.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class EventManager;
 class BusFollowerManager;

@@ -1,4 +1,5 @@
 #include "game/flow/theme_manager.hpp"
+#include "engine/core/engine.hpp"
 
 #include <string>
 

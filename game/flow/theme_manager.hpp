@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "engine/math/color.hpp"
 #include "engine/render/render_settings.hpp"
 

@@ -1,4 +1,5 @@
 #include "game/passengers/bus_stop_base.hpp"
+#include "engine/core/engine.hpp"
 
 #include <string>
 

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 
 class PassengerBase;
 

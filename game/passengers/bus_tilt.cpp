@@ -1,4 +1,5 @@
 #include "game/passengers/bus_tilt.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/tween/tweens.hpp"
 #include "game/convoy/bus_follower_manager.hpp"

@@ -4,7 +4,7 @@
 // the body comes back. Scene content (zone triggers, animation events) decides when to call them.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class BusTilt : public engine::Component {
  public:

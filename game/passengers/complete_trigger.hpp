@@ -2,7 +2,7 @@
 // nothing more: the level is completed by the end-point spawner once every rider is off.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class CompleteTrigger : public engine::Component {
  public:

@@ -1,4 +1,5 @@
 #include "game/passengers/create_ragdoll.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/anim/animator.hpp"
 #include "engine/fx/humanoid_bones.hpp"

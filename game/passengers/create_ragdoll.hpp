@@ -4,7 +4,7 @@
 // from its own tree, with one log line.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class CreateRagdoll : public engine::Component {
  public:

@@ -1,4 +1,5 @@
 #include "game/passengers/hurdle.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/spline/spline_follower.hpp"
 

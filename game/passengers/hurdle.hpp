@@ -3,7 +3,7 @@
 // behaviour reads.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/vehicle/bus_controller.hpp"
 #include "game/vehicle/effectors.hpp"
 

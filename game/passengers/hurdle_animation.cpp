@@ -1,4 +1,5 @@
 #include "game/passengers/hurdle_animation.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/tween/tweens.hpp"
 

@@ -2,7 +2,7 @@
 // its current rotation, over rotatingSpeed seconds, the shortest way. Nothing happens per frame.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 class HurdleAnimation : public engine::Component {
  public:

@@ -3,7 +3,7 @@
 // seat list talk to passengers only through this base.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "game/passengers/passenger_kinds.hpp"
 
 namespace engine {

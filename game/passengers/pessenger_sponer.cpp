@@ -1,4 +1,5 @@
 #include "game/passengers/pessenger_sponer.hpp"
+#include "engine/core/engine.hpp"
 
 #include <string>
 

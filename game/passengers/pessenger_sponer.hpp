@@ -12,7 +12,8 @@
 
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 
 class PessengerSponer : public engine::Component {
  public:

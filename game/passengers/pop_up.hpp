@@ -2,7 +2,7 @@
 // animation and how long it lasts) calls FreePool when it is over.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/passengers/object_pooler.hpp"
 
 namespace engine {

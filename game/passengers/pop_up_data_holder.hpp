@@ -6,7 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 #include "game/passengers/object_pooler.hpp"
 #include "game/passengers/pop_up.hpp"
 #include "game/passengers/popup_type.hpp"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "game/passengers/pop_up.hpp"
 #include "game/passengers/pop_up_data_holder.hpp"
 #include "game/passengers/popup_type.hpp"

@@ -1,4 +1,5 @@
 #include "game/passengers/rag_doll_detactor.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/physics/collider.hpp"
 

@@ -2,7 +2,7 @@
 // begins a collision with it.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class RagDollDetactor : public engine::Component {
  public:

@@ -1,4 +1,5 @@
 #include "game/passengers/seat_reserver.hpp"
+#include "engine/core/engine.hpp"
 
 #include <string>
 

@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/event.hpp"
 
 struct SeatData {
   engine::Ref<engine::GameObject> passenger;  // the seat; its first child is the anchor

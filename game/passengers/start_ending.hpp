@@ -4,7 +4,8 @@
 // handler of an unloaded scene survives into the next one.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 
 class SmoothCamera;
 

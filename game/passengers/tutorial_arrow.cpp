@@ -1,4 +1,5 @@
 #include "game/passengers/tutorial_arrow.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/physics/collider.hpp"
 #include "engine/tween/tweens.hpp"

@@ -3,7 +3,7 @@
 // scaled to nothing.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class TutorialArrow : public engine::Component {
  public:

@@ -14,7 +14,8 @@
 // anchor stays where the scene put it.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
+#include "engine/core/template.hpp"
 #include "game/passengers/popup_type.hpp"
 #include "game/passengers/zone_type.hpp"
 

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class Banner : public engine::Component {
  public:

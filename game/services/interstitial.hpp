@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "engine/services/ad_mediation.hpp"
 
 class Interstitial : public engine::Component {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "engine/services/ad_mediation.hpp"
 #include "engine/services/analytics.hpp"
 

@@ -3,7 +3,7 @@
 // its calls to controls and events; no game code calls it.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace engine {
 class Text;

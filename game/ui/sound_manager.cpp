@@ -1,4 +1,5 @@
 #include "game/ui/sound_manager.hpp"
+#include "engine/core/engine.hpp"
 
 namespace Olvesta {
 

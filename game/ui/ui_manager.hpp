@@ -3,7 +3,7 @@
 // scene starts. The scene binds the button's click to TapToPlay.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace engine {
 class Button;

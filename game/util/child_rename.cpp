@@ -1,4 +1,5 @@
 #include "game/util/child_rename.hpp"
+#include "engine/core/engine.hpp"
 
 namespace {
 

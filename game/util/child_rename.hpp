@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class ChildRename : public engine::Component {
  public:

@@ -1,4 +1,5 @@
 #include "game/util/color_property.hpp"
+#include "engine/core/engine.hpp"
 
 namespace {
 

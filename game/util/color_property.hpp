@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "engine/math/color.hpp"
 #include "engine/render/mesh_renderer.hpp"
 

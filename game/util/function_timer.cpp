@@ -1,4 +1,5 @@
 #include "game/util/function_timer.hpp"
+#include "engine/core/engine.hpp"
 
 #include <algorithm>
 #include <cstddef>

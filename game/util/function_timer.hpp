@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "game/util/fill_image.hpp"
 
 namespace Dovrane::Timers {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 
 namespace holdline {
 

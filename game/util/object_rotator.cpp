@@ -1,4 +1,5 @@
 #include "game/util/object_rotator.hpp"
+#include "engine/core/engine.hpp"
 
 void ObjectRotator::Update() {
   engine::Vec3 axis;

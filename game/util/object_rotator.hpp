@@ -2,7 +2,7 @@
 // game time).
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 
 class ObjectRotator : public engine::Component {
  public:

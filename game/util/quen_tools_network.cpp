@@ -1,4 +1,5 @@
 #include "game/util/quen_tools_network.hpp"
+#include "engine/core/engine.hpp"
 
 #include <utility>
 

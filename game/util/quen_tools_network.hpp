@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/util/ping.hpp"
 
 namespace TarnwickUtils::QuenTools {

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/game_object.hpp"
 #include "game/camera/axis_mask.hpp"
 #include "game/util/location_transform.hpp"
 

@@ -1,4 +1,5 @@
 #include "game/util/timed_activator.hpp"
+#include "engine/core/engine.hpp"
 
 #include <utility>
 

@@ -3,7 +3,7 @@
 // each behaviour decides what CanControl gates.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/vehicle/tarnwick_behaviour.hpp"
 
 namespace Kestrova::CharacterController3 {

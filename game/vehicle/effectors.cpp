@@ -1,4 +1,5 @@
 #include "game/vehicle/effectors.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/physics/collider.hpp"
 

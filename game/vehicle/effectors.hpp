@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
 #include "game/vehicle/interaction.hpp"
 
 namespace Kestrova::InteractSyetem {

@@ -1,4 +1,5 @@
 #include "game/vehicle/free_movement_behaviour.hpp"
+#include "engine/core/engine.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "game/vehicle/jump_behaviour.hpp"
+#include "engine/core/engine.hpp"
 
 #include <cmath>
 

@@ -1,4 +1,5 @@
 #include "game/vehicle/path_movement_behaviour.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/anim/animator.hpp"
 #include "engine/physics/rigidbody.hpp"

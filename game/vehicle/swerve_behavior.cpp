@@ -1,4 +1,5 @@
 #include "game/vehicle/swerve_behavior.hpp"
+#include "engine/core/engine.hpp"
 
 #include "engine/anim/animator.hpp"
 #include "engine/physics/rigidbody.hpp"

@@ -3,7 +3,8 @@
 // object's collider, body, animator and spline follower, looked up lazily and cached.
 #pragma once
 
-#include "engine/core/engine.hpp"
+#include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 
 namespace engine {
 class Rigidbody;

@@ -20,6 +20,7 @@
 #include "game/ui/ui_manager.hpp"
 #include "tests/app/png_reader.hpp"
 #include "tests/support/file_text.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -28,10 +29,7 @@ namespace fs = std::filesystem;
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("holdline_shot_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = holdline::testing::FreshTestFolder("holdline_shot_");
     out = std::tmpfile();
     err = std::tmpfile();
     // Nobody touches the screen: the home screen stays up.

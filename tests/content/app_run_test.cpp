@@ -14,6 +14,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "tests/support/file_text.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -89,10 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 class AppRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("holdline_run_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = holdline::testing::FreshTestFolder("holdline_run_");
     out = std::tmpfile();
     err = std::tmpfile();
   }

@@ -9,6 +9,7 @@
 
 #include "engine/services/services.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -19,9 +20,7 @@ using Json = nlohmann::json;
 class EventLogTest : public holdline::testing::EngineTest {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() / ("holdline_events_" + std::to_string(::getpid()) + "_" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
+    dir = holdline::testing::FreshTestFolder("holdline_events_", false);
   }
   void TearDown() override { fs::remove_all(dir); }
 

@@ -8,19 +8,13 @@
 
 #include "content/level_library.hpp"
 #include "engine/spline/spline.hpp"
+#include "tests/support/embedded_levels.hpp"
 
 namespace {
 
 using content::LevelLayout;
 
-const content::LevelLibrary& Library() {
-  static const content::LevelLibrary library = [] {
-    content::LevelLibrary l;
-    l.LoadEmbedded();
-    return l;
-  }();
-  return library;
-}
+const content::LevelLibrary& Library() { return holdline::testing::EmbeddedLevels(); }
 
 // How far along the level's own track, in the direction it is driven, a point lies (0..1).
 double Along(const LevelLayout& level, int index, const engine::Vec3& p) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -57,9 +58,7 @@ INSTANTIATE_TEST_SUITE_P(
 class ProfileStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("holdline_profile_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
+    root = holdline::testing::FreshTestFolder("holdline_profile_", false);
   }
   void TearDown() override { fs::remove_all(root); }
   fs::path root;

@@ -35,6 +35,8 @@
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
 #include "game/vehicle/bus_controller.hpp"
+#include "tests/support/embedded_levels.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -42,14 +44,7 @@ namespace fs = std::filesystem;
 namespace keys = Dovrane::StoredKeys;
 using nlohmann::json;
 
-const content::LevelLibrary& Library() {
-  static const content::LevelLibrary library = [] {
-    content::LevelLibrary l;
-    l.LoadEmbedded();
-    return l;
-  }();
-  return library;
-}
+const content::LevelLibrary& Library() { return holdline::testing::EmbeddedLevels(); }
 
 TEST(AllLevels, TwelveAreEmbedded) {
   ASSERT_TRUE(Library().ok()) << Library().error();
@@ -132,10 +127,7 @@ struct Profile {
 class AllLevelsRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("holdline_all_levels_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = holdline::testing::FreshTestFolder("holdline_all_levels_");
   }
   void TearDown() override { fs::remove_all(root); }
 

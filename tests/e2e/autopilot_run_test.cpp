@@ -13,6 +13,7 @@
 #include "app/app_options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace {
 
@@ -22,10 +23,7 @@ using nlohmann::json;
 class AutopilotRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    root = fs::temp_directory_path() / ("holdline_e2e_" + std::to_string(::getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(root);
-    fs::create_directories(root);
+    root = holdline::testing::FreshTestFolder("holdline_e2e_");
   }
   void TearDown() override { fs::remove_all(root); }
 

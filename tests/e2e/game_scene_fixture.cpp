@@ -23,6 +23,7 @@
 #include "game/flow/reference_manager.hpp"
 #include "game/passengers/vehicle_speed.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace holdline::e2e {
 
@@ -53,14 +54,7 @@ T* FindComponent() {
 }  // namespace
 
 void GameSceneTest::SetUp() {
-  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  // Parameterised tests carry '/' in their names.
-  std::string leaf = "holdline_e2e_scene_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
-                     info->name();
-  for (char& c : leaf)
-    if (c == '/') c = '_';
-  profile = fs::temp_directory_path() / leaf;
-  fs::remove_all(profile);
+  profile = holdline::testing::FreshTestFolder("holdline_e2e_scene_", false);
   ASSERT_TRUE(library.Load(FixtureLevelFiles())) << library.error();
 }
 

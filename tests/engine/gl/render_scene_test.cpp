@@ -148,34 +148,45 @@ TEST_F(RenderSceneTest, ImagesShowTheirShapeAndFill) {
     Vec2 at;
     bool shown;
   };
+  // Plain fields, not an ImageDesc: g++ 12 at -O2 misreads an array of aggregates holding strings
+  // as uninitialised.
   struct Case {
     const char* name;
-    ImageDesc desc;
+    const char* sprite;
+    FillMethod fillMethod;
+    int fillOrigin;
+    float fillAmount;
     std::vector<Sample> samples;
   } cases[] = {
-      {"rect", {.sprite = "rect"}, {{{0.02f, 0.02f}, true}, {{0.98f, 0.98f}, true}}},
+      {"rect", "rect", FillMethod::Horizontal, 0, 1.0f, {{{0.02f, 0.02f}, true}, {{0.98f, 0.98f}, true}}},
       {"circle",
-       {.sprite = "circle"},
+       "circle",
+       FillMethod::Horizontal,
+       0,
+       1.0f,
        {{{0.5f, 0.5f}, true}, {{0.04f, 0.04f}, false}, {{0.5f, 0.04f}, true}}},
       {"rounded",
-       {.sprite = "rounded"},
+       "rounded",
+       FillMethod::Horizontal,
+       0,
+       1.0f,
        {{{0.5f, 0.5f}, true}, {{0.005f, 0.005f}, false}, {{0.5f, 0.02f}, true}}},
-      {"horizontal half",
-       {.fillMethod = FillMethod::Horizontal, .fillOrigin = 0, .fillAmount = 0.5f},
-       {{{0.25f, 0.5f}, true}, {{0.75f, 0.5f}, false}}},
-      {"vertical from the top",
-       {.fillMethod = FillMethod::Vertical, .fillOrigin = 1, .fillAmount = 0.3f},
-       {{{0.5f, 0.9f}, true}, {{0.5f, 0.5f}, false}}},
+      {"horizontal half", "", FillMethod::Horizontal, 0, 0.5f, {{{0.25f, 0.5f}, true}, {{0.75f, 0.5f}, false}}},
+      {"vertical from the top", "", FillMethod::Vertical, 1, 0.3f, {{{0.5f, 0.9f}, true}, {{0.5f, 0.5f}, false}}},
       {"radial quarter from the top",
-       {.fillMethod = FillMethod::Radial360, .fillOrigin = 2, .fillAmount = 0.25f},
+       "",
+       FillMethod::Radial360,
+       2,
+       0.25f,
        {{{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, false}, {{0.25f, 0.25f}, false}, {{0.75f, 0.25f}, false}}},
-      {"empty", {.fillAmount = 0.0f}, {{{0.5f, 0.5f}, false}}},
+      {"empty", "", FillMethod::Horizontal, 0, 0.0f, {{{0.5f, 0.5f}, false}}},
   };
+  const ImageDesc defaults;
   for (const Case& c : cases) {
-    image->SetSprite(c.desc.sprite);
-    image->SetFill(c.desc.fillMethod, c.desc.fillOrigin);
-    image->SetFillClockwise(c.desc.fillClockwise);
-    image->SetFillAmount(c.desc.fillAmount);
+    image->SetSprite(c.sprite);
+    image->SetFill(c.fillMethod, c.fillOrigin);
+    image->SetFillClockwise(defaults.fillClockwise);
+    image->SetFillAmount(c.fillAmount);
     const PixelImage pixels = RenderFrame();
     for (const Sample& s : c.samples) {
       const int x = Px(240 + 600 * s.at.x), y = Px(660 + 600 * s.at.y);

@@ -92,6 +92,29 @@ TEST_F(TextLayoutTest, AnchorsPlaceTheTextInTheRectangle) {
   }
 }
 
+// A label that shrinks to fit keeps one line and its glyphs inside the rectangle, whatever the
+// number it holds; short text keeps its size.
+TEST_F(TextLayoutTest, ShrinkToFitKeepsOneLineInsideTheRectangle) {
+  const Vec2 pill{120.0f, 30.0f};
+  for (std::string_view text : {"Level 9", "Level 100", "Level 9999", "2147483647", "Hold to go - release to stop"}) {
+    std::vector<GlyphQuad> quads;
+    layout.Layout(font(), {text, 20.0f, TextAnchor::MiddleCenter, pill, true}, quads);
+    ASSERT_FALSE(quads.empty()) << text;
+    EXPECT_EQ(Rows(quads).size(), 1u) << text;
+    for (const GlyphQuad& q : quads) {
+      EXPECT_GE(q.x0, -0.5f) << text;
+      EXPECT_LE(q.x1, pill.x + 0.5f) << text;
+      EXPECT_GE(q.y0, -0.5f) << text;
+      EXPECT_LE(q.y1, pill.y + 0.5f) << text;
+    }
+  }
+  std::vector<GlyphQuad> shrunk, plain;
+  layout.Layout(font(), {"Level 9", 20.0f, TextAnchor::MiddleCenter, pill, true}, shrunk);
+  layout.Layout(font(), {"Level 9", 20.0f, TextAnchor::MiddleCenter, pill, false}, plain);
+  ASSERT_EQ(shrunk.size(), plain.size());
+  for (std::size_t i = 0; i < plain.size(); ++i) EXPECT_FLOAT_EQ(shrunk[i].x1, plain[i].x1);
+}
+
 TEST_F(TextLayoutTest, BrokenUtf8ShowsAsQuestionMarksAndMultiByteCharactersAsOne) {
   EXPECT_EQ(Lay("caf\xc3\xa9", {400, 100}).size(), 4u);
   const auto broken =

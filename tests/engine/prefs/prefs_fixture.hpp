@@ -13,19 +13,14 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace holdline::testing {
 
 class PrefsFileTest : public EngineTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name =
-        "holdline_prefs_" + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');  // parameterised names hold slashes
-    folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = FreshTestFolder("holdline_prefs_");
     file = folder / "profile.json";
   }
   void TearDown() override { std::filesystem::remove_all(folder); }

@@ -12,6 +12,7 @@
 
 #include "engine/services/services.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/test_folder.hpp"
 
 namespace holdline::testing {
 
@@ -26,13 +27,7 @@ inline const std::string kInterstitialUnit = "fedcba9876543210";
 class ServicesTest : public EngineTest {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = "holdline_services_" + std::to_string(::getpid()) + "_" + info->test_suite_name() +
-                       "_" + info->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    folder = std::filesystem::temp_directory_path() / name;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    folder = FreshTestFolder("holdline_services_");
   }
   void TearDown() override { std::filesystem::remove_all(folder); }
 

@@ -106,11 +106,12 @@ TEST_F(HubsTest, TheFirstRegistryKeepsTheInstance) {
 }
 
 TEST_F(HubsTest, ADestroyedRegistryIsReplacedByTheNextScenes) {
-  ReferenceManager* first = ReferenceManager::instance.Get();
+  // Told apart by liveness, not by address: the new registry may reuse the old one's memory.
+  const engine::Ref<ReferenceManager> first = ReferenceManager::instance;
   engine.scenes().LoadScene("GameScene");
   driver.Step();
-  EXPECT_NE(ReferenceManager::instance.Get(), nullptr);
-  EXPECT_NE(ReferenceManager::instance.Get(), first);
+  EXPECT_FALSE(first) << "the first scene's registry outlived its scene";
+  EXPECT_TRUE(ReferenceManager::instance) << "the second scene's registry did not take over";
 }
 
 TEST_F(HubsTest, RaisersWithoutHandlersDoNothing) {

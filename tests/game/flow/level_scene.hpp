@@ -17,6 +17,7 @@
 #include "game/flow/level_manager.hpp"
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/theme_manager.hpp"
+#include "tests/game/scene_parts.hpp"
 #include "tests/game/services/sdk_fixture.hpp"
 
 namespace holdline::testing {
@@ -88,14 +89,7 @@ class LevelScene : public SdkTest {
     }
     if (withBanner) hub->AddComponent<Banner>();
 
-    engine::GameObject* hud = engine::GameObject::Create("Board");
-    auto* board = hud->AddComponent<engine::TweenAnimation>();
-    board->AddClip(
-        {.id = "Pop", .kind = engine::TweenClipKind::Scale, .to = engine::Vec3{1.2f}, .duration = 0.2f});
-    auto* data = engine::GameObject::Create("Tally")->AddComponent<PessengerData>();
-    data->capacityBoard = board;
-    data->totalPes = engine::GameObject::Create("Total", &hud->transform())->AddComponent<engine::Text>();
-    data->currentPes = engine::GameObject::Create("Current", &hud->transform())->AddComponent<engine::Text>();
+    PessengerData* data = BuildTally();
     data->TotalPessenger = 99;  // whatever the scene held: the manager starts the count afresh
     data->currentPessenger = 42;
     tally = data;

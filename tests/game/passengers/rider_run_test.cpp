@@ -8,8 +8,6 @@
 
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/spline_computer.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/image.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "game/flow/level_manager.hpp"
 #include "game/flow/theme_manager.hpp"
@@ -21,6 +19,7 @@
 #include "game/ui/ui_manager.hpp"
 #include "game/vehicle/bus_behaviour.hpp"
 #include "tests/game/passengers/track_scene.hpp"
+#include "tests/game/scene_parts.hpp"
 
 using namespace engine;
 using Kestrova::CharacterController3::BusBehaviour;
@@ -76,12 +75,7 @@ class RiderRunTest : public holdline::testing::EngineTest, public holdline::test
 
  private:
   void Build() {
-    GameObject* hub = GameObject::Create("Hub");
-    hub->AddComponent<GameController>();
-    auto* events = hub->AddComponent<EventManager>();
-    auto* refs = hub->AddComponent<ReferenceManager>();
-    refs->eventManager = events;
-    refs->CameraRigAnimation = GameObject::Create("CameraRig")->AddComponent<Animator>();
+    ReferenceManager* refs = holdline::testing::BuildHubs().registry;
     GameController::onGameplay.Add([this] { states.push_back(GameState::Gameplay); });
     GameController::onLevelComplete.Add([this] { states.push_back(GameState::Complete); });
     GameController::onLevelFail.Add([this] { states.push_back(GameState::Fail); });
@@ -112,13 +106,7 @@ class RiderRunTest : public holdline::testing::EngineTest, public holdline::test
     controller->behaviours.push_back(drive);
     refs->busController = controller;
 
-    GameObject* board = GameObject::Create("Board");
-    auto* pop = board->AddComponent<TweenAnimation>();
-    pop->AddClip({.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.2f});
-    auto* data = GameObject::Create("Tally")->AddComponent<PessengerData>();
-    data->capacityBoard = pop;
-    data->totalPes = GameObject::Create("Total", &board->transform())->AddComponent<Text>();
-    data->currentPes = GameObject::Create("Current", &board->transform())->AddComponent<Text>();
+    PessengerData* data = holdline::testing::BuildTally();
     refs->pessengerData = data;
     tally = data;
 
@@ -206,36 +194,7 @@ class RiderRunTest : public holdline::testing::EngineTest, public holdline::test
     zone->prefebOfRagdollCharater = TumblerTemplate();
   }
 
-  void BuildScreens() {
-    Transform& canvas = canvasRect->transform();
-    auto panel = [&](const char* name) {
-      GameObject* p = GameObject::Create(name, &canvas);
-      p->AddComponent<RectTransform>();
-      return p;
-    };
-    GameObject* home = panel("Home");
-    GameObject* gameplay = panel("Gameplay");
-    GameObject* complete = panel("Complete");
-    GameObject* fail = panel("Fail");
-    GameObject* buttonObject = GameObject::Create("TapToPlay", &home->transform());
-    buttonObject->AddComponent<RectTransform>(RectTransformDesc{.sizeDelta = {400.0f, 200.0f}});
-    buttonObject->AddComponent<Image>();
-    auto* button = buttonObject->AddComponent<Button>(ButtonDesc{.interactable = false});
-    GameObject* hint = GameObject::Create("Hint", &buttonObject->transform());
-    hint->AddComponent<RectTransform>();
-    hint->SetActive(false);
-    GameObject* label = GameObject::Create("LevelNo", &gameplay->transform());
-    label->AddComponent<RectTransform>();
-    auto* manager = GameObject::Create("UI")->AddComponent<UIManager>();
-    manager->homePanel = home;
-    manager->gamplayPanel = gameplay;
-    manager->competePanel = complete;
-    manager->levelFailPanel = fail;
-    manager->tapButton = button;
-    manager->levelNoText = label->AddComponent<Text>();
-    button->onClick.Add(manager, &UIManager::TapToPlay);
-    ui = manager;
-  }
+  void BuildScreens() { ui = holdline::testing::BuildScreens(canvasRect->transform()); }
 };
 
 TEST_F(RiderRunTest, FromTheTapToCompleteAndTheNextLevelNumber) {

@@ -28,6 +28,7 @@
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 #include "tests/game/passengers/popup_fixture.hpp"
+#include "tests/game/scene_parts.hpp"
 
 namespace holdline::testing {
 
@@ -93,12 +94,7 @@ class TrackScene : public EngineTest, public PopupScene {
  private:
   void Build() {
     using namespace engine;
-    GameObject* hub = GameObject::Create("Hub");
-    hub->AddComponent<GameController>();
-    auto* events = hub->AddComponent<EventManager>();
-    auto* refs = hub->AddComponent<ReferenceManager>();
-    refs->eventManager = events;
-    refs->CameraRigAnimation = GameObject::Create("CameraRig")->AddComponent<Animator>();
+    ReferenceManager* refs = holdline::testing::BuildHubs().registry;
     GameController::onHome.Add([this] { states.push_back(GameState::Home); });
     GameController::onGameplay.Add([this] { states.push_back(GameState::Gameplay); });
     GameController::onLevelComplete.Add([this] { states.push_back(GameState::Complete); });
@@ -132,13 +128,7 @@ class TrackScene : public EngineTest, public PopupScene {
     controller = bc;
     refs->busController = bc;
 
-    GameObject* board = GameObject::Create("Board");
-    auto* pop = board->AddComponent<TweenAnimation>();
-    pop->AddClip({.id = "Pop", .kind = TweenClipKind::Scale, .to = Vec3{1.2f}, .duration = 0.2f});
-    auto* data = GameObject::Create("Tally")->AddComponent<PessengerData>();
-    data->capacityBoard = pop;
-    data->totalPes = GameObject::Create("Total", &board->transform())->AddComponent<Text>();
-    data->currentPes = GameObject::Create("Current", &board->transform())->AddComponent<Text>();
+    PessengerData* data = holdline::testing::BuildTally();
     seated.clear();
     for (int i = 0; i < riders; ++i) {
       GameObject* rider = GameObject::Create("Rider" + std::to_string(i), &busObject->transform());

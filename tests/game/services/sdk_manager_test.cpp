@@ -42,13 +42,14 @@ TEST_F(SdkManagerTest, EachSceneLoadRunsTheStartUpAgainAndEachDestructionEndsThe
   engine.scenes().Register("GameScene", [this] { MakeManager(false); });
   engine.scenes().LoadSceneNow("GameScene");
   driver.Step(4);
-  SdkManager* first = SdkManager::instance.Get();
+  const engine::Ref<SdkManager> first = SdkManager::instance;
   services.log().Clear();
 
   engine.scenes().LoadScene("GameScene");
   driver.Step(4);
 
-  EXPECT_NE(SdkManager::instance.Get(), first);
+  EXPECT_FALSE(first) << "the first scene's manager outlived its scene";
+  EXPECT_TRUE(SdkManager::instance);
   EXPECT_THAT(CallsButAds(),
               ElementsAre(R"(analytics.LogEvent {"name":"level_end"})",  // the old manager
                           R"(social.IsInitialized {"result":true})", "social.ActivateApp {}",

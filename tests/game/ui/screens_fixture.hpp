@@ -3,13 +3,9 @@
 // and the level label.
 #pragma once
 
-#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
-#include "engine/ui/image.hpp"
-#include "engine/ui/rect_transform.hpp"
-#include "engine/ui/text.hpp"
 #include "game/flow/game_controller.hpp"
-#include "game/ui/ui_manager.hpp"
+#include "tests/game/scene_parts.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace holdline::testing {
@@ -27,36 +23,7 @@ class ScreensTest : public EngineTest {
     GameObject* canvas = GameObject::Create("Canvas");
     canvas->AddComponent<Canvas>();
     canvas->AddComponent<RectTransform>();
-    auto panel = [&](const char* name) {
-      GameObject* p = GameObject::Create(name, &canvas->transform());
-      p->AddComponent<RectTransform>();
-      return p;
-    };
-    GameObject* home = panel("Home");
-    GameObject* gameplay = panel("Gameplay");
-    GameObject* complete = panel("Complete");
-    GameObject* fail = panel("Fail");
-
-    GameObject* buttonObject = GameObject::Create("TapToPlay", &home->transform());
-    buttonObject->AddComponent<RectTransform>(RectTransformDesc{.sizeDelta = {400.0f, 200.0f}});
-    buttonObject->AddComponent<Image>();
-    auto* button = buttonObject->AddComponent<Button>(ButtonDesc{.interactable = false});
-    GameObject* hint = GameObject::Create("Hint", &buttonObject->transform());
-    hint->AddComponent<RectTransform>();
-    hint->SetActive(false);
-
-    GameObject* label = GameObject::Create("LevelNo", &gameplay->transform());
-    label->AddComponent<RectTransform>();
-    auto* text = label->AddComponent<Text>();
-
-    ui = GameObject::Create("UI")->AddComponent<UIManager>();
-    ui->homePanel = home;
-    ui->gamplayPanel = gameplay;
-    ui->competePanel = complete;
-    ui->levelFailPanel = fail;
-    ui->tapButton = button;
-    ui->levelNoText = text;
-    button->onClick.Add(ui.Get(), &UIManager::TapToPlay);
+    ui = BuildScreens(canvas->transform());
   }
 
   // Which panels are active: gameplay, home, complete, fail.

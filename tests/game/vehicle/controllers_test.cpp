@@ -7,6 +7,7 @@
 #include "game/flow/reference_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 #include "game/vehicle/character_controller.hpp"
+#include "tests/game/scene_parts.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -37,11 +38,9 @@ class ControllersTest : public holdline::testing::EngineTest {
 
   void SetUp() override {
     engine.scenes().Register("GameScene", [this] {
-      GameObject* hub = GameObject::Create("Hub");
-      hub->AddComponent<GameController>();
-      auto* refs = hub->AddComponent<ReferenceManager>();
-      rig = GameObject::Create("CameraRig")->AddComponent<Animator>();
-      refs->CameraRigAnimation = rig;
+      const holdline::testing::Hubs hubs = holdline::testing::BuildHubs();
+      ReferenceManager* refs = hubs.registry;
+      rig = hubs.rig;
       GameObject* bus = GameObject::Create("Bus");
       auto* controller = bus->AddComponent<BusController>();
       for (auto& a : assets) controller->behaviours.push_back(a);
@@ -91,10 +90,10 @@ TEST_F(ControllersTest, ExclusiveAndAdditiveBehaviours) {
 
 TEST_F(ControllersTest, AReloadReattachesTheSameAssetsAndForgetsTheOldController) {
   driver.Step(2);
-  BusController* old = &Bus();
+  const engine::Ref<BusController> old = &Bus();
   engine.scenes().LoadScene("GameScene");
   driver.Step(3);
-  EXPECT_NE(&Bus(), old);
+  EXPECT_FALSE(old) << "the first scene's controller outlived its scene";
   EXPECT_EQ(assets[0]->behaviour.Get(), static_cast<TarnwickUtils::TarnwickBehaviour*>(&Bus()));
   EXPECT_EQ(assets[0]->inits, 2);
   EXPECT_EQ(assets[0]->updates, 5);  // each frame once: the old controller no longer calls it
