@@ -33,6 +33,7 @@ constexpr double kStopPatience = 12.0;
 constexpr double kPayPatience = 45.0;
 constexpr double kStandingSpeed = 0.5;
 constexpr double kSpareRoom = 2.0;  // units beyond the bare minimum to get up to speed
+constexpr double kLongestFrame = 1.0 / 3.0;  // the most game time the engine steps in one frame
 
 // Released, the speed falls by the slow-down factor per unit of track (dv/dx = -k), so the bus
 // coasts v / k units before it stands.
@@ -223,7 +224,13 @@ void Autopilot::Drive(engine::HeadlessDriver& driver) {
   const double v = follower->followSpeed;
   const float top = TopSpeed();
   const double now = engine::Engine::Get().time().time;
-  const double step = v * engine::Engine::Get().time().deltaTime;  // one frame's travel
+  // Frames may come long and uneven (a slow browser): it plans for the longest seen so far, up to
+  // the most game time one frame steps.
+  const double frame = engine::Engine::Get().time().deltaTime;
+  longestFrame_ = std::min(kLongestFrame, std::max(longestFrame_, frame));
+  const double step = v * longestFrame_;  // one frame's travel, at most
+  // The speed one frame on if it holds.
+  const double next = v + (top - v) * std::clamp(tuning::kSpeedUpFactor * longestFrame_, 0.0, 1.0);
   course_.Ahead(*follower->spline(), follower->distance(), follower->direction, kHorizon, ahead_);
 
   // Standing in a station: wait until the visit is over, then drive on.
@@ -246,13 +253,10 @@ void Autopilot::Drive(engine::HeadlessDriver& driver) {
     if (kind == StretchKind::Slow) {
       if (top < kCurveSpeed - 1.0f) continue;
       if (a.from <= 0.0) {
-        if (v >= kCurveSpeed - 1.0) hold = false;  // inside: hover just under the limit
+        if (next >= kCurveSpeed - 1.0) hold = false;  // inside: hover just under the limit
         continue;
       }
       // Held one frame more, could it still be braked to the limit before the zone?
-      const double next =
-          v +
-          (top - v) * std::clamp(tuning::kSpeedUpFactor * engine::Engine::Get().time().deltaTime, 0.0f, 1.0f);
       const double room = std::max(0.0, a.from - step - 0.5);
       if (next - tuning::kSlowDownFactor * room >= kCurveSpeed - 1.0) hold = false;
       continue;

@@ -7,10 +7,12 @@
 #include "content/look/level_look.hpp"
 #include "content/look/theme_look.hpp"
 #include "content/scenes/level_root.hpp"
+#include "content/scenes/loss_explainer.hpp"
 #include "content/scenes/run_reporter.hpp"
 #include "content/scenes/home_level_label.hpp"
 #include "content/scenes/home_view.hpp"
 #include "content/scenes/scene_parts.hpp"
+#include "content/scenes/tutorial_prompts.hpp"
 #include "content/upgrades.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
@@ -197,6 +199,7 @@ void BuildGameScene(const LevelLibrary& library) {
   auto* canvasRect = canvasObject->AddComponent<RectTransform>();
   Transform& canvas = canvasObject->transform();
   const Screens screens = BuildScreens(canvas);
+  BuildTutorialPrompts(*screens.gameplay);
 
   GameObject* popupContainer = Make("Popups", &canvas);
   popupContainer->AddComponent<RectTransform>();
@@ -262,6 +265,7 @@ void BuildGameScene(const LevelLibrary& library) {
 
   // The vehicle, its train and its riders.
   const Vehicle vehicle = BuildVehicle(refs, screens);
+  BuildLossExplainer(vehicle.bus->transform(), *screens.fail);
 
   // The rig's virtual cameras follow the bus.
   VirtualCamera* startCam = nullptr;
@@ -308,6 +312,7 @@ void BuildGameScene(const LevelLibrary& library) {
     const LevelLayout& layout = library.at(i);
     LevelInfo row;
     row.levelData = BuildLevel(layout, i, vehicle);
+    if (i == 0) BuildTutorialArrow(row.levelData->transform(), layout);
     // Dressed when switched on. The level manager runs the tracks of the ninth level on backwards.
     row.levelData->gameObject().AddComponent<look::LevelDresser>()->desc = {
         .theme = layout.theme, .reversed = RunsBackward(i), .seed = i + 1};
