@@ -28,16 +28,15 @@ constexpr float kCalloutHeight = 5.5f;  // above the bus
 constexpr float kCalloutSize = 1.6f;    // world height of the line
 
 // The fail screen's words for each kind; the colours are those of the zones' strips on the track
-// (look_tuning: kFastZone green, kSlowZone orange, kUpZone purple).
+// (look_tuning: kFastZone green, kSlowZone red).
 const char* CauseLine(ZoneType kind) {
   switch (kind) {
     case ZoneType::TopDown:
       return "Too slow in a green zone";
     case ZoneType::Left:
     case ZoneType::Right:
-      return "Too fast in an orange zone";
     case ZoneType::Up:
-      return "Too fast in a purple zone";
+      return "Too fast in a red zone";
     case ZoneType::GroundHurdle:
       break;
   }

@@ -212,6 +212,9 @@ inline constexpr std::array<ThemeLook, 5> kThemes{{
      Rgb(70, 55, 60), Rgb(110, 115, 150), Rgb(35, 70, 110)},
 }};
 inline constexpr float kGroundSize = 1600.0f;  // the ground plane's side
+// The ground plane lies just under the level's zero: the track's deck (its top on the track's
+// line) shows wherever the line keeps above it; any lower, the grass covers the road.
+inline constexpr float kGroundHeight = -0.05f;
 inline constexpr int kHills = 18;              // on a ring around the world
 inline constexpr float kHillRing = 580.0f;     // beyond every level's track, its starts included
 inline constexpr int kSceneryPerLevel = 46;    // trees and rocks beside a level's track
