@@ -5,6 +5,7 @@
 #include "content/scenes/scene_parts.hpp"
 #include "content/upgrades.hpp"
 #include "content/scenes/sound_toggle.hpp"
+#include "content/scenes/unsaved_notice.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/tween/tween_animation.hpp"
@@ -244,6 +245,16 @@ Screens BuildScreens(Transform& canvas) {
   Shape("LevelLinePill", s.home->transform(), lt::kHomeLevelAt, lt::kHomeLevelSize, "rounded", lt::kPill);
   s.homeLevel = Label("LevelLine", s.home->transform(), lt::kHomeLevelAt, {},
                       {.fontSize = lt::kSmallFont, .color = lt::kTitleText, .size = lt::kHomeLevelSize});
+  // Under the level line, only while the store keeps nothing between runs.
+  {
+    GameObject* notice = GameObject::Create("UnsavedNotice", &s.home->transform());
+    Rect(*notice, lt::kUnsavedNoticeAt, lt::kUnsavedNoticeSize);
+    notice->AddComponent<Image>(
+        ImageDesc{.sprite = "rounded", .color = lt::kUnsavedNoticePill, .raycastTarget = false});
+    s.unsavedNotice = Label("UnsavedNoticeLine", notice->transform(), {0.0f, 0.0f}, "Progress is not being saved",
+                            {.fontSize = lt::kUnsavedNoticeFont, .size = lt::kUnsavedNoticeSize});
+    s.home->AddComponent<UnsavedNotice>()->notice = notice;
+  }
   Shape("SubtitlePill", s.home->transform(), lt::kHomeHintAt, {760.0f, 80.0f}, "rounded", lt::kPill);
   Label("Subtitle", s.home->transform(), lt::kHomeHintAt, "Hold to go - release to stop",
         {.fontSize = lt::kSmallFont, .size = {760.0f, 80.0f}});

@@ -300,6 +300,11 @@ inline constexpr UiSpot kHomeTitleAt{kTopEdge, {0.0f, -250.0f}};
 inline constexpr UiSpot kHomeLevelAt{kTopEdge, {0.0f, -400.0f}};
 inline constexpr Vec2 kHomeLevelSize{760.0f, 90.0f};
 inline constexpr UiSpot kHomeHintAt{kBottomEdge, {0.0f, 335.0f}};
+// Between the level line and the cards, when the player's data folder cannot be used.
+inline constexpr UiSpot kUnsavedNoticeAt{kTopEdge, {0.0f, -505.0f}};
+inline constexpr Vec2 kUnsavedNoticeSize{700.0f, 72.0f};
+inline constexpr int kUnsavedNoticeFont = 40;
+inline constexpr Color kUnsavedNoticePill = Rgb(200, 40, 50, 200);
 // The splash: the title over a sky blue, the loading bar below (from the canvas centre).
 inline constexpr Color kSplashBackground = Rgb(70, 160, 255);
 inline constexpr Vec2 kSplashTitleAt{0.0f, 250.0f};
