@@ -313,9 +313,15 @@ inline constexpr Vec2 kSplashBarSize{760.0f, 56.0f};
 // Gameplay HUD: counters top left, the level top middle, coins top right, the gauge bottom right.
 inline constexpr UiSpot kLevelPillAt{kTopEdge, {0.0f, -100.0f}};
 inline constexpr Vec2 kLevelPillSize{290.0f, 110.0f};
-inline constexpr UiSpot kRiderPillAt{kTopLeft, {200.0f, -100.0f}};
-inline constexpr UiSpot kSeatPillAt{kTopLeft, {200.0f, -230.0f}};
-inline constexpr Vec2 kCounterPillSize{300.0f, 100.0f};
+// The counters: the riders left on the train of those it set off with, the bus's passengers of
+// its seats; each pill says which under its numbers.
+inline constexpr UiSpot kRiderPillAt{kTopLeft, {200.0f, -110.0f}};
+inline constexpr UiSpot kSeatPillAt{kTopLeft, {200.0f, -250.0f}};
+inline constexpr Vec2 kCounterPillSize{300.0f, 126.0f};
+inline constexpr float kCounterNumbersUp = 14.0f;   // from the pill's middle
+inline constexpr float kCounterCaptionUp = -38.0f;
+inline constexpr int kCounterCaptionFont = 34;
+inline constexpr Color kCounterCaption = Rgb(255, 230, 150);
 inline constexpr UiSpot kSpeedometerAt{kBottomRight, {-180.0f, 200.0f}};
 inline constexpr float kGaugeSize = 260.0f;
 inline constexpr Vec2 kNeedleSize{14.0f, 110.0f};
