@@ -10,8 +10,8 @@
 #include "app/story_printer.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal/openal_audio.hpp"
+#include "engine/platform/desktop/window.hpp"
 #include "engine/platform/front_end.hpp"
-#include "engine/window/window.hpp"
 
 namespace app {
 

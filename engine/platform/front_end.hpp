@@ -1,5 +1,6 @@
 // What a program tells the front end that runs it, one description for all three: the headless
-// driver (headless.hpp), the desktop window (engine/window) and the web page (engine/platform/web).
+// driver (headless.hpp), the desktop window (desktop/window.hpp) and the web page
+// (web/web_front_end.hpp), each platform's pieces in its own folder here, chosen by the build.
 //
 //   FrontEndDesc desc{.title = "My game"};
 //   desc.beforeFrame = [&] { player.Feed(); };

@@ -15,10 +15,10 @@
 #include "content/level_library.hpp"
 #include "engine/gl/render_target.hpp"
 #include "engine/gl/renderer.hpp"
+#include "engine/platform/desktop/window.hpp"
 #include "engine/render/camera.hpp"
-#include "engine/window/window.hpp"
-#include "tests/support/gl_context_fixture.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/gl_context_fixture.hpp"
 
 namespace holdline::testing {
 

@@ -7,11 +7,11 @@
 
 #include "engine/gl/render_target.hpp"
 #include "engine/gl/renderer.hpp"
+#include "engine/platform/desktop/window.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_renderer.hpp"
-#include "engine/window/window.hpp"
-#include "tests/support/gl_context_fixture.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
+#include "tests/support/gl_context_fixture.hpp"
 
 namespace holdline::testing {
 

@@ -1,4 +1,4 @@
-#include "engine/window/window.hpp"
+#include "engine/platform/desktop/window.hpp"
 
 #include <gtest/gtest.h>
 
