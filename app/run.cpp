@@ -1,16 +1,20 @@
 #include "app/run.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <limits>
-#include <sstream>
 #include <system_error>
 
 #include "app/app_names.hpp"
 #include "app/log_filter.hpp"
 #include "app/story_printer.hpp"
 #include "content/input_timeline.hpp"
+#include "engine/core/bounded_file.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/outside_text.hpp"
 #include "engine/prefs/prefs_file_backend.hpp"
 
 namespace app {
@@ -21,16 +25,30 @@ const char* ReadEnv(const content::EnvReader& env, const char* name) {
   return env ? env(name) : std::getenv(name);
 }
 
-bool ReadFile(const std::string& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return static_cast<bool>(in) || in.eof();
+// Paths come from outside: escaped and cut, like every outside text in a line.
+std::string Quoted(const std::string& path) { return "'" + engine::OutsideText(path, 200) + "'"; }
+
+// Why a PNG cannot be written at path (its folder is missing or not writable), or empty.
+std::string ScreenshotProblem(const std::filesystem::path& path) {
+  std::error_code ec;
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  if (!std::filesystem::exists(folder, ec)) return "the folder " + Quoted(folder.string()) + " does not exist";
+  if (!std::filesystem::is_directory(folder, ec)) return Quoted(folder.string()) + " is not a folder";
+  if (::access(folder.c_str(), W_OK | X_OK) != 0)
+    return "the folder " + Quoted(folder.string()) + " is not writable: " + std::strerror(errno);
+  if (std::filesystem::is_directory(path, ec)) return "it is a folder";
+  return {};
 }
 
 }  // namespace
+
+bool EventsFileFailed(GameSession& session, const AppOptions& options, LogFilter& log, std::FILE* err) {
+  if (options.eventsFile.empty() || session.events().fileError().empty()) return false;
+  log.Discard();
+  std::fprintf(err, "holdline: cannot write the events file %s (%s); it is incomplete\n",
+               Quoted(options.eventsFile).c_str(), session.events().fileError().c_str());
+  return true;
+}
 
 bool HasDisplay(const content::EnvReader& env) {
   for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
@@ -47,23 +65,45 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
   desc.player = options.autoplay ? Player::Autopilot : defaultPlayer;
   // The input timeline is checked before anything starts, so a bad line costs nothing.
   if (!options.inputFile.empty()) {
-    std::string text;
-    if (!ReadFile(options.inputFile, text)) {
-      std::fprintf(environment.err, "holdline: cannot read the input file '%s'\n", options.inputFile.c_str());
+    const engine::BoundedRead read = engine::ReadBoundedFile(options.inputFile, content::kMaxTimelineBytes);
+    if (!read.ok()) {
+      std::fprintf(environment.err, "holdline: cannot read the input file %s (%s)\n",
+                   Quoted(options.inputFile).c_str(), read.error.c_str());
       prepared.exitCode = 2;
       return prepared;
     }
-    content::TimelineParseResult parsed = content::ParseTimeline(text);
+    content::TimelineParseResult parsed = content::ParseTimeline(read.text);
     if (!parsed.timeline) {
-      std::fprintf(environment.err, "holdline: %s: %s\n", options.inputFile.c_str(), parsed.error.c_str());
+      std::fprintf(environment.err, "holdline: %s: %s\n", engine::OutsideText(options.inputFile, 200).c_str(),
+                   parsed.error.c_str());
       prepared.exitCode = 2;
       return prepared;
     }
     desc.timeline = std::move(parsed.timeline);
     desc.player = Player::Timeline;
   }
+  if (!options.screenshotFile.empty()) {
+    if (const std::string problem = ScreenshotProblem(options.screenshotFile); !problem.empty()) {
+      std::fprintf(environment.err, "holdline: cannot write the screenshot %s (%s)\n",
+                   Quoted(options.screenshotFile).c_str(), problem.c_str());
+      prepared.exitCode = 1;
+      return prepared;
+    }
+  }
   const auto folder = content::ChooseProfileFolder(options.dataDir, environment.env);
-  desc.store = content::OpenProfileBackend(folder);
+  if (const std::string problem = content::ProfileFolderProblem(folder); problem.empty()) {
+    desc.store = content::OpenProfileBackend(folder);
+  } else if (!options.dataDir.empty()) {
+    // Asked for by name: playing on without it would lose the run's progress unseen.
+    std::fprintf(environment.err, "holdline: cannot use the data folder %s (%s)\n", Quoted(folder.string()).c_str(),
+                 problem.c_str());
+    prepared.exitCode = 1;
+    return prepared;
+  } else {
+    std::fprintf(environment.err,
+                 "holdline: progress is not being saved: cannot use the data folder %s (%s)\n",
+                 Quoted(folder.string()).c_str(), problem.c_str());
+  }
   // Keys and ad units come from the settings file in the data folder or the environment.
   desc.services = engine::ServiceSettings::Resolve(kEnvPrefix, folder / "services.json", environment.env).Validated();
   desc.seed = options.seed;
@@ -82,7 +122,9 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
 
   GameSession session(std::move(*prepared.desc));
   if (!options.eventsFile.empty() && !session.events().UseFile(options.eventsFile)) {
-    std::fprintf(err, "holdline: cannot write the events file '%s'\n", options.eventsFile.c_str());
+    log.Discard();
+    std::fprintf(err, "holdline: cannot write the events file %s (%s)\n", Quoted(options.eventsFile).c_str(),
+                 session.events().fileError().c_str());
     return 1;
   }
   StoryPrinter story(session, out);
@@ -108,7 +150,7 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
   if (session.TimedOut())
     std::fprintf(out, "Stopped after %.0f s of game time without finishing the levels asked for\n",
                  session.time());
-  return 0;
+  return EventsFileFailed(session, options, log, err) ? 1 : 0;
 }
 
 }  // namespace app

@@ -1,7 +1,7 @@
 // The headless run of the game from parsed options: the profile folder, the service settings,
 // the input timeline and the events file are read here, then a GameSession plays to the end.
-// Returns the process exit code: 0 done, 1 the game's data or files failed, 2 a bad input
-// timeline.
+// Returns the process exit code: 0 done, 1 the game's data or files failed (an explicit --data,
+// --events or --screenshot that cannot be used is refused before play), 2 a bad input timeline.
 #pragma once
 
 #include <cstdio>
@@ -40,5 +40,9 @@ struct PreparedSession {
   int exitCode = 0;
 };
 PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& environment, Player defaultPlayer);
+
+class LogFilter;
+// True (with one line on err) when the --events file could not take every event, e.g. a full disk.
+bool EventsFileFailed(GameSession& session, const AppOptions& options, LogFilter& log, std::FILE* err);
 
 }  // namespace app

@@ -104,9 +104,10 @@ std::string GameSession::SummaryLine() const {
   char line[256];
   std::snprintf(
       line, sizeof line,
-      "Summary: %d level(s) played, %d complete, %d failed, %.1f s of game time; coins %d, next level %d",
+      "Summary: %d level(s) played, %d complete, %d failed, %.1f s of game time; coins %d, next level %lld",
       counter_.played(), counter_.complete, counter_.failed, time(), store.GetInt(Dovrane::StoredKeys::Coins),
-      store.GetInt(Dovrane::StoredKeys::LevelNumber) + 1);  // stored from 0, shown from 1
+      // Stored from 0, shown from 1; widened, since the store may hold anything until the game checks it.
+      static_cast<long long>(store.GetInt(Dovrane::StoredKeys::LevelNumber)) + 1);
   return line;
 }
 

@@ -106,6 +106,7 @@ BENCHMARK(BM_HeadlessRunPeakMemory)
     ->ArgName("levels")
     ->Arg(3)
     ->Arg(12)
+    ->Arg(600)  // goal: within 1 MiB of 12 levels (nothing grows once every level is dressed)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 

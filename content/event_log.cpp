@@ -1,6 +1,8 @@
 #include "content/event_log.hpp"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/log.hpp"
@@ -47,8 +49,9 @@ void EventLog::Record(std::string_view kind, EventFields fields) {
     file_ << event.Line() << '\n';
     file_.flush();
     if (!file_) {
-      engine::log::Warning("EventLog: writing '" + path_.string() +
-                           "' failed; events are kept in memory only");
+      fileError_ = std::strerror(errno ? errno : EIO);
+      engine::log::Warning("EventLog: writing '" + path_.string() + "' failed (" + fileError_ +
+                           "); the events from here on are not in the file");
       file_.close();
     }
   }
@@ -60,13 +63,15 @@ void EventLog::Record(std::string_view kind, EventFields fields) {
 bool EventLog::UseFile(const std::filesystem::path& path) {
   file_.close();
   path_ = path;
+  fileError_.clear();
   if (path.empty()) return true;
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
+  errno = 0;
   file_.open(path, std::ios::out | std::ios::trunc);
   if (!file_) {
-    engine::log::Error("EventLog: cannot open '" + path.string() +
-                       "' for writing; events are kept in memory only");
+    fileError_ = ec ? ec.message() : std::strerror(errno ? errno : EACCES);
+    engine::log::Error("EventLog: cannot open '" + path.string() + "' for writing (" + fileError_ + ")");
     return false;
   }
   return true;

@@ -62,6 +62,8 @@ class EventLog final : public engine::EngineSystem {
   // log line when it cannot be opened. An empty path stops writing.
   [[nodiscard]] bool UseFile(const std::filesystem::path& path);
   const std::filesystem::path& file() const { return path_; }
+  // Why the file could not be opened or written (a full disk); empty while all is well.
+  const std::string& fileError() const { return fileError_; }
 
   // Called with each event as it is recorded (e.g. to print it, or to count completed levels).
   // Handlers must not record events themselves.
@@ -82,6 +84,7 @@ class EventLog final : public engine::EngineSystem {
   std::deque<LoggedEvent> events_;
   std::filesystem::path path_;
   std::ofstream file_;
+  std::string fileError_;
   bool warnedReserved_ = false;
   // How far the service call log has been read (see ForwardServiceCalls).
   std::size_t serviceCallsSeen_ = 0;

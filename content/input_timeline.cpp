@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/outside_text.hpp"
+
 namespace content {
 
 namespace {
@@ -36,10 +38,11 @@ struct LineError {
   std::string message;
 };
 
-double ReadNumber(std::string_view word, const char* what) {
+double ReadNumber(std::string_view word, const char* what, double most) {
   const auto v = Number(word);
-  if (!v) throw LineError{std::string(what) + " is not a number: '" + std::string(word) + "'"};
+  if (!v) throw LineError{std::string(what) + " is not a number: '" + engine::OutsideText(word) + "'"};
   if (*v < 0.0) throw LineError{std::string(what) + " must not be negative"};
+  if (*v > most) throw LineError{std::string(what) + " must be at most " + std::to_string(static_cast<long>(most))};
   return *v;
 }
 
@@ -48,21 +51,21 @@ TimelineAction ReadAction(const std::vector<std::string_view>& words) {
   if (words[0] == "hold") {
     if (words.size() != 3) throw LineError{"expected 'hold T1 T2'"};
     a.kind = TimelineAction::Kind::Hold;
-    a.start = ReadNumber(words[1], "T1");
-    a.end = ReadNumber(words[2], "T2");
+    a.start = ReadNumber(words[1], "T1", kMaxTimelineSeconds);
+    a.end = ReadNumber(words[2], "T2", kMaxTimelineSeconds);
     if (a.end <= a.start) throw LineError{"a hold must end after it starts"};
     return a;
   }
   if (words[0] == "tap") {
     if (words.size() != 4) throw LineError{"expected 'tap X Y T'"};
     a.kind = TimelineAction::Kind::Tap;
-    const double x = ReadNumber(words[1], "X");
-    const double y = ReadNumber(words[2], "Y");
+    const double x = ReadNumber(words[1], "X", kMaxTimelinePixel);
+    const double y = ReadNumber(words[2], "Y", kMaxTimelinePixel);
     a.position = engine::Vec2(static_cast<float>(x), static_cast<float>(y));
-    a.start = a.end = ReadNumber(words[3], "T");
+    a.start = a.end = ReadNumber(words[3], "T", kMaxTimelineSeconds);
     return a;
   }
-  throw LineError{"unknown action '" + std::string(words[0]) + "' (expected hold or tap)"};
+  throw LineError{"unknown action '" + engine::OutsideText(words[0]) + "' (expected hold or tap)"};
 }
 
 std::string At(int line, const std::string& message) {

@@ -5,6 +5,7 @@
 // holds and taps may not overlap a hold (one finger). A bad line is refused with its number.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,12 @@
 #include "engine/math/math.hpp"
 
 namespace content {
+
+// The largest timeline file read (about 40,000 lines); times up to kMaxTimelineSeconds, tap
+// positions up to kMaxTimelinePixel.
+inline constexpr std::size_t kMaxTimelineBytes = 1u << 20;
+inline constexpr double kMaxTimelineSeconds = 1e6;
+inline constexpr double kMaxTimelinePixel = 1e5;
 
 struct TimelineAction {
   enum class Kind { Hold, Tap };

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <set>
+
+#include "content/tuning/look_tuning.hpp"
+#include "content/tuning/tuning.hpp"
+#include "engine/core/outside_text.hpp"
 
 namespace content {
 
@@ -89,32 +94,58 @@ int ReadIntAtLeast(const Json& j, const std::string& path, int least) {
   return v;
 }
 
-float ReadFloat(const Json& j, const std::string& path) {
+int ReadIntIn(const Json& j, const std::string& path, int least, int most) {
+  const int v = ReadIntAtLeast(j, path, least);
+  if (v > most)
+    Fail(path, "expected " + std::to_string(least) + " to " + std::to_string(most) + ", found " + std::to_string(v));
+  return v;
+}
+
+std::string NumberText(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// A number within -most..most.
+float ReadFloat(const Json& j, const std::string& path, float most) {
   if (!j.is_number()) Fail(path, std::string("expected a number, found ") + TypeName(j));
   const double v = j.get<double>();
-  if (!std::isfinite(static_cast<float>(v))) Fail(path, "number out of range");
+  if (!std::isfinite(v) || std::abs(v) > static_cast<double>(most))
+    Fail(path, "expected -" + NumberText(most) + " to " + NumberText(most) + ", found " + NumberText(v));
   return static_cast<float>(v);
 }
 
+// Names end up in log lines and store keys: short, printable, no quotes or backslashes.
 std::string ReadString(const Json& j, const std::string& path) {
   if (!j.is_string()) Fail(path, std::string("expected a string, found ") + TypeName(j));
   std::string s = j.get<std::string>();
   if (s.empty()) Fail(path, "expected a non-empty string");
+  const bool printable = std::all_of(s.begin(), s.end(), [](char c) {
+    return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '\'';
+  });
+  if (s.size() > LevelLimits::kMaxNameBytes || !printable)
+    Fail(path, "expected up to " + std::to_string(LevelLimits::kMaxNameBytes) +
+                   " printable ASCII characters without quotes, found " + engine::QuotedOutsideText(s));
   return s;
 }
 
-engine::Vec3 ReadVec3(const Json& j, const std::string& path) {
+engine::Vec3 ReadVec3(const Json& j, const std::string& path, float most = LevelLimits::kMaxCoordinate) {
   if (!j.is_array() || j.size() != 3) Fail(path, "expected [x, y, z]");
-  return {ReadFloat(j[0], Index(path, 0)), ReadFloat(j[1], Index(path, 1)), ReadFloat(j[2], Index(path, 2))};
+  return {ReadFloat(j[0], Index(path, 0), most), ReadFloat(j[1], Index(path, 1), most),
+          ReadFloat(j[2], Index(path, 2), most)};
 }
 
-const Json& ReadArray(const Json& j, const std::string& path) {
+const Json& ReadArray(const Json& j, const std::string& path, int most = LevelLimits::kMaxItems) {
   if (!j.is_array()) Fail(path, std::string("expected an array, found ") + TypeName(j));
+  if (j.size() > static_cast<std::size_t>(most))
+    Fail(path, "expected at most " + std::to_string(most) + " entries, found " + std::to_string(j.size()));
   return j;
 }
 
-std::vector<engine::Vec3> ReadPoints(const Json& j, const std::string& path, std::size_t least) {
-  ReadArray(j, path);
+std::vector<engine::Vec3> ReadPoints(const Json& j, const std::string& path, std::size_t least,
+                                     int most = LevelLimits::kMaxItems) {
+  ReadArray(j, path, most);
   if (j.size() < least)
     Fail(path, "expected at least " + std::to_string(least) + " points, found " + std::to_string(j.size()));
   std::vector<engine::Vec3> points;
@@ -138,7 +169,8 @@ Enum ReadName(const Json& j, const std::string& path, const std::array<const cha
 Placement ReadPlacement(ObjectReader& r) {
   Placement p;
   p.position = ReadVec3(r.Required("position"), r.PathOf("position"));
-  if (const Json* rot = r.Optional("rotation")) p.rotation = ReadVec3(*rot, r.PathOf("rotation"));
+  if (const Json* rot = r.Optional("rotation"))
+    p.rotation = ReadVec3(*rot, r.PathOf("rotation"), LevelLimits::kMaxDegrees);
   return p;
 }
 
@@ -195,12 +227,12 @@ LevelLayout ReadLevel(const Json& root) {
   ObjectReader r(root, "");
   LevelLayout level;
   level.name = ReadString(r.Required("name"), "name");
-  level.cars = ReadIntAtLeast(r.Required("cars"), "cars", 1);
-  level.theme = ReadIntAtLeast(r.Required("theme"), "theme", 0);
+  level.cars = ReadIntIn(r.Required("cars"), "cars", 1, LevelLimits::MaxCars());
+  level.theme = ReadIntIn(r.Required("theme"), "theme", 0, LevelLimits::ThemeCount() - 1);
   level.startOffset = ReadVec3(r.Required("startOffset"), "startOffset");
   level.endOffset = ReadVec3(r.Required("endOffset"), "endOffset");
 
-  const Json& tracks = ReadArray(r.Required("tracks"), "tracks");
+  const Json& tracks = ReadArray(r.Required("tracks"), "tracks", LevelLimits::kMaxTracks);
   if (tracks.empty()) Fail("tracks", "expected at least one track");
   for (std::size_t i = 0; i < tracks.size(); ++i) {
     ObjectReader t(tracks[i], Index("tracks", i));
@@ -208,12 +240,18 @@ LevelLayout ReadLevel(const Json& root) {
     track.name = ReadString(t.Required("name"), t.PathOf("name"));
     if (level.FindTrack(track.name))
       Fail(t.PathOf("name"), "'" + track.name + "' is used by an earlier track");
-    track.points = ReadPoints(t.Required("points"), t.PathOf("points"), 2);
+    track.points = ReadPoints(t.Required("points"), t.PathOf("points"), 2, LevelLimits::kMaxTrackPoints);
+    double length = 0.0;
+    for (std::size_t p = 1; p < track.points.size(); ++p)
+      length += static_cast<double>(glm::length(track.points[p] - track.points[p - 1]));
+    if (length > LevelLimits::kMaxTrackLength)
+      Fail(t.PathOf("points"), "expected a track of at most " + NumberText(LevelLimits::kMaxTrackLength) +
+                                   " units, found " + NumberText(length));
     t.Finish();
     level.tracks.push_back(std::move(track));
   }
   if (const Json* start = r.Optional("startPosition")) {
-    level.startPosition = ReadFloat(*start, "startPosition");
+    level.startPosition = ReadFloat(*start, "startPosition", LevelLimits::kMaxCoordinate);
     if (level.startPosition < 0.0f || level.startPosition > 1.0f)
       Fail("startPosition", "expected a number from 0 to 1");
   }
@@ -235,7 +273,7 @@ LevelLayout ReadLevel(const Json& root) {
     SpeedZoneLayout zone;
     zone.kind = ReadName<SpeedZoneKind>(z.Required("kind"), z.PathOf("kind"), kZoneKinds);
     zone.at = ReadPlacement(z);
-    zone.length = ReadFloat(z.Required("length"), z.PathOf("length"));
+    zone.length = ReadFloat(z.Required("length"), z.PathOf("length"), LevelLimits::kMaxExtent);
     if (zone.length <= 0.0f) Fail(z.PathOf("length"), "expected a length above 0");
     zone.track = readTrack(z);
     return zone;
@@ -243,7 +281,7 @@ LevelLayout ReadLevel(const Json& root) {
   level.hurdles = ReadList<HurdleLayout>(r, "hurdles", [&](ObjectReader& h) {
     HurdleLayout hurdle;
     hurdle.at = ReadPlacement(h);
-    hurdle.size = ReadVec3(h.Required("size"), h.PathOf("size"));
+    hurdle.size = ReadVec3(h.Required("size"), h.PathOf("size"), LevelLimits::kMaxExtent);
     if (hurdle.size.x <= 0.0f || hurdle.size.y <= 0.0f || hurdle.size.z <= 0.0f)
       Fail(h.PathOf("size"), "expected every side above 0");
     hurdle.track = readTrack(h);
@@ -266,7 +304,7 @@ LevelLayout ReadLevel(const Json& root) {
     PayZoneLayout zone;
     zone.kind = ReadName<PayZoneKind>(p.Required("kind"), p.PathOf("kind"), kPayKinds);
     zone.at = ReadPlacement(p);
-    zone.price = ReadIntAtLeast(p.Required("price"), p.PathOf("price"), 1);
+    zone.price = ReadIntIn(p.Required("price"), p.PathOf("price"), 1, LevelLimits::kMaxPrice);
     zone.save = ReadString(p.Required("save"), p.PathOf("save"));
     if (!stems.insert(zone.save).second)
       Fail(p.PathOf("save"), "'" + zone.save + "' is used by an earlier pay zone");
@@ -324,7 +362,33 @@ std::pair<int, int> LineColumn(std::string_view text, std::size_t byte) {
   return {line, column};
 }
 
+// A number too large for a double (1e400) is the one thing the parser refuses without a position:
+// the line names the number, where it stands and the field before it.
+std::string NumberOverflow(std::string_view text, std::string_view what) {
+  const auto open = what.find('\'');
+  const auto close = open == std::string_view::npos ? open : what.find('\'', open + 1);
+  if (close == std::string_view::npos) return "not valid JSON (" + engine::OutsideText(what) + ")";
+  const std::string_view number = what.substr(open + 1, close - open - 1);
+  const std::size_t at = text.find(number);
+  std::string where;
+  if (at != std::string_view::npos) {
+    const auto [line, column] = LineColumn(text, at);
+    where = " at line " + std::to_string(line) + ", column " + std::to_string(column);
+    // The last key before it: '"key"' then ':'.
+    const std::size_t colon = text.rfind(':', at);
+    const std::size_t keyEnd = colon == std::string_view::npos ? colon : text.rfind('"', colon);
+    const std::size_t keyStart = keyEnd == std::string_view::npos || keyEnd == 0 ? std::string_view::npos
+                                                                                 : text.rfind('"', keyEnd - 1);
+    if (keyStart != std::string_view::npos)
+      where += " (in " + engine::OutsideText(text.substr(keyStart + 1, keyEnd - keyStart - 1)) + ")";
+  }
+  return "the number " + engine::OutsideText(number) + where + " is beyond the range of a double";
+}
+
 }  // namespace
+
+int LevelLimits::MaxCars() { return tuning::kCoasterCars; }
+int LevelLimits::ThemeCount() { return static_cast<int>(look_tuning::kThemes.size()); }
 
 const TrackLayout* LevelLayout::FindTrack(std::string_view trackName) const {
   for (const auto& t : tracks)
@@ -342,6 +406,9 @@ LevelLoadResult LoadLevel(std::string_view file, std::string_view text) {
     const auto [line, column] = LineColumn(text, e.byte > 0 ? e.byte - 1 : 0);
     result.error = std::string(file) + ": not valid JSON at line " + std::to_string(line) + ", column " +
                    std::to_string(column);
+    return result;
+  } catch (const Json::exception& e) {
+    result.error = std::string(file) + ": " + NumberOverflow(text, e.what());
     return result;
   }
   try {

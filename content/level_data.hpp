@@ -22,7 +22,9 @@
 // it is switched on with that track. A level has at most one Track pay zone (one track manager).
 // A junction onto the track a pay zone unlocks, or back off it, opens when the zone is paid off;
 // any other junction is open from the start.
-// Unknown fields are refused, so a misspelt key never silently falls back to a default.
+// Unknown fields are refused, so a misspelt key never silently falls back to a default. Every
+// number is checked against the range in LevelLimits, so a level that loads can be built and
+// played in bounded time and memory.
 #pragma once
 
 #include <optional>
@@ -34,6 +36,22 @@
 #include "game/passengers/zone_rules.hpp"
 
 namespace content {
+
+// What one level may hold. A level file outside these is refused with its field and value.
+struct LevelLimits {
+  static constexpr float kMaxCoordinate = 2000.0f;   // |x|, |y|, |z| of every position, point, offset
+  static constexpr float kMaxDegrees = 3600.0f;      // |x|, |y|, |z| of every rotation
+  static constexpr float kMaxExtent = 500.0f;        // a zone's length, a hurdle's side
+  static constexpr double kMaxTrackLength = 20000.0;  // along one track, world units
+  static constexpr int kMaxTracks = 16;
+  static constexpr int kMaxTrackPoints = 1000;
+  static constexpr int kMaxItems = 256;  // entries of any other list (zones, stops, spots, ...)
+  static constexpr int kMaxPrice = 1'000'000;
+  static constexpr std::size_t kMaxNameBytes = 64;  // names, save stems; printable ASCII
+  // "cars" runs from 1 to the coaster cars the scene has; "theme" indexes the theme table.
+  static int MaxCars();
+  static int ThemeCount();
+};
 
 struct Placement {
   engine::Vec3 position{0.0f};

@@ -1,7 +1,10 @@
 #include "content/level_library.hpp"
 
 #include <cassert>
+#include <cstdio>
 #include <map>
+
+#include "engine/core/outside_text.hpp"
 
 #include "engine/spline/spline.hpp"
 
@@ -28,6 +31,38 @@ void PlaceOnTracks(LevelLayout& level) {
   place(level.endTrigger, {});
 }
 
+// "level_07.json" -> 7; anything else (a test's own file names) -> 0.
+int TableNumber(std::string_view name) {
+  constexpr std::string_view kStem = "level_", kEnd = ".json";
+  if (!name.starts_with(kStem) || !name.ends_with(kEnd)) return 0;
+  const std::string_view digits = name.substr(kStem.size(), name.size() - kStem.size() - kEnd.size());
+  if (digits.empty() || digits.size() > 4) return 0;
+  int n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// Stored level numbers index the table, so a missing or renamed file must not shift the levels
+// after it: the numbered files run 1, 2, 3... in order, without a gap.
+std::string CheckContiguous(std::span<const EmbeddedFile> files) {
+  int expected = 1;
+  for (const auto& file : files) {
+    const int n = TableNumber(file.name);
+    if (n == 0) continue;
+    if (n != expected) {
+      char want[32];
+      std::snprintf(want, sizeof want, "level_%02d.json", expected);
+      return "levels: " + engine::OutsideText(file.name) + " is level " + std::to_string(n) + " of the table, but " +
+             want + " is missing before it; the table must run from level_01.json without a gap";
+    }
+    ++expected;
+  }
+  return {};
+}
+
 }  // namespace
 
 bool LevelLibrary::Load(std::span<const EmbeddedFile> files) {
@@ -35,6 +70,10 @@ bool LevelLibrary::Load(std::span<const EmbeddedFile> files) {
   error_.clear();
   if (files.empty()) {
     error_ = "levels: no level files were embedded";
+    return false;
+  }
+  if (std::string gap = CheckContiguous(files); !gap.empty()) {
+    error_ = std::move(gap);
     return false;
   }
   std::vector<LevelLayout> loaded;

@@ -1,9 +1,14 @@
 #include "content/profile_folder.hpp"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/log.hpp"
+#include "engine/core/outside_text.hpp"
 #include "engine/prefs/prefs_file_backend.hpp"
 #include "engine/prefs/prefs_store.hpp"
 
@@ -32,13 +37,20 @@ std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder) {
   return folder / "profile.json";
 }
 
-std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder) {
+std::string ProfileFolderProblem(const std::filesystem::path& folder) {
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder)) {
-    engine::log::Error("Profile: cannot use the data folder '" + folder.string() + "' (" +
-                       (ec ? ec.message() : std::string("not a folder")) +
-                       "); this run's progress is kept in memory only");
+  if (ec) return ec.message();
+  if (!std::filesystem::is_directory(folder, ec)) return "not a folder";
+  // A folder that cannot take the store's temporary file loses every save: found now, not later.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+  return {};
+}
+
+std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder) {
+  if (const std::string problem = ProfileFolderProblem(folder); !problem.empty()) {
+    engine::log::Error("Profile: cannot use the data folder '" + engine::OutsideText(folder.string(), 200) +
+                       "' (" + problem + "); progress is not being saved");
     return nullptr;
   }
   return std::make_unique<engine::FilePrefsBackend>(ProfileStoreFile(folder));

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -24,6 +25,9 @@ std::filesystem::path ChooseProfileFolder(std::string_view dataFlag, const EnvRe
 
 // The store file inside a data folder.
 std::filesystem::path ProfileStoreFile(const std::filesystem::path& folder);
+
+// Why the folder cannot hold the store (made when missing; must be a writable folder), or empty.
+std::string ProfileFolderProblem(const std::filesystem::path& folder);
 
 // The store file of a profile folder as the store's back end; the folder is made when missing.
 // Null (logged) when it cannot be made: the store then stays in memory and nothing is kept.

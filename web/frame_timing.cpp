@@ -25,7 +25,7 @@ int Frames(int argc, char** argv) {
     const auto [end, error] = std::from_chars(text, text + std::strlen(text), frames);
     if (error != std::errc() || *end != '\0' || frames < 1) {
       std::fprintf(stderr, "frame_timing: '%s' is not a number of frames; timing 600\n", text);
-      frames = 1200;
+      frames = 600;
     }
   }
   return frames;

@@ -1,9 +1,12 @@
-// A small static server for the built page (build/web/site): the right types (the .wasm as
-// application/wasm, so browsers compile it while it downloads), gzip for clients that take it,
-// no caching (a rebuilt page is seen on the next reload). Used by ./play.sh --web and the tests.
+// A small static server for the built page (build/web/site), with the headers web/README.md asks
+// of any host: the right types (the .wasm as application/wasm, so browsers compile it while it
+// downloads), gzip for clients that take it, content-named files cached for a year and the rest
+// (index.html, the manifest, the worker) checked again on every visit. Used by ./play.sh --web and
+// the tests.
 //
 //   node web/serve.mjs [--site DIR] [--bind ADDR] [--port N]      (defaults: 127.0.0.1:8080)
-//   import { serve } from './serve.mjs'; const { url, close } = await serve({ root, port: 0 });
+//   import { serve } from './serve.mjs';
+//   const { url, close, setRoot } = await serve({ root, port: 0 });   (setRoot: serve another folder)
 import { readFileSync, statSync } from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -16,10 +19,13 @@ const TYPES = {
   '.webmanifest': 'application/manifest+json',
 };
 const COMPRESSED = new Set(['.html', '.js', '.wasm', '.svg', '.json', '.webmanifest']);
+// A content-named file (web/pack_site.mjs): its bytes never change under its name.
+const HASHED = /\.[0-9a-f]{10}\.[A-Za-z0-9]+$/;
+const FOR_EVER = 'public, max-age=31536000, immutable';
 
 // Serves the files under root; resolves to { url, port, close }. port 0 picks a free one.
 export function serve({ root, host = '127.0.0.1', port = 8080, gzip = true, quiet = true }) {
-  const base = path.resolve(root);
+  let base = path.resolve(root);
   const cache = new Map();  // path -> { mtime, plain, packed }
   const server = http.createServer((req, res) => {
     let name;
@@ -46,7 +52,8 @@ export function serve({ root, host = '127.0.0.1', port = 8080, gzip = true, quie
       return;
     }
     const ext = path.extname(file);
-    const headers = { 'Content-Type': TYPES[ext] || 'application/octet-stream', 'Cache-Control': 'no-cache' };
+    const headers = { 'Content-Type': TYPES[ext] || 'application/octet-stream',
+      'Cache-Control': HASHED.test(file) ? FOR_EVER : 'no-cache' };
     let body = entry.plain;
     if (gzip && COMPRESSED.has(ext) && /\bgzip\b/.test(req.headers['accept-encoding'] || '')) {
       entry.packed ??= zlib.gzipSync(entry.plain, { level: 9 });
@@ -63,7 +70,18 @@ export function serve({ root, host = '127.0.0.1', port = 8080, gzip = true, quie
     server.listen(port, host, () => {
       const actual = server.address().port;
       const shown = host.includes(':') ? `[${host}]` : host;
-      resolve({ url: `http://${shown}:${actual}/`, port: actual, close: () => new Promise((r) => server.close(r)) });
+      resolve({
+        url: `http://${shown}:${actual}/`,
+        port: actual,
+        // Stops listening and drops open connections: the page sees no server at all.
+        close: () => new Promise((r) => {
+          server.close(r);
+          server.closeAllConnections();
+        }),
+        setRoot: (dir) => {
+          base = path.resolve(dir);
+        },
+      });
     });
   });
 }
@@ -96,6 +114,7 @@ if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.me
   }
   serve(options).then(({ url }) => {
     console.log(`Holdline is served on ${url}  (Ctrl+C stops)`);
+    console.log('After a rebuild, the second reload shows it (the service worker keeps a build for one more start)');
     if (options.host === '0.0.0.0' || options.host === '::')
       console.log('Every address of this machine answers: open http://<its address>:' + options.port + '/ on the phone');
   }, (error) => {

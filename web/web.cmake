@@ -41,6 +41,9 @@ separate_arguments(holdline_web_opt_list UNIX_COMMAND "${HOLDLINE_WEB_OPT}")
 foreach(flag ${holdline_web_opt_list})
   add_link_options($<$<CONFIG:Release>:${flag}>)
 endforeach()
+# Under -Os clang keeps glm's one-line operators (dot, +, *, the constructors) as calls: a quarter
+# of a frame went to them. Inlined they cost 5 KB gzipped (web/README.md, "Flags").
+add_compile_definitions(GLM_FORCE_INLINE)
 
 # The UI font is most of the download: the page carries only the glyphs the renderer bakes
 # (Latin-1, punctuation, currency, arrows and a few symbols), about 16 KB instead of 350 KB

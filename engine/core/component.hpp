@@ -59,12 +59,12 @@ class Component : public Lifetime {
   virtual void FixedUpdate() { hooks_ &= ~kFixedUpdateHook; }
   virtual void Update() { hooks_ &= ~kUpdateHook; }
   virtual void LateUpdate() { hooks_ &= ~kLateUpdateHook; }
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerStay(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
-  virtual void OnCollisionEnter(Collider&) {}
-  virtual void OnCollisionStay(Collider&) {}
-  virtual void OnCollisionExit(Collider&) {}
+  virtual void OnTriggerEnter(Collider&) { contactHooks_ &= ~1u; }
+  virtual void OnTriggerStay(Collider&) { contactHooks_ &= ~2u; }
+  virtual void OnTriggerExit(Collider&) { contactHooks_ &= ~4u; }
+  virtual void OnCollisionEnter(Collider&) { contactHooks_ &= ~8u; }
+  virtual void OnCollisionStay(Collider&) { contactHooks_ &= ~16u; }
+  virtual void OnCollisionExit(Collider&) { contactHooks_ &= ~32u; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -81,6 +81,9 @@ class Component : public Lifetime {
   bool destroying_ = false;
   std::uint8_t hooks_ = kUpdateHook | kFixedUpdateHook | kLateUpdateHook;  // cleared by the base hooks
   std::uint8_t listed_ = 0;  // the hooks whose dispatch lists hold it
+  // The contact hooks it may handle, one bit per ContactKind in order: the base hooks clear
+  // theirs, so messages skip a component that does not override them.
+  std::uint8_t contactHooks_ = 63;
   std::uint64_t order_ = 0;  // when it was attached: its place in the dispatch lists
 };
 

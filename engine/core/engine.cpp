@@ -276,11 +276,13 @@ void Engine::OnEnabledChanged(Component& c) {
   else if (!c.enabled_ && c.activeAndEnabled_) Disable(c);
 }
 
-void Engine::SendContact(GameObject& to, ContactKind kind, Collider& other) {
+bool Engine::SendContact(GameObject& to, ContactKind kind, Collider& other) {
+  bool ran = false;
   const std::size_t n = to.components_.size();
   for (std::size_t i = 0; i < n && i < to.components_.size(); ++i) {
     Component& c = *to.components_[i];
-    if (!c.activeAndEnabled_ || c.destroying_) continue;
+    if (!c.activeAndEnabled_ || c.destroying_ || !(c.contactHooks_ & (1u << static_cast<int>(kind)))) continue;
+    ran = true;
     switch (kind) {
       case ContactKind::TriggerEnter: Guard(c, "OnTriggerEnter", [&] { c.OnTriggerEnter(other); }); break;
       case ContactKind::TriggerStay: Guard(c, "OnTriggerStay", [&] { c.OnTriggerStay(other); }); break;
@@ -290,6 +292,7 @@ void Engine::SendContact(GameObject& to, ContactKind kind, Collider& other) {
       case ContactKind::CollisionExit: Guard(c, "OnCollisionExit", [&] { c.OnCollisionExit(other); }); break;
     }
   }
+  return ran;
 }
 
 // ---- destruction ---------------------------------------------------------------------------

@@ -101,8 +101,9 @@ class Engine {
   void SetBuildScene(int sceneIndex) { buildScene_ = sceneIndex; }
   int BuildScene() const { return buildScene_; }
 
-  // Delivers a physics message to the enabled components of an object.
-  void SendContact(GameObject& to, ContactKind kind, Collider& other);
+  // Delivers a physics message to the enabled components of an object; false when none of them
+  // handles it (then nothing ran).
+  bool SendContact(GameObject& to, ContactKind kind, Collider& other);
 
   // Internal, for GameObject and Component.
   void OnComponentAttached(Component& c);

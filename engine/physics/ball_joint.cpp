@@ -46,7 +46,7 @@ void BallJoint::OnDisable() {
 }
 
 BallJoint::~BallJoint() {
-  if (slot_ < 0) return;
+  if (!id_) return;
   if (Engine* e = Engine::Current())
     if (auto* world = e->FindSystem<PhysicsWorld>()) world->Unregister(*this);
 }

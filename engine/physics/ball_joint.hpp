@@ -13,11 +13,13 @@
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/math/math.hpp"
+#include "engine/physics/id_pool.hpp"
 
 namespace engine {
 
 class Rigidbody;
 class PhysicsWorld;
+class BodyStepper;
 
 class BallJoint final : public Component {
  public:
@@ -47,9 +49,11 @@ class BallJoint final : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class BodyStepper;
+class BodyStepper;
   Rigidbody* ConnectedBodyIfAny() const;  // null for a world point and for a lost body
 
-  int slot_ = -1;       // slot in the physics world while registered
+  PoolId id_;          // in the physics world while registered
   Vec3 impulse_{0.0f};  // last step's, to start the next solve from
   mutable bool warned_ = false;
 };

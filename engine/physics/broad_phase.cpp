@@ -8,118 +8,180 @@ namespace engine {
 
 namespace {
 
-constexpr std::int64_t kCellLimit = (std::int64_t{1} << 20) - 1;  // 21 bits per axis in a key
+constexpr std::int32_t kCellLimit = (1 << 20) - 1;  // 21 bits per axis in a key
 constexpr std::int64_t kMaxCellsPerBox = 64;
-
-bool Overlaps(const BroadBox& a, const BroadBox& b) {
-  return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-         a.min.z <= b.max.z && b.min.z <= a.max.z;
-}
+constexpr float kStepsAhead = 8.0f;
+constexpr float kMarginShare = 0.03f;  // of the box's largest edge
 
 bool Finite(const BroadBox& b) {
-  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) &&
-         std::isfinite(b.max.x) && std::isfinite(b.max.y) && std::isfinite(b.max.z);
-}
-
-struct CellCoord {
-  std::int64_t x, y, z;
-};
-
-CellCoord CellOf(const Vec3& p, double inverse) {
-  auto q = [inverse](float v) {
-    return std::clamp(static_cast<std::int64_t>(std::floor(static_cast<double>(v) * inverse)), -kCellLimit,
-                      kCellLimit);
-  };
-  return {q(p.x), q(p.y), q(p.z)};
-}
-
-std::uint64_t Key(std::int64_t x, std::int64_t y, std::int64_t z) {
-  const auto u = [](std::int64_t v) { return static_cast<std::uint64_t>(v + kCellLimit + 1); };
-  return (u(x) << 42) | (u(y) << 21) | u(z);
-}
-
-std::uint32_t HashBits(std::uint64_t cell, int bits) {
-  return static_cast<std::uint32_t>((cell * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+  return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
+         std::isfinite(b.max.y) && std::isfinite(b.max.z);
 }
 
 }  // namespace
 
-void GridBroadPhase::Bucket() {
-  const std::size_t n = entries_.size();
-  const std::size_t buckets = std::bit_ceil(std::max<std::size_t>(16, 2 * n));
-  const int bits = std::countr_zero(buckets);
-  bucketStart_.assign(buckets + 1, 0);
-  for (Entry& e : entries_) {
-    e.bucket = HashBits(e.cell, bits);
-    ++bucketStart_[e.bucket + 1];
-  }
-  for (std::size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
-  bucketed_.resize(n);
-  for (const Entry& e : entries_)
-    bucketed_[bucketStart_[e.bucket]++] = e;  // stable: by index within a bucket
+BroadPhase::Cell3 BroadPhase::CellOf(const Vec3& p) const {
+  auto q = [this](float v) {
+    return static_cast<std::int32_t>(
+        std::clamp(std::floor(static_cast<double>(v) * inverse_), -double{kCellLimit}, double{kCellLimit}));
+  };
+  return {q(p.x), q(p.y), q(p.z)};
 }
 
-float GridBroadPhase::ChooseCellSize(std::span<const BroadBox> boxes) {
-  sizes_.clear();
-  for (const BroadBox& b : boxes) {
-    if (!b.live) continue;
-    const Vec3 e = b.max - b.min;
-    sizes_.push_back(std::max({e.x, e.y, e.z}));
-  }
-  if (sizes_.empty()) return cell_;
-  auto middle = sizes_.begin() + static_cast<std::ptrdiff_t>(sizes_.size() / 2);
-  std::nth_element(sizes_.begin(), middle, sizes_.end());
-  return std::clamp(2.0f * *middle, 1e-3f, 1e5f);
+std::uint64_t BroadPhase::Key(std::int32_t x, std::int32_t y, std::int32_t z) {
+  const auto u = [](std::int32_t v) { return static_cast<std::uint64_t>(v + kCellLimit + 1); };
+  return (u(x) << 42) | (u(y) << 21) | u(z);
 }
 
-void GridBroadPhase::FindPairs(std::span<const BroadBox> boxes, std::vector<IndexPair>& out) {
-  out.clear();
-  entries_.clear();
-  large_.clear();
-  isLarge_.assign(boxes.size(), 0);
-  cell_ = ChooseCellSize(boxes);
-  const double inverse = 1.0 / static_cast<double>(cell_);
+std::vector<std::uint32_t>* BroadPhase::FindCell(std::uint64_t key) {
+  const std::uint32_t* cell = cellIndex_.Find(key);
+  return cell ? &cells_[*cell] : nullptr;
+}
 
-  for (std::uint32_t i = 0; i < boxes.size(); ++i) {
-    const BroadBox& b = boxes[i];
-    if (!b.live || !Finite(b)) continue;
-    const CellCoord lo = CellOf(b.min, inverse), hi = CellOf(b.max, inverse);
-    const std::int64_t cells = (hi.x - lo.x + 1) * (hi.y - lo.y + 1) * (hi.z - lo.z + 1);
-    if (cells > kMaxCellsPerBox) {
-      large_.push_back(i);
-      isLarge_[i] = 1;
-      continue;
-    }
-    for (std::int64_t x = lo.x; x <= hi.x; ++x)
-      for (std::int64_t y = lo.y; y <= hi.y; ++y)
-        for (std::int64_t z = lo.z; z <= hi.z; ++z) entries_.push_back({Key(x, y, z), i, 0});
+std::vector<std::uint32_t>& BroadPhase::AddCell(std::uint64_t key) {
+  if (const std::uint32_t* cell = cellIndex_.Find(key)) return cells_[*cell];
+  std::uint32_t cell;
+  if (!freeCells_.empty()) {
+    cell = freeCells_.back();
+    freeCells_.pop_back();
+  } else {
+    cell = static_cast<std::uint32_t>(cells_.size());
+    cells_.emplace_back();
   }
-  Bucket();
+  cellIndex_.Insert(key, cell);
+  return cells_[cell];
+}
 
-  for (std::size_t start = 0; start < bucketed_.size();) {
-    std::size_t end = start + 1;
-    while (end < bucketed_.size() && bucketed_[end].bucket == bucketed_[start].bucket) ++end;
-    for (std::size_t p = start; p < end; ++p) {
-      const std::uint64_t cell = bucketed_[p].cell;
-      const std::uint32_t i = bucketed_[p].index;
-      const BroadBox& a = boxes[i];
-      for (std::size_t q = p + 1; q < end; ++q) {
-        if (bucketed_[q].cell != cell) continue;  // another cell with the same hash
-        const std::uint32_t j = bucketed_[q].index;
-        const BroadBox& b = boxes[j];
-        if ((a.fixed && b.fixed) || !Overlaps(a, b)) continue;
-        const CellCoord lowest = CellOf(glm::max(a.min, b.min), inverse);
-        if (Key(lowest.x, lowest.y, lowest.z) == cell) out.push_back({i, j});  // i < j: stable by index
+void BroadPhase::DropCell(std::uint64_t key) {
+  const std::uint32_t* cell = cellIndex_.Find(key);
+  if (!cell) return;
+  freeCells_.push_back(*cell);
+  cellIndex_.Erase(key);
+}
+
+float BroadPhase::Margin(const BroadBox& box, bool fixed) const {
+  if (fixed) return 0.0f;
+  const Vec3 e = box.max - box.min;
+  return std::clamp(kMarginShare * std::max({e.x, e.y, e.z}), 0.02f, 1.0f);
+}
+
+void BroadPhase::Insert(std::uint32_t proxy) {
+  Proxy& p = proxies_[proxy];
+  p.large = false;
+  if (!Finite(p.fat)) {
+    p.large = true;  // tested against every moved proxy, and overlapping none
+  } else {
+    p.lo = CellOf(p.fat.min);
+    p.hi = CellOf(p.fat.max);
+    const std::int64_t cells = std::int64_t{p.hi.x - p.lo.x + 1} * (p.hi.y - p.lo.y + 1) * (p.hi.z - p.lo.z + 1);
+    p.large = cells > kMaxCellsPerBox;
+  }
+  if (p.large) {
+    large_.push_back(proxy);
+    return;
+  }
+  for (std::int32_t x = p.lo.x; x <= p.hi.x; ++x)
+    for (std::int32_t y = p.lo.y; y <= p.hi.y; ++y)
+      for (std::int32_t z = p.lo.z; z <= p.hi.z; ++z) AddCell(Key(x, y, z)).push_back(proxy);
+}
+
+void BroadPhase::Erase(std::uint32_t proxy) {
+  Proxy& p = proxies_[proxy];
+  if (cell_ == 0.0f) return;  // nothing is in the grid before it is first filled
+  if (p.large) {
+    large_.erase(std::find(large_.begin(), large_.end(), proxy));
+    return;
+  }
+  for (std::int32_t x = p.lo.x; x <= p.hi.x; ++x)
+    for (std::int32_t y = p.lo.y; y <= p.hi.y; ++y)
+      for (std::int32_t z = p.lo.z; z <= p.hi.z; ++z) {
+        const std::uint64_t key = Key(x, y, z);
+        std::vector<std::uint32_t>* cell = FindCell(key);
+        if (!cell) continue;
+        auto it = std::find(cell->begin(), cell->end(), proxy);
+        if (it == cell->end()) continue;
+        *it = cell->back();
+        cell->pop_back();
+        if (cell->empty()) DropCell(key);
       }
-    }
-    start = end;
-  }
+}
 
-  for (std::uint32_t big : large_)
-    for (std::uint32_t k = 0; k < boxes.size(); ++k) {
-      if (k == big || !boxes[k].live || (isLarge_[k] && k < big) || (boxes[k].fixed && boxes[big].fixed)) continue;
-      if (Overlaps(boxes[big], boxes[k])) out.push_back(big < k ? IndexPair{big, k} : IndexPair{k, big});
+bool BroadPhase::Move(std::uint32_t proxy, const BroadBox& box, bool fixed, const Vec3& motion) {
+  if (proxy >= proxies_.size()) proxies_.resize(proxy + 1);
+  Proxy& p = proxies_[proxy];
+  if (p.present && p.fixed == fixed && p.fat.Contains(box)) return false;
+  if (!p.moved) {
+    p.before = p.fat;
+    p.wasPresent = p.present;
+    p.wasFixed = p.fixed;
+  }
+  if (p.present)
+    Erase(proxy);
+  else
+    ++present_;
+  const float m = Margin(box, fixed);
+  p.fat = BroadBox{box.min - Vec3(m), box.max + Vec3(m)};
+  if (!fixed) {
+    const Vec3 ahead = motion * kStepsAhead;
+    p.fat.min = glm::min(p.fat.min, p.fat.min + ahead);
+    p.fat.max = glm::max(p.fat.max, p.fat.max + ahead);
+  }
+  p.fixed = fixed;
+  p.present = true;
+  if (cell_ != 0.0f) Insert(proxy);
+  if (!p.moved) {
+    p.moved = true;
+    moved_.push_back(proxy);
+  }
+  return true;
+}
+
+void BroadPhase::Remove(std::uint32_t proxy) {
+  if (!Contains(proxy)) return;
+  Erase(proxy);
+  Proxy& p = proxies_[proxy];
+  p.present = false;
+  p.moved = false;  // its entry in moved_ is skipped
+  p.wasPresent = false;
+  --present_;
+}
+
+void BroadPhase::Rebuild() {
+  std::vector<float> sizes;
+  for (const Proxy& p : proxies_) {
+    if (!p.present || !Finite(p.fat)) continue;
+    const Vec3 e = p.fat.max - p.fat.min;
+    sizes.push_back(std::max({e.x, e.y, e.z}));
+  }
+  if (cell_ != 0.0f) {  // empty the grid
+    cellIndex_.ForEach([this](std::uint64_t, std::uint32_t cell) {
+      cells_[cell].clear();
+      freeCells_.push_back(cell);
+    });
+    cellIndex_.Clear();
+    large_.clear();
+  }
+  float cell = 1.0f;
+  if (!sizes.empty()) {
+    auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
+    std::nth_element(sizes.begin(), middle, sizes.end());
+    cell = std::clamp(2.0f * *middle, 1e-3f, 1e5f);
+  }
+  cell_ = cell;
+  inverse_ = 1.0 / static_cast<double>(cell_);
+  presentAtChoice_ = present_;
+  for (std::uint32_t i = 0; i < proxies_.size(); ++i) {
+    Proxy& p = proxies_[i];
+    if (!p.present) continue;
+    Insert(i);
+    if (!p.moved) {
+      p.before = p.fat;
+      p.wasPresent = true;
+      p.wasFixed = p.fixed;
+      p.moved = true;
+      moved_.push_back(i);
     }
+  }
 }
 
 }  // namespace engine

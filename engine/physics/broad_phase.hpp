@@ -1,54 +1,142 @@
-// The broad phase: finds the pairs of boxes that overlap, in time linear in the boxes and
-// pairs. Boxes go into the cells of a uniform grid (cell edge twice the median box size); the
-// (cell, box) entries are bucketed by a hash of the cell with a counting sort and the boxes of
-// each cell tested against each other. A pair is reported only from the lowest cell both share,
-// so never twice. Boxes covering too many cells (the ground, a long zone) are kept aside and
-// tested against every box.
+// The broad phase: which proxies' boxes may overlap, kept from step to step so that only what
+// moved costs anything.
+//
+// Each proxy has a fat box: its shape's box grown by a margin and stretched along its last
+// motion (neither for fixed proxies, which do not move). While the shape's box stays inside it nothing happens; when it leaves, the fat
+// box is set afresh, the proxy moves to the cells of a uniform hashed grid that the new box
+// covers, and it is marked moved. FindNewPairs reports, for the moved proxies only, every
+// proxy whose fat box overlaps theirs (two fixed proxies never: they cannot meet); the caller
+// keeps the pairs and drops those whose fat boxes stop overlapping. Proxies covering too many
+// cells (the ground, a long zone) are kept aside and tested against every moved proxy.
+// The cell edge is chosen from the boxes (twice the median size) when the grid is first filled
+// and again whenever the number of proxies has doubled since.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "engine/math/math.hpp"
+#include "engine/physics/u64_map.hpp"
 
 namespace engine {
 
 struct BroadBox {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
-  bool live = false;  // boxes that are not live take no part
-  bool fixed = false;  // two fixed boxes are never paired: they cannot meet
+  bool Overlaps(const BroadBox& o) const {
+    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
+           o.min.z <= max.z;
+  }
+  bool Contains(const BroadBox& o) const {
+    return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && o.max.x <= max.x && o.max.y <= max.y &&
+           o.max.z <= max.z;
+  }
 };
 
-struct IndexPair {
-  std::uint32_t a;  // the smaller index
-  std::uint32_t b;
-};
-
-class GridBroadPhase {
+class BroadPhase {
  public:
-  // Replaces out with every pair of live boxes, not both fixed, that overlap on all three axes
-  // (touching counts), in a fixed order for the same boxes.
-  void FindPairs(std::span<const BroadBox> boxes, std::vector<IndexPair>& out);
+  // Puts the proxy (any index; the space grows to fit) where its shape's box is now. True when
+  // its fat box was set afresh (it is new, left its fat box or became or stopped being fixed).
+  // motion is how far it moved since the last step: the fat box reaches that far ahead a few
+  // times over, so that a steady mover leaves it seldom.
+  bool Move(std::uint32_t proxy, const BroadBox& box, bool fixed, const Vec3& motion = Vec3(0.0f));
+  // Takes the proxy out; its pairs are the caller's to drop.
+  void Remove(std::uint32_t proxy);
+  bool Contains(std::uint32_t proxy) const { return proxy < proxies_.size() && proxies_[proxy].present; }
+  const BroadBox& fatBox(std::uint32_t proxy) const { return proxies_[proxy].fat; }
+  bool FatOverlap(std::uint32_t a, std::uint32_t b) const { return proxies_[a].fat.Overlaps(proxies_[b].fat); }
+
+  // Calls pair(a, b) for each proxy a moved since the last call and each proxy b whose fat box
+  // overlaps a's now but did not at the last call (not both fixed); a pair of two moved proxies
+  // once. A caller that keeps the reported pairs while their fat boxes overlap so holds them all.
+  template <class Fn>
+  void FindNewPairs(Fn&& pair);
+
   float cellSize() const { return cell_; }
   std::size_t largeCount() const { return large_.size(); }
+  std::size_t cellCount() const { return cellIndex_.size(); }
 
  private:
-  struct Entry {
-    std::uint64_t cell;
-    std::uint32_t index;
-    std::uint32_t bucket;
+  struct Cell3 {
+    std::int32_t x = 0, y = 0, z = 0;
   };
-  float ChooseCellSize(std::span<const BroadBox> boxes);
-  void Bucket();
+  struct Proxy {
+    BroadBox fat;
+    Cell3 lo, hi;  // the cells the fat box covers, when not large
+    bool present = false, fixed = false, large = false, moved = false;
+    // Where it was at the last FindNewPairs: pairs that overlapped then are known already.
+    BroadBox before;
+    bool wasPresent = false, wasFixed = false;
+  };
 
-  std::vector<Entry> entries_, bucketed_;
-  std::vector<std::uint32_t> bucketStart_;
+  Cell3 CellOf(const Vec3& p) const;
+  static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z);
+  std::vector<std::uint32_t>* FindCell(std::uint64_t key);
+  std::vector<std::uint32_t>& AddCell(std::uint64_t key);
+  void DropCell(std::uint64_t key);
+  void Insert(std::uint32_t proxy);
+  void Erase(std::uint32_t proxy);
+  void Rebuild();
+  float Margin(const BroadBox& box, bool fixed) const;
+
+  std::vector<Proxy> proxies_;
+  std::vector<std::uint32_t> moved_;
   std::vector<std::uint32_t> large_;
-  std::vector<std::uint8_t> isLarge_;
-  std::vector<float> sizes_;
-  float cell_ = 1.0f;
+  U64Map cellIndex_;  // cell key -> index into cells_
+  std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<std::uint32_t> freeCells_;
+  std::size_t present_ = 0, presentAtChoice_ = 0;
+  float cell_ = 0.0f;  // 0 until first filled
+  double inverse_ = 1.0;
 };
+
+template <class Fn>
+void BroadPhase::FindNewPairs(Fn&& pair) {
+  if (moved_.empty()) return;
+  if (cell_ == 0.0f || present_ > 2 * presentAtChoice_ + 16) Rebuild();
+  for (std::uint32_t a : moved_) {
+    const Proxy& pa = proxies_[a];
+    if (!pa.present || !pa.moved) continue;
+    auto consider = [&](std::uint32_t b) {
+      const Proxy& pb = proxies_[b];
+      if (b == a || (pa.fixed && pb.fixed) || !pa.fat.Overlaps(pb.fat)) return;
+      if (pa.wasPresent) {  // reported before, unless they have only now come to overlap
+        const BroadBox& other = pb.moved ? pb.before : pb.fat;
+        const bool otherWas = pb.moved ? pb.wasPresent : true;
+        const bool otherFixed = pb.moved ? pb.wasFixed : pb.fixed;
+        if (otherWas && !(pa.wasFixed && otherFixed) && pa.before.Overlaps(other)) return;
+      }
+      pair(a, b);
+    };
+    if (pa.large) {  // against everything; of two moved large ones, the first
+      for (std::uint32_t b = 0; b < proxies_.size(); ++b) {
+        const Proxy& pb = proxies_[b];
+        if (pb.present && !(pb.large && pb.moved && b < a)) consider(b);
+      }
+      continue;
+    }
+    for (std::uint32_t b : large_)
+      if (!proxies_[b].moved) consider(b);  // moved large ones find a themselves
+    for (std::int32_t x = pa.lo.x; x <= pa.hi.x; ++x)
+      for (std::int32_t y = pa.lo.y; y <= pa.hi.y; ++y)
+        for (std::int32_t z = pa.lo.z; z <= pa.hi.z; ++z) {
+          const std::vector<std::uint32_t>* cell = FindCell(Key(x, y, z));
+          if (!cell) continue;
+          for (std::uint32_t b : *cell) {
+            const Proxy& pb = proxies_[b];
+            // Only from the lowest cell both cover, so a pair sharing several cells comes once.
+            if (std::max(pa.lo.x, pb.lo.x) != x || std::max(pa.lo.y, pb.lo.y) != y ||
+                std::max(pa.lo.z, pb.lo.z) != z)
+              continue;
+            if (pb.moved && b < a) continue;  // of two moved ones, the first
+            consider(b);
+          }
+        }
+  }
+  for (std::uint32_t a : moved_)
+    if (a < proxies_.size()) proxies_[a].moved = false;
+  moved_.clear();
+}
 
 }  // namespace engine

@@ -31,7 +31,7 @@ float MaxAbs(float a, float b) { return std::max(std::abs(a), std::abs(b)); }
 }  // namespace
 
 Collider::~Collider() {
-  if (proxy_ < 0 && filterKey_ == 0) return;
+  if (!proxy_ && filterKey_ == 0) return;
   if (Engine* e = Engine::Current())
     if (auto* world = e->FindSystem<PhysicsWorld>()) {
       world->Unregister(*this);
@@ -85,7 +85,7 @@ void Collider::WarnOnce(const std::string& what) const {
   log::Warning(what);
 }
 
-WorldShape BoxCollider::worldShape() const {
+const WorldShape& BoxCollider::shape() const {
   const float key[] = {center.x, center.y, center.z, size.x, size.y, size.z};
   if (const WorldShape* cached = CachedShape(key)) return *cached;
   Vec3 s = size;
@@ -98,7 +98,7 @@ WorldShape BoxCollider::worldShape() const {
                     key);
 }
 
-WorldShape SphereCollider::worldShape() const {
+const WorldShape& SphereCollider::shape() const {
   const float key[] = {center.x, center.y, center.z, radius};
   if (const WorldShape* cached = CachedShape(key)) return *cached;
   float r = radius;
@@ -113,7 +113,7 @@ WorldShape SphereCollider::worldShape() const {
       WorldShape::Sphere(t.TransformPoint(center), r * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z))), key);
 }
 
-WorldShape CapsuleCollider::worldShape() const {
+const WorldShape& CapsuleCollider::shape() const {
   const float key[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
   if (const WorldShape* cached = CachedShape(key)) return *cached;
   int axis = direction;

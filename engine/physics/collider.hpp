@@ -13,6 +13,7 @@
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
 #include "engine/physics/bounds.hpp"
+#include "engine/physics/id_pool.hpp"
 #include "engine/physics/shapes.hpp"
 
 namespace engine {
@@ -35,7 +36,9 @@ class Collider : public Component {
   // The point of the collider nearest to position; position itself when it is inside.
   Vec3 ClosestPoint(const Vec3& position) const;
   // The current world shape: the object's world position, rotation and lossy scale applied.
-  virtual WorldShape worldShape() const = 0;
+  WorldShape worldShape() const { return shape(); }
+  // The same without a copy; valid until the shape is next worked out.
+  virtual const WorldShape& shape() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -52,7 +55,7 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
-  int proxy_ = -1;               // slot in the physics world while registered
+  PoolId proxy_;                 // in the physics world while registered
   std::uint32_t filterKey_ = 0;  // names it among ignored pairs; 0 until it is in one
   mutable bool warned_ = false;
   mutable bool hasShape_ = false;
@@ -66,13 +69,13 @@ class Collider : public Component {
 class BoxCollider final : public Collider {
  public:
   Vec3 size{1.0f};
-  WorldShape worldShape() const override;
+  const WorldShape& shape() const override;
 };
 
 class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
-  WorldShape worldShape() const override;
+  const WorldShape& shape() const override;
 };
 
 // A cylinder with round caps along one local axis; height includes the caps.
@@ -81,7 +84,7 @@ class CapsuleCollider final : public Collider {
   float radius = 0.5f;
   float height = 2.0f;
   int direction = 1;  // 0, 1, 2: along local x, y, z
-  WorldShape worldShape() const override;
+  const WorldShape& shape() const override;
 };
 
 }  // namespace engine

@@ -302,6 +302,46 @@ bool BoxBox(const WorldShape& a, const WorldShape& b, float margin, Contact* out
   return true;
 }
 
+// Whether two boxes overlap, touching counting: the same fifteen axes as BoxBox, worked in a's
+// frame so that each costs a few multiplications (no contact is built).
+bool BoxesOverlap(const WorldShape& a, const WorldShape& b) {
+  const Vec3 d = b.center - a.center;
+  // The spheres around and inside each box settle most pairs without the axes.
+  const float d2 = glm::dot(d, d);
+  const float outer = glm::length(a.halfExtents) + glm::length(b.halfExtents);
+  if (d2 > outer * outer * (1.0f + 1e-4f)) return false;
+  const float inner = std::min({a.halfExtents.x, a.halfExtents.y, a.halfExtents.z}) +
+                      std::min({b.halfExtents.x, b.halfExtents.y, b.halfExtents.z});
+  if (d2 < inner * inner * (1.0f - 1e-4f)) return true;
+  float r[3][3], ar[3][3], t[3];
+  const float* ha = &a.halfExtents.x;
+  const float* hb = &b.halfExtents.x;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      r[i][j] = glm::dot(a.axes[i], b.axes[j]);
+      ar[i][j] = std::abs(r[i][j]);
+    }
+    t[i] = glm::dot(d, a.axes[i]);
+  }
+  for (int i = 0; i < 3; ++i)
+    if (std::abs(t[i]) > ha[i] + hb[0] * ar[i][0] + hb[1] * ar[i][1] + hb[2] * ar[i][2]) return false;
+  for (int j = 0; j < 3; ++j) {
+    const float dist = t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j];
+    if (std::abs(dist) > ha[0] * ar[0][j] + ha[1] * ar[1][j] + ha[2] * ar[2][j] + hb[j]) return false;
+  }
+  for (int i = 0; i < 3; ++i) {
+    const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+    for (int j = 0; j < 3; ++j) {
+      if (1.0f - ar[i][j] * ar[i][j] < 1e-10f) continue;  // parallel edges: no axis
+      const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      const float ra = ha[i1] * ar[i2][j] + ha[i2] * ar[i1][j];
+      const float rb = hb[j1] * ar[i][j2] + hb[j2] * ar[i][j1];
+      if (std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]) > ra + rb) return false;
+    }
+  }
+  return true;
+}
+
 void Flip(Contact& c) { c.normal = -c.normal; }
 
 }  // namespace
@@ -359,7 +399,7 @@ bool Collide(const WorldShape& a, const WorldShape& b, float margin, Contact& ou
 }
 
 bool Overlap(const WorldShape& a, const WorldShape& b) {
-  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) return BoxBox(a, b, 0.0f, nullptr);
+  if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Box) return BoxesOverlap(a, b);
   if (a.kind == ShapeKind::Capsule && b.kind == ShapeKind::Box) return CapsuleTouchesBox(a, b);
   if (a.kind == ShapeKind::Box && b.kind == ShapeKind::Capsule) return CapsuleTouchesBox(b, a);
   Contact c;

@@ -20,8 +20,10 @@ namespace engine {
 
 class Physics {
  public:
-  // Acceleration of every dynamic body that uses gravity.
-  static inline Vec3 gravity{0.0f, -9.81f, 0.0f};
+  // Acceleration of every dynamic body that uses gravity, in the running engine's world (a
+  // setting of each world: PhysicsSettings::gravity). A value that is not finite is refused.
+  static Vec3 gravity() { return World().settings().gravity; }
+  static void SetGravity(const Vec3& gravity) { World().SetGravity(gravity); }
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
   // The nearest collider along the ray within maxDistance. Rays that start inside a collider do

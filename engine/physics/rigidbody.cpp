@@ -123,7 +123,7 @@ void Rigidbody::OnDisable() {
 
 Rigidbody::~Rigidbody() {
   ++attachmentClock_;
-  if (slot_ < 0) return;
+  if (!id_) return;
   if (Engine* e = Engine::Current())
     if (auto* world = e->FindSystem<PhysicsWorld>()) world->Unregister(*this);
 }

@@ -8,10 +8,12 @@
 
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
+#include "engine/physics/id_pool.hpp"
 
 namespace engine {
 
 class PhysicsWorld;
+class BodyStepper;
 
 enum class ForceMode {
   Force,           // mass-dependent, spread over the step
@@ -68,11 +70,13 @@ class Rigidbody final : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class BodyStepper;
+class BodyStepper;
   inline static std::uint64_t attachmentClock_ = 0;
   float SafeMass() const;
   static float InverseInertiaOf(float mass, const Vec3& extents);
 
-  int slot_ = -1;  // slot in the physics world while registered
+  PoolId id_;  // in the physics world while registered
   Vec3 acceleration_{0.0f}, velocityChange_{0.0f};
   Vec3 torque_{0.0f}, angularImpulse_{0.0f}, angularAcceleration_{0.0f}, angularVelocityChange_{0.0f};
   bool moveToPosition_ = false, moveToRotation_ = false;

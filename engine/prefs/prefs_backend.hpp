@@ -31,8 +31,11 @@ class PrefsBackend {
   // How log lines name this place, e.g. "file '/home/a/holdline/profile.json'".
   virtual std::string Describe() const = 0;
   virtual PrefsReadResult Read() = 0;
-  // Replaces the stored text whole; on failure the previous text stays intact.
+  // Replaces the stored text whole; on failure the previous text stays intact. Once it returns, a
+  // killed process cannot lose the text; it need not survive a power cut until Sync.
   virtual PrefsIoResult Write(std::string_view text) = 0;
+  // Makes what was written survive a power cut too (the disk has it), where the place can tell.
+  virtual void Sync() {}
   // Moves the stored data out of the way, kept for inspection; detail says where it went.
   virtual PrefsIoResult SetAside() = 0;
 };

@@ -4,6 +4,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/outside_text.hpp"
+
 namespace engine {
 
 namespace {
@@ -74,8 +76,10 @@ std::string EncodePrefs(const PrefsMap& values) {
   return root.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-bool DecodePrefs(std::string_view text, PrefsMap& out, std::string& error) {
-  out.clear();
+namespace {
+
+// Reads the whole text into out; on failure out holds whatever was read so far.
+bool DecodeInto(std::string_view text, PrefsMap& out, std::string& error) {
   const json root = json::parse(text.begin(), text.end(), nullptr, false);
   if (root.is_discarded()) {
     error = "not valid JSON";
@@ -93,11 +97,11 @@ bool DecodePrefs(std::string_view text, PrefsMap& out, std::string& error) {
   for (const auto& [name, section] : root.items()) {
     if (name == "format") continue;
     if (name != "ints" && name != "floats" && name != "strings") {
-      error = "unexpected member \"" + name + "\"";
+      error = "unexpected member " + QuotedOutsideText(name);
       return false;
     }
     if (!section.is_object()) {
-      error = "\"" + name + "\" is not an object";
+      error = QuotedOutsideText(name) + " is not an object";
       return false;
     }
     for (const auto& [key, value] : section.items()) {
@@ -116,17 +120,25 @@ bool DecodePrefs(std::string_view text, PrefsMap& out, std::string& error) {
         parsed = value.get<std::string>();
       }
       if (!ok) {
-        error = "bad value of \"" + key + "\" in \"" + name + "\"";
-        out.clear();
+        error = "bad value of " + QuotedOutsideText(key) + " in \"" + name + "\"";
         return false;
       }
       if (!out.emplace(key, std::move(parsed)).second) {
-        error = "key \"" + key + "\" is stored twice";
-        out.clear();
+        error = "key " + QuotedOutsideText(key) + " is stored twice";
         return false;
       }
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool DecodePrefs(std::string_view text, PrefsMap& out, std::string& error) {
+  out.clear();
+  PrefsMap read;
+  if (!DecodeInto(text, read, error)) return false;
+  out = std::move(read);
   return true;
 }
 

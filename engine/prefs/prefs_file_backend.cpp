@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <system_error>
+
+#include "engine/core/bounded_file.hpp"
 
 namespace engine {
 
@@ -65,18 +65,10 @@ PrefsReadResult FilePrefsBackend::Read() {
   std::error_code ec;
   fs::remove(TempPath(), ec);  // left by a save that was cut short; the file itself is whole
 
-  const fs::file_status status = fs::status(path_, ec);
-  if (status.type() == fs::file_type::not_found) return {};
-  if (ec) return {PrefsReadResult::Status::Unreadable, {}, ec.message()};
-  if (status.type() != fs::file_type::regular)
-    return {PrefsReadResult::Status::Unreadable, {}, "not a regular file"};
-
-  std::ifstream in(path_, std::ios::binary);
-  if (!in) return {PrefsReadResult::Status::Unreadable, {}, "cannot open: " + ErrnoText(errno)};
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return {PrefsReadResult::Status::Unreadable, {}, "read error"};
-  return {PrefsReadResult::Status::Loaded, std::move(text).str(), {}};
+  BoundedRead read = ReadBoundedFile(path_, kMaxStoreBytes);
+  if (read.status == BoundedRead::Status::Missing) return {};
+  if (!read.ok()) return {PrefsReadResult::Status::Unreadable, {}, std::move(read.error)};
+  return {PrefsReadResult::Status::Loaded, std::move(read.text), {}};
 }
 
 PrefsIoResult FilePrefsBackend::Write(std::string_view text) {
@@ -91,7 +83,6 @@ PrefsIoResult FilePrefsBackend::Write(std::string_view text) {
     return PrefsIoResult{false, what + " " + Quoted(tmp) + ": " + ErrnoText(err)};
   };
   if (!WriteAll(fd, text)) return fail("cannot write");
-  if (::fsync(fd) != 0) return fail("cannot sync");
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
@@ -102,8 +93,16 @@ PrefsIoResult FilePrefsBackend::Write(std::string_view text) {
     ::unlink(tmp.c_str());
     return {false, "cannot rename " + Quoted(tmp) + " to " + Quoted(path_) + ": " + ErrnoText(err)};
   }
-  SyncFolder(path_.parent_path());
   return {true, {}};
+}
+
+void FilePrefsBackend::Sync() {
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) {
+    ::fsync(fd);
+    ::close(fd);
+  }
+  SyncFolder(path_.parent_path());
 }
 
 PrefsIoResult FilePrefsBackend::SetAside() {

@@ -1,7 +1,9 @@
 // The store in one file per profile. Saves are atomic: the text goes to "<file>.tmp" in the same
-// folder, is flushed and synced, then renamed over the file, so a crash leaves either the old or
-// the new store, never a mix. Unusable files are renamed to "<file>.damaged" (".damaged.2", ...).
-// The folder must exist; choosing and creating it is the app's business.
+// folder and is renamed over the file, so a killed process leaves either the old or the new store,
+// never a mix; the kernel holds the renamed text whatever becomes of the process. Write does not
+// wait for the disk: Sync (the store calls it on Save and at shutdown) flushes the file and its
+// folder, for a power cut. Unusable files are renamed to "<file>.damaged" (".damaged.2", ...).
+// Only a regular file of at most kMaxStoreBytes is read. The folder must exist; choosing and creating it is the app's business.
 #pragma once
 
 #include <filesystem>
@@ -12,6 +14,9 @@ namespace engine {
 
 class FilePrefsBackend final : public PrefsBackend {
  public:
+  // A store file larger than this is not read (and counts as damaged); the game's own stays far below.
+  static constexpr std::size_t kMaxStoreBytes = 4u << 20;
+
   explicit FilePrefsBackend(std::filesystem::path path);
 
   const std::filesystem::path& path() const { return path_; }
@@ -21,6 +26,7 @@ class FilePrefsBackend final : public PrefsBackend {
   PrefsReadResult Read() override;
   PrefsIoResult Write(std::string_view text) override;
   PrefsIoResult SetAside() override;
+  void Sync() override;
 
  private:
   std::filesystem::path path_;

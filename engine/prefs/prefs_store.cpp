@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/core/log.hpp"
+#include "engine/core/outside_text.hpp"
 #include "engine/prefs/prefs_codec.hpp"
 #include "engine/prefs/prefs_file_backend.hpp"
 #include "engine/prefs/utf8.hpp"
@@ -24,8 +25,8 @@ bool SameValue(const PrefsValue& a, const PrefsValue& b) {
 std::string CheckedText(std::string_view text, std::string_view what, std::string_view key) {
   if (utf8::IsValid(text)) return std::string(text);
   std::string repaired = utf8::Repaired(text);
-  log::Warning("Prefs: " + std::string(what) + " of key '" + utf8::Repaired(key) +
-               "' is not valid UTF-8; storing it with U+FFFD in place of the bad bytes");
+  log::Warning("Prefs: " + std::string(what) + " of key " + QuotedOutsideText(key) +
+               " is not valid UTF-8; storing it with U+FFFD in place of the bad bytes");
   return repaired;
 }
 
@@ -35,6 +36,7 @@ PrefsStore::PrefsStore() : backend_(std::make_unique<MemoryPrefsBackend>()) {}
 
 PrefsStore::~PrefsStore() {
   if (dirty_) Write();
+  backend_->Sync();
 }
 
 void PrefsStore::UseFile(const std::filesystem::path& path) {
@@ -136,7 +138,11 @@ void PrefsStore::Put(std::string_view key, PrefsValue value) {
   dirty_ = true;
 }
 
-bool PrefsStore::Save() { return !dirty_ || Write(); }
+bool PrefsStore::Save() {
+  const bool saved = !dirty_ || Write();
+  backend_->Sync();
+  return saved;
+}
 
 void PrefsStore::EndOfFrame() {
   if (dirty_) Write();

@@ -3,7 +3,8 @@
 // face the game uses.
 //
 // Every change marks the store dirty; at the end of a frame that changed it the whole store is
-// written through the back end. A failed write is logged and tried again every frame until it
+// written through the back end (atomic against a killed process, without waiting for the disk);
+// Save and shutdown also sync it to the disk. A failed write is logged and tried again every frame until it
 // succeeds. Without configuration the store keeps its text in memory; UseFile(path) makes it
 // persistent.
 #pragma once
@@ -44,7 +45,8 @@ class PrefsStore final : public EngineSystem {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes now if anything changed; false when the write failed (it is retried next frame).
+  // Writes now if anything changed and syncs to the disk; false when the write failed (it is
+  // retried next frame).
   bool Save();
   bool dirty() const { return dirty_; }
   std::size_t size() const { return values_.size(); }

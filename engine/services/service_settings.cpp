@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/core/bounded_file.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/outside_text.hpp"
 
 namespace engine {
 
@@ -42,12 +42,14 @@ bool ServiceSettings::IsValidAdUnitId(std::string_view id) {
 }
 
 ServiceSettings ServiceSettings::Load(const std::filesystem::path& path, ServiceSettings base) {
-  std::ifstream in(path);
-  if (!in) return base;  // no file: nothing configured there
-  const std::string where = "Services: settings file " + path.filename().string() + ": ";
-  std::stringstream text;
-  text << in.rdbuf();
-  const nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, /*allow_exceptions=*/false);
+  const std::string where = "Services: settings file " + OutsideText(path.filename().string()) + ": ";
+  const BoundedRead read = ReadBoundedFile(path, kMaxSettingsBytes);
+  if (read.status == BoundedRead::Status::Missing) return base;  // nothing configured there
+  if (!read.ok()) {
+    log::Warning(where + "cannot be used (" + read.error + "); it is ignored");
+    return base;
+  }
+  const nlohmann::json j = nlohmann::json::parse(read.text, nullptr, /*allow_exceptions=*/false);
   if (j.is_discarded() || !j.is_object()) {
     log::Warning(where + "is not a JSON object; it is ignored");
     return base;
@@ -74,7 +76,7 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& path, Service
     static const char* const kKnown[] = {"ad_sdk_key",  "banner_ad_unit_id", "interstitial_ad_unit_id",
                                          "ad_platform", "call_log",          "mediation_debugger"};
     if (std::none_of(std::begin(kKnown), std::end(kKnown), [&key = key](const char* k) { return key == k; }))
-      log::Warning(where + "unknown key \"" + key + "\" is ignored");
+      log::Warning(where + "unknown key " + QuotedOutsideText(key) + " is ignored");
   }
   return base;
 }

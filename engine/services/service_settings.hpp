@@ -21,6 +21,9 @@
 namespace engine {
 
 struct ServiceSettings {
+  // Only a regular file of at most this size is read as the settings file.
+  static constexpr std::size_t kMaxSettingsBytes = 64u << 10;
+
   std::string adSdkKey;              // 86 ASCII letters and digits
   std::string bannerAdUnitId;        // 16 lowercase hex digits
   std::string interstitialAdUnitId;  // 16 lowercase hex digits, not the banner's

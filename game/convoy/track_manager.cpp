@@ -4,6 +4,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/junction_switch.hpp"
 #include "game/economy/stored_keys.hpp"
+#include "game/economy/stored_values.hpp"
 
 void TrackManager::OnCreate() { ActiveTrack(); }
 
@@ -44,7 +45,10 @@ void TrackManager::Activate(int i, bool trackFirst) {
   }
 }
 
-int TrackManager::GetTrackData(std::string_view name) const { return engine::Prefs::GetInt(name); }
+// Checked like every stored value, so a count near the top of an int cannot overflow when raised.
+int TrackManager::GetTrackData(std::string_view name) const {
+  return Dovrane::StoredValues::ReadInt(name, {0, Dovrane::StoredValues::kMaxCount});
+}
 
 void TrackManager::SetTrackData(std::string_view name, int val) { engine::Prefs::SetInt(name, val); }
 

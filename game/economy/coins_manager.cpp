@@ -9,6 +9,7 @@
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "game/economy/extended_prefs.hpp"
+#include "game/economy/stored_values.hpp"
 #include "game/flow/game_controller.hpp"
 
 namespace {
@@ -25,7 +26,7 @@ void CoinsManager::OnCreate() {
   }
   _c = Dovrane::ExtendedPrefs::Coins();
   if (isTesting) {
-    _c += kTestingBonus;
+    _c = Dovrane::StoredValues::Add(_c, kTestingBonus);
     Dovrane::ExtendedPrefs::SetCoins(_c);
   }
   WriteBalance(coinUIText.Get());
@@ -46,7 +47,7 @@ void CoinsManager::OnDestroy() {
 }
 
 void CoinsManager::AddCoins(int amount) {
-  _c += amount;
+  _c = Dovrane::StoredValues::Add(_c, amount);
   Dovrane::ExtendedPrefs::SetCoins(_c);
 }
 

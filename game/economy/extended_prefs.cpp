@@ -1,7 +1,9 @@
 #include "game/economy/extended_prefs.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/core/outside_text.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "game/economy/stored_values.hpp"
 
 namespace Dovrane {
 
@@ -52,8 +54,8 @@ void ExtendedPrefs::WriteText(std::string_view key, const std::string& text) {
 }
 
 void ExtendedPrefs::WarnUnreadable(std::string_view key) {
-  engine::log::Warning("ExtendedPrefs: the text stored under \"" + std::string(key) +
-                       "\" does not read as its type; the default is used instead");
+  engine::log::Warning("ExtendedPrefs: the text stored under " + engine::QuotedOutsideText(key) +
+                       " does not read as its type; the default is used instead");
 }
 
 // Every fixed kind goes through the generic Get and Set with its record; a stored text that
@@ -83,7 +85,7 @@ bool ExtendedPrefs::GetBool(std::string_view key, bool defaultValue) {
 void ExtendedPrefs::SetBool(std::string_view key, bool value) { engine::Prefs::SetInt(key, value ? 1 : 0); }
 
 #define DOVRANE_INT_PROPERTY(Name)                                      \
-  int ExtendedPrefs::Name() { return engine::Prefs::GetInt(#Name, 0); } \
+  int ExtendedPrefs::Name() { return StoredValues::ReadInt(#Name); }   \
   void ExtendedPrefs::Set##Name(int value) { engine::Prefs::SetInt(#Name, value); }
 
 DOVRANE_INT_PROPERTY(TotalBus)
@@ -98,7 +100,7 @@ DOVRANE_INT_PROPERTY(IncomePrice)
 
 #undef DOVRANE_INT_PROPERTY
 
-float ExtendedPrefs::CurrentSpeed() { return engine::Prefs::GetFloat("CurrentSpeed", 0.0f); }
+float ExtendedPrefs::CurrentSpeed() { return StoredValues::ReadSpeed("CurrentSpeed"); }
 void ExtendedPrefs::SetCurrentSpeed(float value) { engine::Prefs::SetFloat("CurrentSpeed", value); }
 
 }  // namespace Dovrane

@@ -12,13 +12,17 @@
 // Stored text that is not valid JSON for the type logs one warning and reads as the default.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <exception>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/math/color.hpp"
@@ -29,9 +33,79 @@
     NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_TO, __VA_ARGS__))                    \
   }                                                                                             \
   friend void from_json(const nlohmann::ordered_json& nlohmann_json_j, Type& nlohmann_json_t) { \
+    if (!nlohmann_json_j.is_object()) throw std::invalid_argument("a record is stored as an object"); \
     const Type nlohmann_json_default_obj{};                                                     \
-    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(NLOHMANN_JSON_FROM_WITH_DEFAULT, __VA_ARGS__))     \
+    NLOHMANN_JSON_EXPAND(NLOHMANN_JSON_PASTE(DOVRANE_FROM_MEMBER, __VA_ARGS__))                 \
   }
+
+// One member read back: missing reads as the default; a number its type cannot hold is refused
+// before the library converts it (a float-to-int conversion out of range is undefined).
+#define DOVRANE_FROM_MEMBER(v1)                                                                \
+  if (const auto nlohmann_json_it = nlohmann_json_j.find(#v1); nlohmann_json_it != nlohmann_json_j.end()) { \
+    ::Dovrane::detail::RequireFits<decltype(nlohmann_json_t.v1)>(*nlohmann_json_it);           \
+    nlohmann_json_it->get_to(nlohmann_json_t.v1);                                              \
+  } else {                                                                                     \
+    nlohmann_json_t.v1 = nlohmann_json_default_obj.v1;                                         \
+  }
+
+namespace Dovrane::detail {
+
+using Json = nlohmann::ordered_json;
+
+// Whether every number in j fits the type it will be converted to. Types other than numbers and
+// vectors of them are left to the library's own checks (which throw, never convert blindly).
+template <class T>
+struct NumberFit {
+  static bool Fits(const Json&) { return true; }
+};
+
+template <class T>
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>)
+struct NumberFit<T> {
+  static bool Fits(const Json& j) {
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_float()) {
+      const double d = j.get<double>();
+      if (!std::isfinite(d)) return false;
+      if constexpr (std::is_floating_point_v<T>) {
+        return std::abs(d) <= static_cast<double>(Limits::max());
+      } else {
+        // Truncation towards zero must land inside T: -2^digits < d < 2^digits (signed).
+        const double top = std::ldexp(1.0, Limits::digits);
+        return Limits::is_signed ? d > -top - 1.0 && d < top : d > -1.0 && d < top;
+      }
+    }
+    if constexpr (std::is_integral_v<T>) {
+      if (j.is_number_unsigned()) return j.get<std::uint64_t>() <= static_cast<std::uint64_t>(Limits::max());
+      if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if constexpr (Limits::is_signed)
+          return i >= static_cast<std::int64_t>(Limits::lowest()) && i <= static_cast<std::int64_t>(Limits::max());
+        else
+          return i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max());
+      }
+    }
+    return true;
+  }
+};
+
+template <class E>
+struct NumberFit<std::vector<E>> {
+  static bool Fits(const Json& j) {
+    if (!j.is_array()) return true;
+    for (const auto& e : j)
+      if (!NumberFit<E>::Fits(e)) return false;
+    return true;
+  }
+};
+
+// Throws (as the library does for a wrong type) when j holds a number T cannot take.
+template <class T>
+void RequireFits(const Json& j) {
+  if (!NumberFit<std::remove_cvref_t<T>>::Fits(j)) throw std::out_of_range("a stored number does not fit its type");
+}
+
+}  // namespace Dovrane::detail
 
 namespace Dovrane {
 
@@ -48,7 +122,11 @@ class ExtendedPrefs {
       j = Json::object();
       j["list"] = w.list;
     }
-    friend void from_json(const Json& j, ListWrapper& w) { j.at("list").get_to(w.list); }
+    friend void from_json(const Json& j, ListWrapper& w) {
+      const Json& list = j.at("list");
+      detail::RequireFits<std::vector<T>>(list);
+      list.get_to(w.list);
+    }
   };
 
   // Stored as the integer 1 or 0; reads true only for exactly 1.
@@ -145,6 +223,7 @@ class ExtendedPrefs {
     try {
       const Json parsed = Json::parse(text);
       if (parsed.is_null()) return std::nullopt;
+      detail::RequireFits<T>(parsed);
       return parsed.get<T>();
     } catch (const std::exception&) {
       WarnUnreadable(key);

@@ -10,6 +10,7 @@
 #include "engine/tween/tweens.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/convoy/bus_follower_manager.hpp"
+#include "game/economy/stored_values.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/economy/extended_prefs.hpp"
 #include "game/economy/main_bus_reaction.hpp"
@@ -28,7 +29,7 @@ constexpr float kCoinJumpSeconds = 0.5f;
 
 }  // namespace
 
-int PayZone::GetRequiredCash(std::string_view name) const { return engine::Prefs::GetInt(name); }
+int PayZone::GetRequiredCash(std::string_view name) const { return Dovrane::StoredValues::ReadInt(name); }
 
 void PayZone::SaveRequiredCash(std::string_view name, int cash) { engine::Prefs::SetInt(name, cash); }
 
@@ -45,7 +46,7 @@ void PayZone::OnCreate() {
 }
 
 void PayZone::Start() {
-  requiredCash = engine::Prefs::GetInt(OwedKey());
+  requiredCash = Dovrane::StoredValues::ReadInt(OwedKey());
   UpdateCashText(requiredCash);
   dragInput = std::make_unique<Kestrova::CharacterController3::DragInput>(1.0f);
 }

@@ -1,14 +1,18 @@
 #include "game/economy/upgrade_manager.hpp"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
+#include "engine/core/outside_text.hpp"
+#include "engine/prefs/prefs.hpp"
 #include "engine/tween/tween_animation.hpp"
 #include "engine/ui/text.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/economy/extended_prefs.hpp"
 #include "game/economy/main_bus_reaction.hpp"
 #include "game/economy/stored_keys.hpp"
+#include "game/economy/stored_values.hpp"
 #include "game/flow/event_manager.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/ui/number_format.hpp"
@@ -42,7 +46,10 @@ void UpgradeManager::OnCreate() {
 }
 
 void UpgradeManager::SeedOnFirstRun() {
-  if (Prefs::GetBool(Dovrane::StoredKeys::Start)) return;
+  if (Prefs::GetBool(Dovrane::StoredKeys::Start)) {
+    RestoreUnusable();
+    return;
+  }
   engine::log::Info("StartInit");
   Prefs::SetTotalBus(CurrentBus);
   Prefs::SetIncome(income);
@@ -53,6 +60,32 @@ void UpgradeManager::SeedOnFirstRun() {
   Prefs::SetCapacityPrice(CapacityPrice);
   Prefs::SetSpeedPrice(SpeedPrice);
   Prefs::SetBool(Dovrane::StoredKeys::Start, true);
+}
+
+// A marker without its values (a store cut short or edited by hand) would leave the bus without a
+// top speed: each value that is missing or cannot be used gets its starting value back.
+void UpgradeManager::RestoreUnusable() {
+  namespace Keys = Dovrane::StoredKeys;
+  namespace Values = Dovrane::StoredValues;
+  const auto restore = [](std::string_view key, int start) {
+    if (Values::IsUsableInt(key, Values::RangeOf(key))) return;
+    engine::log::Warning("UpgradeManager: " + engine::QuotedOutsideText(key) +
+                         " is missing or unusable in the store; it is reset to its starting value " +
+                         std::to_string(start));
+    engine::Prefs::SetInt(key, start);
+  };
+  restore(Keys::TotalBus, CurrentBus);
+  restore(Keys::Income, income);
+  restore(Keys::CurrentCapacity, CurrentCapicty);
+  restore(Keys::BusPrice, BusPrice);
+  restore(Keys::IncomePrice, incomePrice);
+  restore(Keys::CapacityPrice, CapacityPrice);
+  restore(Keys::SpeedPrice, SpeedPrice);
+  if (!Values::IsUsableSpeed(Keys::CurrentSpeed)) {
+    engine::log::Warning("UpgradeManager: \"CurrentSpeed\" is missing or unusable in the store; it is reset "
+                         "to its starting value " + holdline::text::General(CurrentSpeed));
+    engine::Prefs::SetFloat(Keys::CurrentSpeed, CurrentSpeed);
+  }
 }
 
 void UpgradeManager::InitData() {
@@ -112,8 +145,8 @@ bool UpgradeManager::Pay(int (*readPrice)(), engine::TweenAnimation* slot) {
 }
 
 float UpgradeManager::UpGradeSpeed(float speed) {
-  CurrentSpeed += speed;
-  SpeedPrice += SpeedupGradeFactore;
+  CurrentSpeed = std::min(CurrentSpeed + speed, Dovrane::StoredValues::kMaxSpeed);
+  SpeedPrice = Dovrane::StoredValues::Add(SpeedPrice, SpeedupGradeFactore);
   Prefs::SetSpeedPrice(SpeedPrice);
   Prefs::SetCurrentSpeed(CurrentSpeed);
   InitData();
@@ -122,8 +155,8 @@ float UpgradeManager::UpGradeSpeed(float speed) {
 }
 
 int UpgradeManager::UpGradeCapacity(int capacity) {
-  CurrentCapicty += capacity;
-  CapacityPrice += CapacityupGradeFactore;
+  CurrentCapicty = Dovrane::StoredValues::Add(CurrentCapicty, capacity);
+  CapacityPrice = Dovrane::StoredValues::Add(CapacityPrice, CapacityupGradeFactore);
   Prefs::SetCapacityPrice(CapacityPrice);
   Prefs::SetCurrentCapacity(CurrentCapicty);
   InitData();
@@ -132,8 +165,8 @@ int UpgradeManager::UpGradeCapacity(int capacity) {
 }
 
 int UpgradeManager::UpdareIncome(int Income) {
-  income += Income;
-  incomePrice += incomeupGradeFactore;
+  income = Dovrane::StoredValues::Add(income, Income);
+  incomePrice = Dovrane::StoredValues::Add(incomePrice, incomeupGradeFactore);
   Prefs::SetIncomePrice(incomePrice);
   Prefs::SetIncome(income);
   InitData();
@@ -142,8 +175,8 @@ int UpgradeManager::UpdareIncome(int Income) {
 }
 
 int UpgradeManager::UpGardeBus(int TotalBus) {
-  CurrentBus += TotalBus;
-  BusPrice += BusupGradeFactore;
+  CurrentBus = Dovrane::StoredValues::Add(CurrentBus, TotalBus, {0, Dovrane::StoredValues::kMaxCount});
+  BusPrice = Dovrane::StoredValues::Add(BusPrice, BusupGradeFactore);
   Prefs::SetBusPrice(BusPrice);
   Prefs::SetTotalBus(CurrentBus);
   InitData();

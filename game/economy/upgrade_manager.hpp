@@ -55,6 +55,7 @@ class UpgradeManager : public engine::Component {
 
  private:
   void SeedOnFirstRun();
+  void RestoreUnusable();
   void InitData();
   float UpGradeSpeed(float speed);
   int UpGradeCapacity(int capacity);

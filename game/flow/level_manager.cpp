@@ -6,6 +6,7 @@
 
 #include "engine/prefs/prefs.hpp"
 #include "game/economy/stored_keys.hpp"
+#include "game/economy/stored_values.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/theme_manager.hpp"
@@ -18,7 +19,7 @@ constexpr int kFirstReversedLevel = 8;  // from this table index on, tracks are 
 constexpr int kFirstRandomLevel = 3;    // past the end of the table, rows are drawn from here on
 constexpr int kLevelsForRandomPick = kFirstRandomLevel + 1;
 
-int StoredLevelNumber() { return engine::Prefs::GetInt(Dovrane::StoredKeys::LevelNumber, 0); }
+int StoredLevelNumber() { return Dovrane::StoredValues::ReadInt(Dovrane::StoredKeys::LevelNumber); }
 
 void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
   if (object) object->SetActive(active);
@@ -143,7 +144,9 @@ void LevelManager::OnLevelComplete() {
   } else {
     engine::log::Warning("LevelManager: no SdkManager is running; the finished level is not reported");
   }
-  engine::Prefs::SetInt(Dovrane::StoredKeys::LevelNumber, lev + 1);
+  namespace Values = Dovrane::StoredValues;
+  engine::Prefs::SetInt(Dovrane::StoredKeys::LevelNumber,
+                        Values::Add(lev, 1, Values::RangeOf(Dovrane::StoredKeys::LevelNumber)));
 }
 
 void LevelManager::AddCoaster() {

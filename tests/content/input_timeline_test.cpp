@@ -58,7 +58,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap -1 20 1\n", "line 1: X must not be negative"},
                       BadLine{"hold 1 2 3\n", "line 1: expected 'hold T1 T2'"},
                       BadLine{"hold 1 5\n# ok\ntap 10 10 3\n", "line 3: overlaps the action of line 1"},
-                      BadLine{"hold 4 6\nhold 1 5\n", "line 2: overlaps the action of line 1"}));
+                      BadLine{"hold 4 6\nhold 1 5\n", "line 2: overlaps the action of line 1"},
+                      // Bounded, so no value reaches a float conversion it cannot survive.
+                      BadLine{"tap 1e300 5 1\n", "line 1: X must be at most 100000"},
+                      BadLine{"hold 0 1e7\n", "line 1: T2 must be at most 1000000"},
+                      BadLine{"jump\x1b[2J\n", "line 1: unknown action 'jump\\x1B[2J' (expected hold or tap)"}));
 
 class TimelinePlayerTest : public holdline::testing::EngineTest {
  protected:

@@ -51,7 +51,7 @@ TEST(LevelLoader, GoodFileReadsEveryField) {
 struct BadCase {
   const char* what;
   std::function<void(Json&)> breakIt;
-  const char* line;
+  std::string line;
 };
 
 class LevelLoaderErrors : public ::testing::TestWithParam<BadCase> {};
@@ -124,6 +124,49 @@ const BadCase kBadCases[] = {
            R"({"kind": "Track", "position": [0,0,9], "price": 2, "save": "T2", "unlocks": "bridge"})"));
      },
      "level_03.json: payZones[1].kind: a level has at most one Track pay zone"},
+    // Every number within the range a level can be built and played in.
+    {"cars beyond the scene's cars", [](Json& j) { j["cars"] = 7; }, "level_03.json: cars: expected 1 to 6, found 7"},
+    {"cars near overflow", [](Json& j) { j["cars"] = 1073741824; },
+     "level_03.json: cars: expected 1 to 6, found 1073741824"},
+    {"theme past the themes", [](Json& j) { j["theme"] = 99; }, "level_03.json: theme: expected 0 to 3, found 99"},
+    {"negative theme", [](Json& j) { j["theme"] = -1; }, "level_03.json: theme: expected at least 0, found -1"},
+    {"point far away", [](Json& j) { j["tracks"][0]["points"][1][0] = 200000.0; },
+     "level_03.json: tracks[0].points[1][0]: expected -2000 to 2000, found 200000"},
+    {"huge coordinate", [](Json& j) { j["endTrigger"]["position"][1] = 1e300; },
+     "level_03.json: endTrigger.position[1]: expected -2000 to 2000, found 1e+300"},
+    {"huge offset", [](Json& j) { j["startOffset"][2] = -3e38; },
+     "level_03.json: startOffset[2]: expected -2000 to 2000, found -3e+38"},
+    {"huge rotation", [](Json& j) { j["zones"][0]["rotation"] = {0, 1e9, 0}; },
+     "level_03.json: zones[0].rotation[1]: expected -3600 to 3600, found 1e+09"},
+    {"long zone", [](Json& j) { j["zones"][0]["length"] = 1e6; },
+     "level_03.json: zones[0].length: expected -500 to 500, found 1e+06"},
+    {"price beyond the limit", [](Json& j) { j["payZones"][0]["price"] = 2000000000; },
+     "level_03.json: payZones[0].price: expected 1 to 1000000, found 2000000000"},
+    {"track too long",
+     [](Json& j) {
+       Json points = Json::array();
+       for (int i = 0; i < 12; ++i) points.push_back({i % 2 ? 1900 : -1900, 0, 0});
+       j["tracks"][1]["points"] = points;
+     },
+     "level_03.json: tracks[1].points: expected a track of at most 20000 units, found 41800"},
+    {"too many points",
+     [](Json& j) {
+       Json points = Json::array();
+       for (int i = 0; i < 1001; ++i) points.push_back({0, 0, i * 0.01});
+       j["tracks"][1]["points"] = points;
+     },
+     "level_03.json: tracks[1].points: expected at most 1000 entries, found 1001"},
+    {"too many spots",
+     [](Json& j) {
+       j["startSpawner"]["spots"] = Json::array();
+       for (int i = 0; i < 300; ++i) j["startSpawner"]["spots"].push_back({0, 0, 0});
+     },
+     "level_03.json: startSpawner.spots: expected at most 256 entries, found 300"},
+    {"name with a newline", [](Json& j) { j["name"] = "Two\nlines"; },
+     "level_03.json: name: expected up to 64 printable ASCII characters without quotes, found \"Two\\nlines\""},
+    {"long save stem", [](Json& j) { j["payZones"][0]["save"] = std::string(65, 's'); },
+     "level_03.json: payZones[0].save: expected up to 64 printable ASCII characters without quotes, found \"" +
+         std::string(65, 's') + "\""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelLoaderErrors, ::testing::ValuesIn(kBadCases), [](const auto& info) {
@@ -151,6 +194,14 @@ TEST(LevelLoader, MalformedJsonNamesLineAndColumn) {
   const auto result = LoadLevel("level_04.json", "{\n  \"name\": \"x\",\n  \"cars\": ]\n}");
   EXPECT_FALSE(result.level);
   EXPECT_EQ(result.error, "level_04.json: not valid JSON at line 3, column 11");
+}
+
+// The parser refuses a number beyond a double's range by exception; it must come out as the one
+// line, never as an abort.
+TEST(LevelLoader, ANumberBeyondADoubleIsOneLineNamingItsPlace) {
+  const auto result = LoadLevel("level_05.json", "{\n  \"name\": \"x\",\n  \"cars\": 1e400\n}");
+  EXPECT_FALSE(result.level);
+  EXPECT_EQ(result.error, "level_05.json: the number 1e400 at line 3, column 11 (in cars) is beyond the range of a double");
 }
 
 TEST(LevelLoader, TopLevelMustBeAnObject) {
@@ -194,6 +245,25 @@ TEST(LevelLibrary, SaveStemsMustBeUniqueAcrossFiles) {
   EXPECT_FALSE(library.Load(files));
   EXPECT_EQ(library.error(), "level_02.json: payZones[0].save: 'T1' is already used by level_01.json");
   EXPECT_EQ(library.count(), 0);
+}
+
+// Stored level numbers index the table: a missing file must not shift the levels after it.
+TEST(LevelLibrary, TheNumberedFilesMustRunWithoutAGap) {
+  Json a = GoodLevel(), b = GoodLevel();
+  b["payZones"][0]["save"] = "T2";
+  const std::string ta = a.dump(), tb = b.dump();
+  const content::EmbeddedFile gap[] = {{"level_01.json", ta}, {"level_03.json", tb}};
+  content::LevelLibrary library;
+  EXPECT_FALSE(library.Load(gap));
+  EXPECT_EQ(library.error(),
+            "levels: level_03.json is level 3 of the table, but level_02.json is missing before it; the table "
+            "must run from level_01.json without a gap");
+  const content::EmbeddedFile late[] = {{"level_02.json", ta}};
+  EXPECT_FALSE(library.Load(late));
+  const content::EmbeddedFile twice[] = {{"level_01.json", ta}, {"level_1.json", tb}};
+  EXPECT_FALSE(library.Load(twice));
+  const content::EmbeddedFile good[] = {{"level_01.json", ta}, {"level_02.json", tb}};
+  EXPECT_TRUE(library.Load(good)) << library.error();
 }
 
 TEST(LevelLibrary, StopsAtTheFirstBadFile) {

@@ -21,14 +21,17 @@ export const artefacts = path.join(buildDir, 'artefacts');
 export const PHONE = { width: 390, height: 844, ratio: 2 };
 
 const EVENT_PREFIX = 'HOLDLINE_EVENT ';
+// WebGL 2 on the CPU (SwiftShader): no GPU in CI.
+export const CHROMIUM_ARGS = ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
 
-// Starts the server and the browser. flags are Chromium's extra switches.
-export async function startBrowser({ flags = [] } = {}) {
+// Starts the server (of the built page, or of the folder root) and the browser. flags are
+// Chromium's extra switches.
+export async function startBrowser({ flags = [], root } = {}) {
   const { chromium } = await import('playwright-core');
-  const server = await serve({ root: path.dirname(built('site', 'index.html')), port: 0 });
+  const server = await serve({ root: root ?? path.dirname(built('site', 'index.html')), port: 0 });
   const browser = await chromium.launch({
     executablePath: chromiumPath,
-    args: ['--use-gl=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist', ...flags],
+    args: [...CHROMIUM_ARGS, ...flags],
   });
   return {
     server,
@@ -41,12 +44,14 @@ export async function startBrowser({ flags = [] } = {}) {
 }
 
 // A new phone page (its own profile: fresh local storage) that records what the console says.
-export async function newPhonePage(started) {
+// options go to the browser context (a userAgent, say).
+export async function newPhonePage(started, options = {}) {
   const context = await started.browser.newContext({
     viewport: { width: PHONE.width, height: PHONE.height },
     deviceScaleFactor: PHONE.ratio,
     isMobile: true,
     hasTouch: true,
+    ...options,
   });
   const page = await context.newPage();
   const watch = { events: [], problems: [], lines: [] };
@@ -104,4 +109,42 @@ export async function newPhonePage(started) {
       return file;
     },
   };
+}
+
+// Evaluates fn(arg) in the page until it returns something true and returns that; an evaluation
+// that a navigation cuts off (the page reloads itself into a new version) is tried again.
+export async function until(page, fn, arg, { timeout = 30_000, what = 'the condition' } = {}) {
+  const end = Date.now() + timeout;
+  for (;;) {
+    try {
+      const value = await page.evaluate(fn, arg);
+      if (value) return value;
+    } catch (error) {
+      if (!/context was destroyed|navigat|Target closed/i.test(error.message)) throw error;
+    }
+    if (Date.now() > end) throw new Error(`${String(what)} did not come true within ${timeout} ms`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+// Waits until a service worker controls the page (its cache is then filled).
+export const waitForWorker = (page) =>
+  until(page, () => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null),
+    undefined, { what: 'a service worker controlling the page' });
+
+// The same-origin files this document loaded (its resource timings), by name in the site.
+export const loadedFiles = (page) => page.evaluate(() => performance.getEntriesByType('resource')
+  .map((e) => new URL(e.name)).filter((u) => u.origin === location.origin).map((u) => u.pathname.slice(1)));
+
+// The caches the page's origin holds.
+export const cacheNames = (page) => page.evaluate(() => caches.keys());
+
+// Taps the home screen's play button once it takes taps (p: a page from newPhonePage).
+export async function tapPlay(p) {
+  await p.page.waitForFunction(() => window.holdlineStatus && window.holdlineStatus.playReady);
+  const { playX, playY, height } = await p.status();
+  const button = [playX / PHONE.ratio, (height - playY) / PHONE.ratio];  // CSS pixels from the top left
+  await p.touch('touchStart', [button]);
+  await p.nextFrames(2);  // a finger rests a few frames even in a quick tap
+  await p.touch('touchEnd', []);
 }

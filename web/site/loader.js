@@ -1,15 +1,21 @@
-// Starts the game on the page: checks for WebGL 2, downloads the code with a progress bar, hands
-// the bytes to Emscripten's glue (holdline.js) and shows the canvas once it runs. The page's
-// state is on <body data-state>: loading, running, nowebgl or failed; window.holdlineStages keeps
-// the states it went through (the browser test reads both).
+// Starts the game on the page: takes over a new version that waits in the service worker (before
+// any of the game's files load, so a run never mixes two builds), checks for WebGL 2, downloads
+// the code with a progress bar, hands the bytes to Emscripten's glue and shows the canvas once it
+// runs; then registers the worker, which keeps this build for offline starts. The code's names
+// (content-hashed) are on this script's data-code and data-wasm. The page's state is on
+// <body data-state>: loading, running, nowebgl or failed; window.holdlineStages keeps the states
+// it went through, window.holdlineVersion the build (the browser tests read them). Each of the
+// game's event lines also goes to window as a "holdline-event" with the parsed JSON as detail.
 'use strict';
 
 (function () {
+  const names = document.currentScript.dataset;
   const body = document.body;
   const bar = document.getElementById('bar');
   const fill = bar.firstElementChild;
   const statusText = document.getElementById('status');
   window.holdlineStages = ['loading'];
+  window.holdlineVersion = document.querySelector('meta[name="holdline-version"]').content;
 
   function setState(state) {
     body.dataset.state = state;
@@ -67,27 +73,86 @@
   // The game's own way to say it cannot start (its levels are damaged, say).
   window.holdlineShowProblem = fail;
 
+  // The game's event lines, for the page's own parts (the install offer).
+  const EVENT_PREFIX = 'HOLDLINE_EVENT ';
+  function print(text) {
+    console.log(text);
+    if (!text.startsWith(EVENT_PREFIX)) return;
+    let detail;
+    try {
+      detail = JSON.parse(text.slice(EVENT_PREFIX.length));
+    } catch {
+      return;
+    }
+    window.dispatchEvent(new CustomEvent('holdline-event', { detail }));
+  }
+
+  const workers = window.isSecureContext && navigator.serviceWorker;
+  // A version installed while an earlier page ran waits; this start is the moment to take it.
+  // Resolves true when the page is about to reload into it.
+  async function takeWaitingVersion() {
+    if (!workers || !workers.controller) return false;
+    const registration = await workers.getRegistration();
+    const waiting = registration && registration.waiting;
+    if (!waiting) return false;
+    const answer = await new Promise((resolve) => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = (e) => resolve(e.data);
+      setTimeout(() => resolve({ taken: false }), 10000);
+      waiting.postMessage({ type: 'take-over' }, [channel.port2]);
+    });
+    if (!answer || !answer.taken) {
+      console.info('Holdline: the new version did not answer; this start keeps the current one');
+      return false;
+    }
+    console.info('Holdline: this start takes the new version');
+    statusText.textContent = 'Updating…';
+    // Reloading before the new worker is active only starts this build again, which asks again.
+    await new Promise((resolve) => {
+      workers.addEventListener('controllerchange', resolve, { once: true });
+      setTimeout(resolve, 5000);
+    });
+    location.reload();
+    return true;
+  }
+
+  // After the game runs, so the worker's copies come from the browser's cache, not a second download.
+  function keepForOffline() {
+    if (!workers) return;
+    workers.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+      // A page left open for long still hears of new versions (taken at the next start).
+      setInterval(() => registration.update().catch(() => {}), 3600 * 1000);
+    }, (error) => console.warn('Holdline: no offline copy:', String(error && error.message || error)));
+  }
+
   // Marks for the start-up timings (the game adds holdline-first-frame and holdline-home).
-  download('holdline.wasm').then((bytes) => {
-    performance.mark('holdline-downloaded');
-    fill.style.width = '100%';
-    bar.classList.remove('unknown');
-    statusText.textContent = 'Starting…';
-    window.Module = {
-      canvas: document.getElementById('canvas'),
-      wasmBinary: bytes,
-      print: (text) => console.log(text),
-      printErr: (text) => console.warn(text),
-      onRuntimeInitialized() {
-        performance.mark('holdline-compiled');
-        document.getElementById('loading').hidden = true;
-        setState('running');
-      },
-      onAbort: (what) => fail(String(what)),
-    };
-    const script = document.createElement('script');
-    script.src = 'holdline.js';
-    script.onerror = () => fail('holdline.js did not load');
-    document.body.appendChild(script);
-  }, (error) => fail(String(error && error.message || error)));
+  function start() {
+    download(names.wasm).then((bytes) => {
+      performance.mark('holdline-downloaded');
+      fill.style.width = '100%';
+      bar.classList.remove('unknown');
+      statusText.textContent = 'Starting…';
+      window.Module = {
+        canvas: document.getElementById('canvas'),
+        wasmBinary: bytes,
+        print,
+        printErr: (text) => console.warn(text),
+        onRuntimeInitialized() {
+          performance.mark('holdline-compiled');
+          document.getElementById('loading').hidden = true;
+          setState('running');
+          keepForOffline();
+        },
+        onAbort: (what) => fail(String(what)),
+      };
+      const script = document.createElement('script');
+      script.src = names.code;
+      script.onerror = () => fail(names.code + ' did not load');
+      document.body.appendChild(script);
+    }, (error) => fail(String(error && error.message || error)));
+  }
+
+  takeWaitingVersion().catch(() => false).then((reloading) => {
+    if (!reloading) start();
+  });
 })();

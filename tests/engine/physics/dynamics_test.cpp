@@ -1,6 +1,8 @@
 // Dynamic bodies: gravity, forces, coming to rest on the ground, being pushed, sleeping.
 #include <gmock/gmock.h>
 
+#include <cmath>
+
 #include "tests/engine/physics/physics_fixture.hpp"
 
 using namespace engine;
@@ -157,15 +159,29 @@ TEST_F(PhysicsTest, KinematicBodiesIgnoreForcesAndGravity) {
   EXPECT_EQ(ball->transform().position(), Vec3(0, 1, 0));
 }
 
-TEST_F(PhysicsTest, GravityComesFromThePhysicsSettingAndCanBeSwitchedOffPerBody) {
-  const Vec3 saved = Physics::gravity;
-  Physics::gravity = {0, 0, 5};
+TEST_F(PhysicsTest, GravityComesFromTheWorldsSettingAndCanBeSwitchedOffPerBody) {
+  Physics::SetGravity({0, 0, 5});
   Rigidbody* falls = AddBody(Ball("Falls", {0, 0, 0}), BodyKind::Dynamic);
   Rigidbody* floats = AddBody(Ball("Floats", {10, 0, 0}), BodyKind::Dynamic, false);
   driver.Step(10);
-  Physics::gravity = saved;
   EXPECT_NEAR(falls->velocity.z, 1.0f, 1e-4f);
   EXPECT_EQ(floats->velocity, Vec3(0.0f));
+}
+
+TEST(PhysicsGravity, IsEachWorldsOwnAndRefusesValuesThatAreNotFinite) {
+  LogCapture logs;
+  PhysicsWorld first, second;
+  first.SetGravity({1, 2, 3});
+  EXPECT_EQ(first.settings().gravity, Vec3(1, 2, 3));
+  EXPECT_EQ(second.settings().gravity, Vec3(0, -9.81f, 0));
+  first.SetGravity({0, std::nanf(""), 0});
+  EXPECT_EQ(first.settings().gravity, Vec3(1, 2, 3));
+  PhysicsSettings settings;
+  settings.gravity = {0, INFINITY, 0};
+  second.Configure(settings);
+  EXPECT_EQ(second.settings().gravity, Vec3(0, -9.81f, 0));
+  EXPECT_TRUE(logs.Has("Physics.gravity: not finite; it stays as it was"));
+  EXPECT_TRUE(logs.Has("PhysicsSettings.gravity is not finite; using (0, -9.81, 0)"));
 }
 
 TEST_F(PhysicsTest, DragSlowsABodyDown) {

@@ -1,9 +1,12 @@
 // The store kept in a file: restarts, damaged files, failed writes, atomic saves.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <limits>
 
+#include "engine/prefs/prefs_file_backend.hpp"
 #include "tests/engine/prefs/prefs_fixture.hpp"
 
 using namespace engine;
@@ -141,7 +144,12 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"StringAsNumber", R"({"format":1,"strings":{"a":5}})"},
                       DamagedCase{"KeyTwice", R"({"format":1,"ints":{"a":1},"strings":{"a":"x"}})"},
                       DamagedCase{"StrangeSection", R"({"format":1,"bools":{}})"},
-                      DamagedCase{"BadUtf8", "{\"format\":1,\"strings\":{\"a\":\"\xC3\"}}"}),
+                      DamagedCase{"BadUtf8", "{\"format\":1,\"strings\":{\"a\":\"\xC3\"}}"},
+                      // Whole or not at all: what was read before the damage is not kept.
+                      DamagedCase{"ValuesThenAStrangeSection", R"({"format":1,"ints":{"Coins":5},"zz":{}})"},
+                      DamagedCase{"ValuesThenASectionNotAnObject",
+                                  R"({"format":1,"floats":{"CurrentSpeed":3},"strings":[]})"},
+                      DamagedCase{"ValuesThenABadValue", R"({"format":1,"ints":{"Coins":5,"LevelNumber":"x"}})"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsFileTest, ASecondDamagedFileDoesNotOverwriteTheFirst) {
@@ -219,6 +227,41 @@ TEST_F(PrefsFileTest, TwoRunsCanShareAStoreInMemory) {
   Engine run;
   Prefs::Store().UseBackend(std::make_unique<MemoryPrefsBackend>(storage));
   EXPECT_EQ(Prefs::GetString("s"), "kept");
+}
+
+// Key names from the file reach the line escaped and cut: a newline cannot forge a second line,
+// a long key cannot make a long one.
+TEST_F(PrefsFileTest, KeysFromADamagedFileAreEscapedAndCutInTheLine) {
+  WriteAll(file, "{\"format\":1,\"ints\":{\"evil\\nPrefs: forged" + std::string(2'000'000, 'k') + "\":1.5}}");
+  RunOnFile(file, [&](HeadlessDriver&) {
+    ASSERT_EQ(log.Lines().size(), 1u);
+    const std::string& line = log.Lines()[0].text;
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_NE(line.find("bad value of \"evil\\nPrefs: forged"), std::string::npos);
+    EXPECT_NE(line.find("more bytes)"), std::string::npos);
+    EXPECT_LT(line.size(), 600u);  // the path, the reason and 80 bytes of the key
+  });
+}
+
+TEST_F(PrefsFileTest, AFileLargerThanTheLimitIsSetAsideUnread) {
+  WriteAll(file, std::string(FilePrefsBackend::kMaxStoreBytes + 1, ' '));
+  RunOnFile(file, [&](HeadlessDriver&) {
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.HasFragment("larger than 4194304 bytes"));
+    EXPECT_EQ(Prefs::Store().size(), 0u);
+  });
+}
+
+// A FIFO in the file's place must not block the start (nobody writes to it).
+TEST_F(PrefsFileTest, APipeInTheFilesPlaceIsRefusedWithoutBlocking) {
+  ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+  RunOnFile(file, [&](HeadlessDriver& d) {
+    EXPECT_EQ(log.ErrorCount(), 1);
+    EXPECT_TRUE(log.HasFragment("not a regular file (a pipe)"));
+    Prefs::SetInt("a", 1);
+    d.Step();
+  });
+  RunOnFile(file, [](HeadlessDriver&) { EXPECT_EQ(Prefs::GetInt("a"), 1); });
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine/services/service_settings.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <map>
 
@@ -142,6 +143,20 @@ TEST_F(ServiceSettingsTest, BadFilesAreLoggedByKeyAndSkipped) {
       "Services: settings file odd.json: \"mediation_debugger\" is not true or false; it is ignored"));
   EXPECT_TRUE(log.Has("Services: settings file odd.json: unknown key \"colour\" is ignored"));
   ExpectNoSecretsLogged({"SECRETVALUE"});
+}
+
+// A settings file that is not a plain file of a modest size is ignored with one line, at once:
+// a FIFO must not block the start, /dev/zero must not be read for ever.
+TEST_F(ServiceSettingsTest, OnlyARegularFileOfAModestSizeIsRead) {
+  ASSERT_EQ(::mkfifo((folder / "fifo.json").c_str(), 0600), 0);
+  ServiceSettings::Load(folder / "fifo.json");
+  EXPECT_TRUE(log.Has("Services: settings file fifo.json: cannot be used (not a regular file (a pipe)); it is ignored"));
+  ServiceSettings::Load("/dev/zero");
+  EXPECT_TRUE(log.Has(
+      "Services: settings file zero: cannot be used (not a regular file (a character device)); it is ignored"));
+  Write("big.json", "{\"ad_platform\": \"" + std::string(ServiceSettings::kMaxSettingsBytes, 'x') + "\"}");
+  EXPECT_EQ(ServiceSettings::Load(folder / "big.json").adPlatform, "Local");
+  EXPECT_TRUE(log.Has("Services: settings file big.json: cannot be used (larger than 65536 bytes); it is ignored"));
 }
 
 }  // namespace

@@ -146,6 +146,16 @@ TEST_F(TrackManagerTest, ACountBeyondTheListUnlocksOnlyTheEntriesThatExist) {
   EXPECT_EQ(log.ErrorCount(), 0);
 }
 
+// A stored count at the top of an int must not overflow when the next entry is unlocked.
+TEST_F(TrackManagerTest, AHugeStoredCountIsCappedAndUnlockingDoesNotOverflow) {
+  Prefs::SetInt("Tracks", 2147483647);
+  Load();
+  for (std::size_t e = 0; e < entries.size(); ++e) ExpectUnlocked(e);
+  manager->EnableTrack();
+  EXPECT_EQ(Prefs::GetInt("Tracks"), 100001);
+  EXPECT_TRUE(log.Has("Prefs: stored \"Tracks\" is 2147483647, which the game cannot use; using 100000 instead"));
+}
+
 TEST_F(TrackManagerTest, AnEntryWithoutObjectsOpensItsTrackAndBridgesButKeepsThePieceItReplaces) {
   entryObjects = {0};
   Prefs::SetInt("Tracks", 1);

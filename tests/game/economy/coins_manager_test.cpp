@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/economy/stored_values.hpp"
 #include "tests/game/economy/wallet_fixture.hpp"
 
 using namespace holdline::testing;
@@ -288,6 +289,21 @@ TEST_F(WalletTest, AWalletDestroyedBeforeTheHubIsNoLongerCalledAndItsCoinsNeverL
   driver.StepSeconds(settings.maxAnimDuration + 0.1f);
   EXPECT_EQ(hudText->text(), "5");
   EXPECT_EQ(popsEnded, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A balance at the top of an int must not wrap round to a negative one when a fare is paid in.
+TEST_F(WalletTest, ABalanceAtTheTopTakesFaresWithoutOverflowing) {
+  Store(2147483647);
+  Load();
+  EXPECT_EQ(wallet->_c, Dovrane::StoredValues::kMaxAmount);
+  wallet->AddCoins(10);
+  EXPECT_EQ(Stored(), Dovrane::StoredValues::kMaxAmount);
+  EXPECT_EQ(log.Count("Prefs: stored \"Coins\" is 2147483647, which the game cannot use; using 1000000000 instead"),
+            1);
 }
 
 }  // namespace

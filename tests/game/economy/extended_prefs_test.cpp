@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/prefs/prefs.hpp"
 #include "game/economy/stored_keys.hpp"
+#include "game/economy/stored_values.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using Dovrane::ExtendedPrefs;
@@ -263,6 +265,96 @@ TEST_F(ExtendedPrefsTest, AKeyHoldingAnotherStoredTypeReadsTheDefault) {
   EXPECT_EQ(ExtendedPrefs::GetVector2("Pos", {2, 3}), engine::Vec2(2, 3));
   Prefs::SetString("flag", "1");
   EXPECT_FALSE(ExtendedPrefs::GetBool("flag"));
+}
+
+}  // namespace
+
+namespace {
+
+// A value outside what the game can use is replaced in the store, with one line naming the key:
+// a second read is quiet and sees the replacement.
+struct OutOfRange {
+  const char* key;
+  int stored;
+  int reads;
+};
+
+TEST_F(ExtendedPrefsTest, AnIntegerOutsideItsRangeIsClampedWrittenBackAndReportedOnce) {
+  for (const OutOfRange c : {OutOfRange{"Coins", 2147483647, Dovrane::StoredValues::kMaxAmount},
+                             OutOfRange{"Coins", -5, 0},
+                             OutOfRange{"Income", 2147483647, Dovrane::StoredValues::kMaxAmount},
+                             OutOfRange{"CurrentCapacity", -2147483647 - 1, 0},
+                             OutOfRange{"TotalBus", 1 << 30, Dovrane::StoredValues::kMaxCount}}) {
+    SCOPED_TRACE(std::string(c.key) + " = " + std::to_string(c.stored));
+    log.Clear();
+    Prefs::SetInt(c.key, c.stored);
+    int (*get)() = nullptr;
+    for (const auto& p : kIntProperties)
+      if (std::string(p.key) == c.key) get = p.get;
+    ASSERT_NE(get, nullptr);
+    EXPECT_EQ(get(), c.reads);
+    EXPECT_EQ(get(), c.reads);
+    EXPECT_EQ(Prefs::GetInt(c.key), c.reads);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Prefs: stored \"" + std::string(c.key) + "\" is " + std::to_string(c.stored) +
+                                       ", which the game cannot use; using " + std::to_string(c.reads) +
+                                       " instead");
+  }
+}
+
+TEST_F(ExtendedPrefsTest, AnUnusableTopSpeedIsRemovedSoTheSeedingPutsItBack) {
+  for (const float bad : {std::nanf(""), INFINITY, -INFINITY, 0.0f, -3.0f}) {
+    SCOPED_TRACE(bad);
+    log.Clear();
+    Prefs::SetFloat("CurrentSpeed", bad);
+    EXPECT_EQ(ExtendedPrefs::CurrentSpeed(), 0.0f);
+    EXPECT_FALSE(Prefs::HasKey("CurrentSpeed"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    EXPECT_TRUE(log.HasFragment("Prefs: stored \"CurrentSpeed\" is "));
+  }
+  Prefs::SetFloat("CurrentSpeed", 1e30f);
+  EXPECT_EQ(ExtendedPrefs::CurrentSpeed(), Dovrane::StoredValues::kMaxSpeed);
+}
+
+TEST_F(ExtendedPrefsTest, SumsOfStoredAmountsSaturate) {
+  using Dovrane::StoredValues::Add;
+  EXPECT_EQ(Add(Dovrane::StoredValues::kMaxAmount, 1), Dovrane::StoredValues::kMaxAmount);
+  EXPECT_EQ(Add(2147483647, 2147483647), Dovrane::StoredValues::kMaxAmount);
+  EXPECT_EQ(Add(-2147483647 - 1, -1), 0);
+  EXPECT_EQ(Add(5, -3), 2);
+}
+
+// The library converts a JSON float to an int with a plain cast: out of range that is undefined,
+// so such a number must be refused before it gets there.
+TEST_F(ExtendedPrefsTest, ListElementsAndRecordMembersThatDoNotFitTheirTypeReadAsTheDefault) {
+  for (const char* text : {R"({"list":[1e300]})", R"({"list":[-1e300]})", R"({"list":[2147483648]})",
+                           R"({"list":[1, 2, 3e10]})", R"({"list":[18446744073709551615]})"}) {
+    SCOPED_TRACE(text);
+    log.Clear();
+    Prefs::SetString("listInt", text);
+    EXPECT_EQ(ExtendedPrefs::GetList<int>("listInt", {7}), std::vector<int>{7});
+    EXPECT_EQ(log.Lines().size(), 1u);
+  }
+  Prefs::SetString("listInt", R"({"list":[2147483647, -2147483648, 3.9]})");
+  EXPECT_EQ(ExtendedPrefs::GetList<int>("listInt"), (std::vector<int>{2147483647, -2147483647 - 1, 3}));
+  Prefs::SetString("listFloat", R"({"list":[1e300]})");
+  EXPECT_EQ(ExtendedPrefs::GetList<float>("listFloat", {1.0f}), std::vector<float>{1.0f});
+  Prefs::SetString("garage", R"({"name":"x","buses":1e300})");
+  EXPECT_EQ(ExtendedPrefs::GetObject<Garage>("garage", Garage{})->buses, 1);
+  Prefs::SetString("garage", R"({"name":"x","slots":[1e19]})");
+  EXPECT_TRUE(ExtendedPrefs::GetObject<Garage>("garage", Garage{})->slots.empty());
+}
+
+// Key names reach the log line escaped and cut, so a stored name cannot forge or flood lines.
+TEST_F(ExtendedPrefsTest, TheKeyInAWarningIsEscapedAndCut) {
+  const std::string key = "evil\nPrefs: forged line" + std::string(500, 'k');
+  Prefs::SetString(key, "not json");
+  ExtendedPrefs::GetVector2(key);
+  ASSERT_EQ(log.Lines().size(), 1u);
+  const std::string& line = log.Lines()[0].text;
+  EXPECT_EQ(line.find('\n'), std::string::npos);
+  EXPECT_NE(line.find("evil\\nPrefs: forged line"), std::string::npos);
+  EXPECT_LT(line.size(), 250u);
 }
 
 }  // namespace

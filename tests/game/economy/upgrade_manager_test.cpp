@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/spline_computer.hpp"
 #include "engine/spline/spline_follower.hpp"
+#include "game/economy/stored_values.hpp"
 #include "game/vehicle/bus_behaviour.hpp"
 #include "game/vehicle/bus_controller.hpp"
 #include "tests/game/economy/economy_fixture.hpp"
@@ -303,6 +305,73 @@ TEST_F(SpeedUpgradeDriveTest, TheMovingBusTakesTheBoughtTopSpeedAtOnce) {
   driver.StepSeconds(4.0f);
   EXPECT_NEAR(follower->followSpeed, 14.5f, 0.05f);
   driver.PointerUp();
+}
+
+}  // namespace
+
+namespace {
+
+// A store that has the first-run marker but lost (or never got) the values it guards: each value is
+// put back from the scene, one line naming its key, and the bus gets a top speed it can drive at.
+struct Damaged {
+  const char* what;
+  std::function<void()> damage;
+  const char* key;
+  const char* start;  // the scene's value, as the line writes it
+};
+
+class UpgradeRepairTest : public UpgradeTest, public ::testing::WithParamInterface<Damaged> {};
+
+TEST_P(UpgradeRepairTest, AMissingOrUnusableValueIsResetToItsStartingValueWithOneLine) {
+  ExtendedPrefs::SetBool("Start", true);
+  for (const char* key : {"TotalBus", "Income", "CurrentCapacity", "BusPrice", "IncomePrice", "CapacityPrice",
+                          "SpeedPrice"})
+    engine::Prefs::SetInt(key, 3);
+  ExtendedPrefs::SetCurrentSpeed(5.0f);
+  GetParam().damage();
+  Load();
+  EXPECT_TRUE(log.Has(std::string("UpgradeManager: \"") + GetParam().key +
+                      "\" is missing or unusable in the store; it is reset to its starting value " +
+                      GetParam().start));
+  int lines = 0;
+  for (const auto& l : log.Lines()) lines += l.text.starts_with("UpgradeManager: \"") ? 1 : 0;
+  EXPECT_EQ(lines, 1);
+  EXPECT_EQ(log.Count("StartInit"), 0);  // the rest of the store is kept
+  EXPECT_EQ(ExtendedPrefs::TotalBus() + ExtendedPrefs::Income(), 6);
+  EXPECT_GT(ExtendedPrefs::CurrentSpeed(), 0.0f);
+}
+
+const Damaged kDamaged[] = {
+    {"SpeedMissing", [] { engine::Prefs::DeleteKey("CurrentSpeed"); }, "CurrentSpeed", "12.5"},
+    {"SpeedNaN", [] { engine::Prefs::SetFloat("CurrentSpeed", std::nanf("")); }, "CurrentSpeed", "12.5"},
+    {"SpeedInfinite", [] { engine::Prefs::SetFloat("CurrentSpeed", INFINITY); }, "CurrentSpeed", "12.5"},
+    {"SpeedZero", [] { engine::Prefs::SetFloat("CurrentSpeed", 0.0f); }, "CurrentSpeed", "12.5"},
+    {"SpeedNegative", [] { engine::Prefs::SetFloat("CurrentSpeed", -4.0f); }, "CurrentSpeed", "12.5"},
+    {"SpeedHuge", [] { engine::Prefs::SetFloat("CurrentSpeed", 1e30f); }, "CurrentSpeed", "12.5"},
+    {"SpeedAsText", [] { engine::Prefs::SetString("CurrentSpeed", "fast"); }, "CurrentSpeed", "12.5"},
+    {"CapacityMissing", [] { engine::Prefs::DeleteKey("CurrentCapacity"); }, "CurrentCapacity", "6"},
+    {"CapacityNegative", [] { engine::Prefs::SetInt("CurrentCapacity", -1); }, "CurrentCapacity", "6"},
+    {"CapacityNearOverflow", [] { engine::Prefs::SetInt("CurrentCapacity", 2147483647); }, "CurrentCapacity", "6"},
+    {"PriceAsFloat", [] { engine::Prefs::SetFloat("SpeedPrice", 2.0f); }, "SpeedPrice", "100"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Store, UpgradeRepairTest, ::testing::ValuesIn(kDamaged),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+// The largest usable values and a purchase on top: the sums stay at the ceiling, never negative.
+TEST_F(UpgradeTest, UpgradesAtTheCeilingSaturateInsteadOfOverflowing) {
+  ExtendedPrefs::SetBool("Start", true);
+  for (const char* key : {"TotalBus", "Income", "BusPrice", "IncomePrice", "CapacityPrice", "SpeedPrice"})
+    engine::Prefs::SetInt(key, 0);
+  engine::Prefs::SetInt("CurrentCapacity", Dovrane::StoredValues::kMaxAmount);
+  ExtendedPrefs::SetCurrentSpeed(Dovrane::StoredValues::kMaxSpeed);
+  ExtendedPrefs::SetCoins(10);
+  Load();
+  panel->UpdateCapacity();
+  panel->UpdateSpeed();
+  EXPECT_EQ(ExtendedPrefs::CurrentCapacity(), Dovrane::StoredValues::kMaxAmount);
+  EXPECT_EQ(ExtendedPrefs::CurrentSpeed(), Dovrane::StoredValues::kMaxSpeed);
+  EXPECT_EQ(ExtendedPrefs::CapacityPrice(), values.capacityStep);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <set>
 
+#include "game/economy/stored_values.hpp"
 #include "tests/game/flow/level_scene.hpp"
 
 using ::testing::ElementsAre;
@@ -298,11 +299,32 @@ TEST_F(LevelManagerTest, AThemeOutsideTheTableLeavesTheLightingAlone) {
   EXPECT_THAT(ActiveLevels(), ElementsAre(0));
 }
 
-TEST_F(LevelManagerTest, ANegativeStoredNumberActivatesTheFirstLevel) {
+TEST_F(LevelManagerTest, ANegativeStoredNumberActivatesTheFirstLevelAndIsReplaced) {
   StoreLevel(-3);
   Load();
   EXPECT_EQ(manager->levelNo, 0);
+  EXPECT_TRUE(log.Has("Prefs: stored \"LevelNumber\" is -3, which the game cannot use; using 0 instead"));
+  EXPECT_EQ(Stored(), 0);
+}
+
+TEST_F(LevelManagerTest, ANegativeTestLevelActivatesTheFirstLevel) {
+  tweak = [](LevelManager& m) {
+    m.isTesting = true;
+    m.testLevel = -3;
+  };
+  Load();
+  EXPECT_EQ(manager->levelNo, 0);
   EXPECT_TRUE(log.Has("LevelManager: level number -3 is negative; level 0 is activated instead"));
+}
+
+// Completing at the largest stored number must not wrap round to a negative level.
+TEST_F(LevelManagerTest, AHugeStoredNumberIsCappedAndCompletingDoesNotOverflow) {
+  StoreLevel(2147483647);
+  Load();
+  EXPECT_EQ(Stored(), Dovrane::StoredValues::kMaxLevelNumber);
+  Complete();
+  EXPECT_EQ(Stored(), Dovrane::StoredValues::kMaxLevelNumber);
+  EXPECT_EQ(log.Count("Prefs: stored \"LevelNumber\" is 2147483647, which the game cannot use; using 1000000 instead"), 1);
 }
 
 TEST_F(LevelManagerTest, PastTheEndOfATableTooSmallToDrawFromTheLastLevelIsActivated) {

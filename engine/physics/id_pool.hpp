@@ -1,0 +1,78 @@
+// The physics world's one slot pool: colliders' proxies, bodies and joints each live in one.
+// An id is a slot index and a generation; the generation comes from one counter for the whole
+// pool and is never 0, so an id taken after a slot was freed and reused no longer resolves, and
+// of two ids the one with the smaller generation was taken first. A freed slot is reused only
+// after ReleaseFreed (the world calls it at the start of a step), so ids read during a step
+// stay distinct until the step is over.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct PoolId {
+  std::uint32_t index = 0;
+  std::uint32_t generation = 0;  // 0: no id
+  explicit operator bool() const { return generation != 0; }
+  friend bool operator==(const PoolId&, const PoolId&) = default;
+};
+
+template <class T>
+class IdPool {
+ public:
+  // A slot holding value; its id.
+  PoolId Add(const T& value) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+      index = free_.back();
+      free_.pop_back();
+    } else {
+      index = static_cast<std::uint32_t>(slots_.size());
+      slots_.emplace_back();
+    }
+    slots_[index] = Slot{value, nextGeneration_++};
+    if (nextGeneration_ == 0) nextGeneration_ = 1;
+    ++count_;
+    return {index, slots_[index].generation};
+  }
+  // Frees the slot; stale and null ids are ignored.
+  void Remove(PoolId id) {
+    if (!Valid(id)) return;
+    slots_[id.index].generation = 0;
+    freed_.push_back(id.index);
+    --count_;
+  }
+  // Freed slots become reusable.
+  void ReleaseFreed() {
+    free_.insert(free_.end(), freed_.begin(), freed_.end());
+    freed_.clear();
+  }
+
+  bool Valid(PoolId id) const {
+    return id.generation != 0 && id.index < slots_.size() && slots_[id.index].generation == id.generation;
+  }
+  // The value of a live id, or null.
+  T* Find(PoolId id) { return Valid(id) ? &slots_[id.index].value : nullptr; }
+  const T* Find(PoolId id) const { return Valid(id) ? &slots_[id.index].value : nullptr; }
+
+  // Slots by index, live or not: indices run 0..capacity()-1.
+  std::uint32_t capacity() const { return static_cast<std::uint32_t>(slots_.size()); }
+  bool Live(std::uint32_t index) const { return slots_[index].generation != 0; }
+  PoolId IdAt(std::uint32_t index) const { return {index, slots_[index].generation}; }
+  T& operator[](std::uint32_t index) { return slots_[index].value; }
+  const T& operator[](std::uint32_t index) const { return slots_[index].value; }
+  std::size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    T value{};
+    std::uint32_t generation = 0;
+  };
+  std::vector<Slot> slots_;
+  std::vector<std::uint32_t> free_, freed_;
+  std::uint32_t nextGeneration_ = 1;
+  std::size_t count_ = 0;
+};
+
+}  // namespace engine
