@@ -89,7 +89,7 @@ test('a build deployed during a run waits: the run ends on its build, the next s
     await p.page.goto(p.url);
     await waitForWorker(p.page);
     const run = p.watch.events.length;
-    await p.page.goto(`${p.url}?autoplay=1&levels=1&fast=4`);
+    await p.page.goto(`${p.url}?autoplay=1&levels=1&fast=2`);
     await p.waitForEvent(stateEvent('Gameplay'), { from: run });
 
     // B goes live while A plays; the page looks for an update the way its hourly check does.
@@ -111,7 +111,7 @@ test('a build deployed during a run waits: the run ends on its build, the next s
     const next = p.watch.events.length;
     await p.page.reload();
     await until(p.page, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version,
-      { what: saying(p, 'build B running') });
+      { what: saying(p, 'build B running'), timeout: 90_000 });
     await p.waitForEvent(stateEvent('Home'), { from: next });
     const onB = await runningBuild(p);
     assert.deepEqual(onB.files.filter((f) => !b.files.includes(f)), []);
@@ -134,7 +134,7 @@ test("another window's start takes the new build while a run in the first goes o
     await first.page.goto(first.url);
     await waitForWorker(first.page);
     const run = first.watch.events.length;
-    await first.page.goto(`${first.url}?autoplay=1&levels=1&fast=4`);
+    await first.page.goto(`${first.url}?autoplay=1&levels=1&fast=2`);
     await first.waitForEvent(stateEvent('Gameplay'), { from: run });
 
     started.server.setRoot(dirB);
@@ -143,7 +143,8 @@ test("another window's start takes the new build while a run in the first goes o
       undefined, { what: 'build B installed and waiting' });
     const second = await first.context.newPage();
     await second.goto(first.url);
-    await until(second, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version, { what: 'build B running in the second window' });
+    await until(second, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version,
+      { what: 'build B running in the second window', timeout: 90_000 });
     assert.deepEqual(await cacheNames(second), [`holdline-${b.version}`]);
 
     // The first window's run finishes on A, with A's files only.

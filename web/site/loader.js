@@ -93,24 +93,29 @@
   async function takeWaitingVersion() {
     if (!workers || !workers.controller) return false;
     const registration = await workers.getRegistration();
-    const waiting = registration && registration.waiting;
-    if (!waiting) return false;
-    const answer = await new Promise((resolve) => {
-      const channel = new MessageChannel();
-      channel.port1.onmessage = (e) => resolve(e.data);
-      setTimeout(() => resolve({ taken: false }), 10000);
-      waiting.postMessage({ type: 'take-over' }, [channel.port2]);
-    });
-    if (!answer || !answer.taken) {
-      console.info('Holdline: the new version did not answer; this start keeps the current one');
-      return false;
+    if (!registration) return false;
+    const waiting = registration.waiting;
+    if (waiting) {
+      const answer = await new Promise((resolve) => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = (e) => resolve(e.data);
+        setTimeout(() => resolve({ taken: false }), 10000);
+        waiting.postMessage({ type: 'take-over' }, [channel.port2]);
+      });
+      if (!answer || !answer.taken) {
+        console.info('Holdline: the new version did not answer; this start keeps the current one');
+        return false;
+      }
+      console.info('Holdline: this start takes the new version');
+    } else if (!registration.active || registration.active === workers.controller) {
+      return false;  // nothing newer than what serves this page
     }
-    console.info('Holdline: this start takes the new version');
+    // The new worker is (becoming) active: start again once it serves the page. A reload before
+    // that comes here again.
     statusText.textContent = 'Updating…';
-    // Reloading before the new worker is active only starts this build again, which asks again.
     await new Promise((resolve) => {
       workers.addEventListener('controllerchange', resolve, { once: true });
-      setTimeout(resolve, 5000);
+      setTimeout(resolve, 10000);
     });
     location.reload();
     return true;

@@ -58,9 +58,10 @@ self.addEventListener('activate', (event) => {
 // a started page has every file of its build in memory and asks for none.
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'take-over') return;
-  // The answer first: activation may have to wait for the old worker's events to end.
-  if (event.ports[0]) event.ports[0].postMessage({ taken: true });
-  event.waitUntil(self.skipWaiting());
+  event.waitUntil((async () => {
+    await self.skipWaiting();
+    if (event.ports[0]) event.ports[0].postMessage({ taken: true });
+  })());
 });
 
 // The build's own files come from its cache (a page at the scope's root, with any query, is
