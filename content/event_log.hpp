@@ -3,8 +3,10 @@
 // with t the game time in seconds (to the millisecond) and frame the engine's frame count.
 //
 // Scene bindings call EventLog::Write(kind, fields) when something notable happens. The kinds in
-// use: "session" {seed} (first, naming the seed that replays the run), "state" {state}, "riders" {count, total}, "passengers" {count}, "coins" {balance},
-// "purchase" {item, level, price}, "unlock" {save, kind}, "level" {number, index}, and "service"
+// use: "session" {seed} (first, naming the seed that replays the run), "state" {state}, "riders"
+// {count, total}, "passengers" {count}, "coins" {balance}, "purchase" {item, level, price},
+// "unlock" {save, kind}, "level" {number, index}, "thrown" {kind, cause, lost, speed} (riders
+// thrown off in a zone), "prompt" {text} (a first-run lesson line shows), and "service"
 // {service, call, args} - every call the engine's local service back ends record, forwarded at
 // the end of the frame it was made in.
 //

@@ -250,6 +250,9 @@ LevelLayout ReadLevel(const Json& root) {
     t.Finish();
     level.tracks.push_back(std::move(track));
   }
+  static constexpr std::array<const char*, 2> kDirections = {"forward", "backward"};
+  if (const Json* d = r.Optional("direction"))
+    level.direction = ReadName<LevelDirection>(*d, "direction", kDirections);
   if (const Json* start = r.Optional("startPosition")) {
     level.startPosition = ReadFloat(*start, "startPosition", LevelLimits::kMaxCoordinate);
     if (level.startPosition < 0.0f || level.startPosition > 1.0f)

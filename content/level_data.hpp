@@ -4,6 +4,7 @@
 // [x, y, z]); the spots of a stop, station or spawner are local to that thing's own placement.
 //   {"name": "Meadow", "cars": 2, "theme": 0, "startOffset": [0, 6, -10], "endOffset": [0, 8, 12],
 //    "tracks": [{"name": "main", "points": [[0,0,0], [0,0,40], ...]}, {"name": "bridge", ...}],
+//    "direction": "forward|backward",            optional; must agree with the level's row
 //    "startPosition": 0.0,                       optional, 0..1 along the first track
 //    "startPoint": {...}, "endPoint": {...},     optional markers: {"position", "rotation"}
 //    "startSpawner": {"position", "rotation", "spots": [[x,y,z], ...]},
@@ -96,6 +97,9 @@ struct StationLayout {
 
 enum class PayZoneKind { Track, World };
 
+// The way a level's own track is driven, which its row of the table decides (RunsBackward).
+enum class LevelDirection { Forward, Backward };
+
 struct PayZoneLayout {
   Placement at;
   PayZoneKind kind = PayZoneKind::Track;
@@ -126,6 +130,7 @@ struct LevelLayout {
   engine::Vec3 startOffset{0.0f};
   engine::Vec3 endOffset{0.0f};
   std::vector<TrackLayout> tracks;  // tracks[0] is the level's own track
+  std::optional<LevelDirection> direction;  // as the file says it, if it does
   float startPosition = 0.0f;
   std::optional<Placement> startPoint, endPoint;
   SpawnerLayout startSpawner;

@@ -7,6 +7,7 @@
 #include "engine/core/outside_text.hpp"
 
 #include "engine/spline/spline.hpp"
+#include "game/flow/level_manager.hpp"
 
 namespace content {
 
@@ -82,6 +83,13 @@ bool LevelLibrary::Load(std::span<const EmbeddedFile> files) {
     LevelLoadResult result = LoadLevel(file.name, file.text);
     if (!result.level) {
       error_ = std::move(result.error);
+      return false;
+    }
+    const int row = static_cast<int>(loaded.size());
+    if (const auto said = result.level->direction; said && (*said == LevelDirection::Backward) != RunsBackward(row)) {
+      error_ = std::string(file.name) + ": direction: '" + (RunsBackward(row) ? "forward" : "backward") +
+               "' but row " + std::to_string(row) + " of the table runs its track " +
+               (RunsBackward(row) ? "backwards" : "forwards");
       return false;
     }
     const auto& zones = result.level->payZones;

@@ -6,6 +6,7 @@
 #include "content/autopilot/ad_closer.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/tuning.hpp"
+#include "content/upgrades.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "engine/ui/button.hpp"
@@ -32,6 +33,7 @@ constexpr double kStopPatience = 12.0;
 constexpr double kPayPatience = 45.0;
 constexpr double kStandingSpeed = 0.5;
 constexpr double kSpareRoom = 2.0;  // units beyond the bare minimum to get up to speed
+constexpr double kLongestFrame = 1.0 / 3.0;  // the most game time the engine steps in one frame
 
 // Released, the speed falls by the slow-down factor per unit of track (dv/dx = -k), so the bus
 // coasts v / k units before it stands.
@@ -56,15 +58,14 @@ engine::Button* AffordableUpgrade(engine::GameObject& home) {
   std::vector<engine::Button*> buttons;
   home.GetComponentsInChildren<engine::Button>(buttons);
   const int coins = engine::Prefs::GetInt(keys::Coins, 0);
-  const std::pair<const char*, std::string_view> slots[] = {
-      {"Speed", keys::SpeedPrice}, {"Capacity", keys::CapacityPrice}, {"Income", keys::IncomePrice}};
   engine::Button* best = nullptr;
   int bestPrice = coins + 1;
   for (auto* b : buttons)
-    for (auto [name, key] : slots)
-      if (b->gameObject().name() == name) {
-        const int price = engine::Prefs::GetInt(key, 0);
-        if (std::string_view(name) == "Speed" && TopSpeed() >= Autopilot::kTopSpeedWanted) continue;
+    for (const UpgradeRow& row : kUpgrades)
+      if (b->gameObject().name() == row.button) {
+        const int price = engine::Prefs::GetInt(row.priceKey, 0);
+        // Enough top speed for every zone: the rest goes on seats and income.
+        if (row.levelKey == keys::CurrentSpeed && TopSpeed() >= Autopilot::kTopSpeedWanted) continue;
         if (price > 0 && price < bestPrice) best = b, bestPrice = price;
       }
   return best;
@@ -223,7 +224,13 @@ void Autopilot::Drive(engine::HeadlessDriver& driver) {
   const double v = follower->followSpeed;
   const float top = TopSpeed();
   const double now = engine::Engine::Get().time().time;
-  const double step = v * engine::Engine::Get().time().deltaTime;  // one frame's travel
+  // Frames may come long and uneven (a slow browser): it plans for the longest seen so far, up to
+  // the most game time one frame steps.
+  const double frame = engine::Engine::Get().time().deltaTime;
+  longestFrame_ = std::min(kLongestFrame, std::max(longestFrame_, frame));
+  const double step = v * longestFrame_;  // one frame's travel, at most
+  // The speed one frame on if it holds.
+  const double next = v + (top - v) * std::clamp(tuning::kSpeedUpFactor * longestFrame_, 0.0, 1.0);
   course_.Ahead(*follower->spline(), follower->distance(), follower->direction, kHorizon, ahead_);
 
   // Standing in a station: wait until the visit is over, then drive on.
@@ -246,13 +253,10 @@ void Autopilot::Drive(engine::HeadlessDriver& driver) {
     if (kind == StretchKind::Slow) {
       if (top < kCurveSpeed - 1.0f) continue;
       if (a.from <= 0.0) {
-        if (v >= kCurveSpeed - 1.0) hold = false;  // inside: hover just under the limit
+        if (next >= kCurveSpeed - 1.0) hold = false;  // inside: hover just under the limit
         continue;
       }
       // Held one frame more, could it still be braked to the limit before the zone?
-      const double next =
-          v +
-          (top - v) * std::clamp(tuning::kSpeedUpFactor * engine::Engine::Get().time().deltaTime, 0.0f, 1.0f);
       const double room = std::max(0.0, a.from - step - 0.5);
       if (next - tuning::kSlowDownFactor * room >= kCurveSpeed - 1.0) hold = false;
       continue;

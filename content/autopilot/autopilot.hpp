@@ -55,6 +55,7 @@ class Autopilot {
   engine::Ref<engine::Component> standingAt_;         // the station the bus stands in
   double waitSince_ = -1.0;                           // game time it began standing there
   double lastTap_ = -10.0;
+  double longestFrame_ = 0.0;  // the longest frame time seen
   bool holding_ = false;
   bool boughtThisVisit_ = false;
 };

@@ -11,6 +11,7 @@
 #include "game/economy/pay_zone.hpp"
 #include "game/passengers/bus_drop.hpp"
 #include "game/passengers/bus_stop.hpp"
+#include "game/passengers/hurdle.hpp"
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
 #include "game/passengers/zone_rules.hpp"
@@ -61,6 +62,7 @@ void Course::Read(engine::GameObject& levelRoot) {
     for (ZoneHandler* z : zones)
       if (auto* box = z->GetComponent<engine::BoxCollider>()) volumes.push_back({ZoneKind(*z), z, box});
   }
+  Collect<Hurdle>(levelRoot, volumes, StretchKind::Slow);  // too fast through it sets its arm going
   Collect<BusStop>(levelRoot, volumes, StretchKind::Stop);
   Collect<BusDrop>(levelRoot, volumes, StretchKind::Drop);
   Collect<PayZone>(levelRoot, volumes, StretchKind::Pay);

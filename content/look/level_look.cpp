@@ -7,6 +7,7 @@
 
 #include "content/look/mesh_ids.hpp"
 #include "content/look/meshes.hpp"
+#include "content/look/pay_gate_look.hpp"
 #include "content/look/visual.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
@@ -23,9 +24,11 @@
 #include "game/economy/pay_zone.hpp"
 #include "game/passengers/bus_drop.hpp"
 #include "game/passengers/bus_stop.hpp"
+#include "game/passengers/hurdle.hpp"
 #include "game/passengers/pessenger_sponer.hpp"
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
+#include "game/passengers/zone_rules.hpp"
 
 namespace content::look {
 
@@ -124,24 +127,30 @@ void DressTrack(SplineComputer& track, const std::string& levelName, MeshLibrary
 
 // ---- Zones and hurdles ----
 
-struct ZoneColours {
-  Color strip, board;
+// What a zone shows: its rule's colour and words, and the board's icon for its kind.
+struct ZoneLook {
+  Color strip;
   const char* sign;
+  const char* word;
+  std::string limit;
 };
 
-ZoneColours ColoursOf(ZoneType type) {
-  switch (type) {
-    case ZoneType::TopDown:
-      return {lt::kFastZone, lt::kFastBoard, mesh::kAheadSign};
-    case ZoneType::Left:
-    case ZoneType::Right:
-      return {lt::kSlowZone, lt::kSlowBoard, mesh::kArrowSign};
-    case ZoneType::Up:
-      return {lt::kUpZone, lt::kUpBoard, mesh::kHumpSign};
-    case ZoneType::GroundHurdle:
-      break;
-  }
-  return {lt::kSlowZone, lt::kSlowBoard, mesh::kHumpSign};
+ZoneLook LookOf(ZoneType type) {
+  const zone_rules::Rule rule = zone_rules::RuleOf(type);
+  const std::string limit = std::to_string(static_cast<int>(std::lround(rule.limit)));
+  if (rule.punishesSlow) return {lt::kFastZone, mesh::kFastSign, lt::kFastWord, lt::kFastLimit + limit};
+  const char* sign = mesh::kSlowCrestSign;
+  if (type == ZoneType::Left) sign = mesh::kSlowLeftSign;
+  if (type == ZoneType::Right) sign = mesh::kSlowRightSign;
+  return {lt::kSlowZone, sign, lt::kSlowWord, lt::kSlowLimit + limit};
+}
+
+TextLabel* AddWords(Transform& parent, const char* name, const std::string& text, float size, Vec3 at,
+                    Vec3 euler = Vec3{0.0f}) {
+  GameObject* o = GameObject::Create(name, &parent);
+  o->transform().SetLocalPosition(at);
+  o->transform().SetLocalEulerAngles(euler);
+  return o->AddComponent<TextLabel>(TextLabelSettings{.text = text, .color = lt::kBoardText, .size = size});
 }
 
 // Appends a library mesh to a builder, through the builder's transform, tinted by `tint`.
@@ -158,7 +167,7 @@ void Append(MeshBuilder& b, const MeshData& mesh, const Color& tint = Color::Whi
 // the way of travel, in the zone's own space, one mesh per zone.
 MeshData ZoneMarking(const ZoneHandler& zone, const Spline& curve, double centre, float length, bool reversed,
                      const MeshData& chevron) {
-  const ZoneColours c = ColoursOf(zone.zoneType);
+  const ZoneLook c = LookOf(zone.zoneType);
   const bool hurdle = zone.zoneType == ZoneType::GroundHurdle;
   const double dir = reversed ? -1.0 : 1.0;
   const Mat4 toZone = glm::inverse(zone.transform().localToWorldMatrix());
@@ -195,17 +204,25 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   AddVisual(zone.transform(), "ZoneStrip", {.mesh = id, .material = "Unlit"});
   if (zone.zoneType == ZoneType::GroundHurdle) return;
 
-  // A board either side where the zone begins, facing the bus as it comes.
+  // A board either side where the zone begins, facing the bus as it comes, with the rule's word
+  // and limit, and the word again on the road at the zone's start.
   const double entryAt = centre - (reversed ? -1.0 : 1.0) * box->size.z * 0.5;
   const TrackPose entry = PoseAt(curve, entryAt, reversed);
-  const ZoneColours c = ColoursOf(zone.zoneType);
+  const ZoneLook c = LookOf(zone.zoneType);
   for (float side : {-1.0f, 1.0f}) {
-    MeshRenderer* board = AddVisual(zone.transform(), "ZoneBoard", {.mesh = c.sign, .color = c.board});
+    MeshRenderer* board = AddVisual(zone.transform(), "ZoneBoard", {.mesh = c.sign, .material = "Unlit"});
     board->transform().SetPositionAndRotation(entry.position + entry.right * (side * lt::kBoardSide),
                                               entry.rotation);
-    // The sign's arrow points left; mirrored, it points right.
-    if (zone.zoneType == ZoneType::Right) board->transform().SetLocalScale({-1.0f, 1.0f, 1.0f});
+    const float face = -0.15f;
+    AddWords(board->transform(), "BoardWord", c.word, lt::kBoardWordSize,
+             {0.0f, lt::kBoardPost + lt::kBoardWordAt, face});
+    AddWords(board->transform(), "BoardLimit", c.limit, lt::kBoardLimitSize,
+             {0.0f, lt::kBoardPost + lt::kBoardLimitAt, face});
   }
+  GameObject* road = GameObject::Create("RoadWordAt", &zone.transform());
+  const TrackPose paintAt = PoseAt(curve, entryAt + (reversed ? -1.0 : 1.0) * lt::kRoadWordSize, reversed);
+  road->transform().SetPositionAndRotation(paintAt.position + Vec3{0.0f, 0.07f, 0.0f}, paintAt.rotation);
+  AddWords(road->transform(), "RoadWord", c.word, lt::kRoadWordSize, Vec3{0.0f}, {90.0f, 0.0f, 0.0f});
 }
 
 // The track a thing is laid on: the track object it stands under, else the level's own track.
@@ -215,19 +232,25 @@ const SplineComputer* TrackUnder(const Component& thing, const SplineComputer* l
   return levelTrack;
 }
 
-void DressHurdleBar(ZoneHandler& zone) {
-  Transform* bar = zone.transform().Find("Bar");
-  if (!bar) return;
-  auto* box = bar->gameObject().GetComponent<BoxCollider>();
-  const Vec3 size = box ? box->size : Vec3{3.0f, 0.6f, 0.6f};
-  AddVisual(*bar, "HurdleMesh",
-            {.mesh = mesh::kHurdle, .position = {0.0f, size.y * 0.5f, 0.0f}, .scale = size});
-  for (float side : {-1.0f, 1.0f})
-    AddVisual(*bar, "HurdlePost",
-              {.mesh = mesh::kBox,
-               .color = lt::kHurdleB,
-               .position = {side * (size.x * 0.5f + 0.15f), size.y * 0.6f, 0.0f},
-               .scale = {0.25f, size.y * 1.2f, 0.25f}});
+// A hurdle: its post beside the track and, on the arm hinged at the post, the striped beam.
+void DressHurdle(Hurdle& hurdle) {
+  Transform* arm = hurdle.transform().Find("HurdleArm");
+  if (!arm) return;
+  Transform* beam = arm->Find("HurdleBeam");
+  auto* box = beam ? beam->gameObject().GetComponent<BoxCollider>() : nullptr;
+  if (!box) return;
+  const Vec3 size = box->size;
+  AddVisual(*beam, "HurdleMesh",
+            {.mesh = mesh::kHurdle, .euler = {0.0f, 90.0f, 0.0f}, .scale = {size.z, lt::kHurdleBeam.y, lt::kHurdleBeam.x}});
+  const float top = beam->localPosition().y + lt::kHurdleBeam.y;
+  AddVisual(hurdle.transform(), "HurdlePost",
+            {.mesh = mesh::kBox,
+             .color = lt::kHurdleB,
+             .position = {arm->localPosition().x, top * 0.5f, 0.0f},
+             .scale = {0.3f, top, 0.3f}});
+  AddVisual(hurdle.transform(), "HurdleCap",
+            {.mesh = mesh::kCylinder, .color = lt::kHurdleA, .position = {arm->localPosition().x, top, 0.0f},
+             .scale = {0.5f, 0.2f, 0.5f}});
 }
 
 // ---- Stations ----
@@ -239,7 +262,7 @@ float PassengerSide(const BusStopBase& station) {
   return sum < 0.0f ? -1.0f : 1.0f;
 }
 
-void DressStation(BusStopBase& station, bool drop) {
+void DressStation(BusStopBase& station, bool drop, bool reversed) {
   Transform& t = station.transform();
   const float side = PassengerSide(station);
   const float length = tuning::kStationLength;
@@ -273,10 +296,18 @@ void DressStation(BusStopBase& station, bool drop) {
             {.mesh = mesh::kBench,
              .position = {side * 6.6f, 0.2f, length * 0.2f},
              .euler = {0.0f, side * 90.0f, 0.0f}});
-  // The sign over a station the bus is not at: a bobbing arrow.
+  // Where to stop, painted across the pad's far end, where the bus's nose comes to rest.
+  GameObject* words = GameObject::Create("StopHere", &t);
+  const float ahead = reversed ? -1.0f : 1.0f;
+  words->transform().SetLocalPosition({0.0f, 0.08f, ahead * length * 0.5f * lt::kStopWordAlong});
+  words->transform().SetLocalEulerAngles({90.0f, reversed ? 180.0f : 0.0f, 0.0f});
+  words->AddComponent<TextLabel>(TextLabelSettings{
+      .text = drop ? lt::kDropWord : lt::kStopWord, .color = lt::kStopWordColour, .size = lt::kStopWordSize});
+  // The sign over a station the bus is not at: a bobbing arrow over the passengers' platform, off
+  // the track, so it never stands between the chase camera and the train.
   if (GameObject* sign = station.indicationSign.Get()) {
     GameObject* arrow = GameObject::Create("Arrow", &sign->transform());
-    arrow->transform().SetLocalPosition({0.0f, lt::kArrowHeight, 0.0f});
+    arrow->transform().SetLocalPosition({side * lt::kArrowSide, lt::kArrowHeight, 0.0f});
     arrow->AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = mesh::kArrowDown, .color = lt::kMarkerArrow});
     arrow->AddComponent<TweenAnimation>(std::vector<TweenClip>{TweenClip{.id = "Bob",
                                                                          .kind = TweenClipKind::LocalMove,
@@ -296,12 +327,20 @@ void DressPayZone(PayZone& zone, bool reversed) {
   Transform& t = zone.transform();
   const bool world = dynamic_cast<NewWorldUnlock*>(&zone) != nullptr;
   const float ahead = (reversed ? -1.0f : 1.0f) * (tuning::kStationLength * 0.5f - 1.0f);
+  const float turn = reversed ? 180.0f : 0.0f;
   AddVisual(t, "Pad",
             {.mesh = mesh::kBox,
              .color = world ? lt::kWorldPad : lt::kPayPad,
              .position = {0.0f, 0.03f, 0.0f},
              .scale = {lt::kTrackWidth + 0.6f, 0.04f, tuning::kStationLength - 1.0f},
              .material = "Unlit"});
+  // The part that stays shut while coins are owed and lifts away once they are paid: the bars
+  // across a world portal, the striped beam of a track gate.
+  GameObject* shut = GameObject::Create("GateShut", &t);
+  shut->transform().SetLocalPosition({0.0f, 0.0f, ahead});
+  shut->transform().SetLocalEulerAngles({0.0f, turn, 0.0f});
+  auto* opener = shut->AddComponent<GateOpener>();
+  opener->zone = &zone;
   if (world) {
     AddVisual(t, "Portal", {.mesh = mesh::kPortal, .position = {0.0f, 0.0f, ahead}});
     AddVisual(t, "PortalGlow",
@@ -310,21 +349,38 @@ void DressPayZone(PayZone& zone, bool reversed) {
                .position = {0.0f, 3.6f, ahead},
                .scale = {9.2f, 7.2f, 0.1f},
                .material = "Unlit"});
+    for (float x = -4.0f; x <= 4.01f; x += 1.0f)
+      AddVisual(shut->transform(), "Bar",
+                {.mesh = mesh::kBox, .color = lt::kGateBars, .position = {x, 3.0f, 0.0f}, .scale = {0.18f, 6.0f, 0.18f}});
+    opener->openBy = {0.0f, 6.4f, 0.0f};
   } else {
+    // The gate's striped beam rests on its frame, raised off the main track the bus may drive on
+    // unpaid, and rises higher once the piece it opens is paid for.
     AddVisual(t, "Gate", {.mesh = mesh::kPayGate, .position = {0.0f, 0.0f, ahead}});
+    AddVisual(shut->transform(), "Beam",
+              {.mesh = mesh::kHurdle, .position = {0.0f, lt::kGateBeamHeight, 0.0f}, .scale = {8.8f, 0.35f, 0.35f}});
+    opener->openBy = {0.0f, 2.0f, 0.0f};
   }
   if (GameObject* price = zone.CashCanvusdata.Get()) {
-    // High enough over the gate that the coins flying in pass under it.
-    price->transform().SetLocalPosition({0.0f, lt::kPriceHeight, ahead});
+    // Beside the track and high over the gate, clear of the train below it and of the frame.
+    price->transform().SetLocalPosition({lt::kPriceSide * (reversed ? 1.0f : -1.0f), lt::kPriceHeight, ahead});
     if (TextLabel* label = zone.requiredCashtext.Get()) {
-      label->SetColor(lt::kPriceText);
+      // The zone's own text ends in "$"; the board shows the number beside a coin instead.
+      label->SetColor(Color{0.0f, 0.0f, 0.0f, 0.0f});
       label->SetSize(lt::kPriceTextSize);
       label->faceCamera = true;
+      GameObject* digits = GameObject::Create("PriceDigits", &price->transform());
+      digits->transform().SetLocalPosition({lt::kPriceDigitsAt, 0.0f, 0.0f});
+      auto* shown = digits->AddComponent<TextLabel>(
+          TextLabelSettings{.color = lt::kPriceText, .size = lt::kPriceTextSize});
+      auto* mirror = price->AddComponent<PriceMirror>();
+      mirror->source = label;
+      mirror->shown = shown;
     }
     AddVisual(price->transform(), "Plate",
               {.mesh = mesh::kPlate, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}});
     AddVisual(price->transform(), "PlateCoin",
-              {.mesh = mesh::kCoin, .position = {0.0f, lt::kPricePlateSize.y * 0.5f + 0.5f, 0.1f}});
+              {.mesh = mesh::kCoin, .position = {lt::kPriceCoinAt, 0.0f, -0.05f}, .scale = Vec3{2.0f}});
   }
 }
 
@@ -440,16 +496,19 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   std::vector<ZoneHandler*> zones;
   root.GetComponentsInChildren<ZoneHandler>(zones, true);
   for (ZoneHandler* z : zones) {
+    if (z->groundHurdle) continue;  // a hurdle's beam, dressed with its hurdle
     if (const SplineComputer* track = TrackUnder(*z, main))
       DressZone(*z, *track, desc.reversed, root.name(), *library);
-    if (z->zoneType == ZoneType::GroundHurdle) DressHurdleBar(*z);
   }
+  std::vector<Hurdle*> hurdles;
+  root.GetComponentsInChildren<Hurdle>(hurdles, true);
+  for (Hurdle* h : hurdles) DressHurdle(*h);
   std::vector<BusStop*> stops;
   root.GetComponentsInChildren<BusStop>(stops, true);
-  for (BusStop* s : stops) DressStation(*s, false);
+  for (BusStop* s : stops) DressStation(*s, false, desc.reversed);
   std::vector<BusDrop*> drops;
   root.GetComponentsInChildren<BusDrop>(drops, true);
-  for (BusDrop* d : drops) DressStation(*d, true);
+  for (BusDrop* d : drops) DressStation(*d, true, desc.reversed);
   std::vector<PayZone*> pays;
   root.GetComponentsInChildren<PayZone>(pays, true);
   for (PayZone* p : pays) DressPayZone(*p, desc.reversed);

@@ -145,32 +145,45 @@ MeshData ArrowDown() {
   return b.Build();
 }
 
-enum class SignIcon { Left, Ahead, Hump };
+enum class SignIcon { Left, Right, Ahead, Hump };
 
-// A post with a square board facing -z and an icon on it. The board is white and takes the
-// renderer's colour; the icon and the rim stay dark whatever the colour.
-MeshData ZoneSign(SignIcon icon) {
+// A post with a big board facing -z: a white panel with the icon up top, and below it a field of
+// the rule's colour that the zone's words stand on (lt::kBoardWordAt, kBoardLimitAt).
+MeshData ZoneSign(SignIcon icon, const Color& field) {
   MeshBuilder b;
-  const float top = 2.6f, board = 1.6f;
-  b.SetColor(Color{0.85f, 0.85f, 0.85f, 1.0f}).AddCylinder({0.0f, top * 0.5f, 0.0f}, 0.08f, top, 6);
-  b.SetColor(lt::kBoardEdge).AddBox({0.0f, top + board * 0.5f, 0.02f}, {board + 0.16f, board + 0.16f, 0.1f});
-  b.SetColor(Color::White()).AddBox({0.0f, top + board * 0.5f, -0.02f}, {board, board, 0.1f});
-  const float c = top + board * 0.5f, z = -0.09f;
+  const float top = lt::kBoardPost, w = lt::kBoardSize.x, h = lt::kBoardSize.y;
+  const float mid = top + h * 0.5f;
+  b.SetColor(lt::kSignPole).AddCylinder({0.0f, top * 0.5f, 0.0f}, 0.12f, top, 6);
+  b.SetColor(lt::kBoardEdge).AddBox({0.0f, mid, 0.04f}, {w + 0.24f, h + 0.24f, 0.1f});
+  b.SetColor(field).AddBox({0.0f, mid, -0.02f}, {w, h, 0.1f});
+  // The icon's white panel across the top third.
+  const float panel = h * 0.32f, c = top + h - panel * 0.5f - 0.12f, z = -0.09f;
+  b.SetColor(Color::White()).AddBox({0.0f, c, -0.06f}, {w - 0.3f, panel, 0.04f});
   b.SetColor(lt::kBoardEdge);
+  const float k = panel * 0.8f;  // icon scale
   switch (icon) {
     case SignIcon::Left:
-      b.AddFlatQuad({-0.6f, c, z}, {0.0f, c + 0.55f, z}, {-0.1f, c, z}, {0.0f, c - 0.55f, z});
-      b.AddBox({0.25f, c, z}, {0.7f, 0.3f, 0.02f});
+    case SignIcon::Right: {
+      // Seen from -z, -x is on the left; the right arrow is the left one mirrored, wound back.
+      const float m = icon == SignIcon::Left ? -1.0f : 1.0f;
+      const Vec3 tip{m * 0.6f * k, c, z}, upper{0.0f, c + 0.55f * k, z}, notch{m * 0.1f * k, c, z},
+          lower{0.0f, c - 0.55f * k, z};
+      if (icon == SignIcon::Left)
+        b.AddFlatQuad(tip, upper, notch, lower);
+      else
+        b.AddFlatQuad(lower, notch, upper, tip);
+      b.AddBox({-m * 0.25f * k, c, z}, {0.7f * k, 0.3f * k, 0.02f});
       break;
+    }
     case SignIcon::Ahead:
-      b.AddFlatQuad({-0.55f, c, z}, {0.0f, c + 0.6f, z}, {0.55f, c, z}, {0.0f, c + 0.1f, z});
-      b.AddBox({0.0f, c - 0.3f, z}, {0.3f, 0.6f, 0.02f});
+      b.AddFlatQuad({-0.55f * k, c, z}, {0.0f, c + 0.6f * k, z}, {0.55f * k, c, z}, {0.0f, c + 0.1f * k, z});
+      b.AddBox({0.0f, c - 0.3f * k, z}, {0.3f * k, 0.6f * k, 0.02f});
       break;
     case SignIcon::Hump:
       for (int i = 0; i < 7; ++i) {
-        const float x = -0.6f + 0.2f * static_cast<float>(i);
-        const float h = 0.12f + 0.5f * std::sin(kPi * static_cast<float>(i) / 6.0f);
-        b.AddBox({x, c - 0.45f + h * 0.5f, z}, {0.2f, h, 0.02f});
+        const float x = (-0.6f + 0.2f * static_cast<float>(i)) * k;
+        const float hh = (0.12f + 0.5f * std::sin(kPi * static_cast<float>(i) / 6.0f)) * k;
+        b.AddBox({x, c - 0.45f * k + hh * 0.5f, z}, {0.2f * k, hh, 0.02f});
       }
       break;
   }
@@ -366,9 +379,10 @@ void RegisterLookMeshes(MeshLibrary& library) {
   library.Register(mesh::kOutline, Outline());
   library.Register(mesh::kChevron, Chevron());
   library.Register(mesh::kArrowDown, ArrowDown());
-  library.Register(mesh::kArrowSign, ZoneSign(SignIcon::Left));
-  library.Register(mesh::kAheadSign, ZoneSign(SignIcon::Ahead));
-  library.Register(mesh::kHumpSign, ZoneSign(SignIcon::Hump));
+  library.Register(mesh::kSlowLeftSign, ZoneSign(SignIcon::Left, lt::kSlowBoard));
+  library.Register(mesh::kSlowRightSign, ZoneSign(SignIcon::Right, lt::kSlowBoard));
+  library.Register(mesh::kSlowCrestSign, ZoneSign(SignIcon::Hump, lt::kSlowBoard));
+  library.Register(mesh::kFastSign, ZoneSign(SignIcon::Ahead, lt::kFastBoard));
   library.Register(mesh::kStopSign, Sign(lt::kStopSign, true));
   library.Register(mesh::kDropSign, Sign(lt::kDropSign, false));
   library.Register(mesh::kBench, Bench());

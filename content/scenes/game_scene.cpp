@@ -7,8 +7,13 @@
 #include "content/look/level_look.hpp"
 #include "content/look/theme_look.hpp"
 #include "content/scenes/level_root.hpp"
+#include "content/scenes/loss_explainer.hpp"
 #include "content/scenes/run_reporter.hpp"
+#include "content/scenes/home_level_label.hpp"
+#include "content/scenes/home_view.hpp"
 #include "content/scenes/scene_parts.hpp"
+#include "content/scenes/tutorial_prompts.hpp"
+#include "content/upgrades.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
@@ -61,8 +66,6 @@ using namespace engine;
 namespace tu = tuning;
 
 namespace {
-
-constexpr int kFirstReversedLevel = 8;
 
 GameObject* Make(const std::string& name, Transform* parent = nullptr) {
   return GameObject::Create(name, parent);
@@ -188,13 +191,15 @@ void BuildGameScene(const LevelLibrary& library) {
   BuildServices();
 
   // The canvas with the popups and the four screens.
-  // Always the reference width across, so the HUD's row fits on narrow phones; the panels hang
-  // their elements from the edges for whatever height that leaves.
+  // The whole 1080 x 1920 reference always fits: at least its width across (the HUD's row fits on
+  // narrow phones) and its height up (the home screen's stack fits in a wide window); the panels
+  // hang their elements from the edges for whatever room is left over.
   GameObject* canvasObject = Make("Canvas");
-  canvasObject->AddComponent<Canvas>(CanvasDesc{.matchWidthOrHeight = 0.0f});
+  canvasObject->AddComponent<Canvas>(CanvasDesc{.expand = true});
   auto* canvasRect = canvasObject->AddComponent<RectTransform>();
   Transform& canvas = canvasObject->transform();
   const Screens screens = BuildScreens(canvas);
+  BuildTutorialPrompts(*screens.gameplay);
 
   GameObject* popupContainer = Make("Popups", &canvas);
   popupContainer->AddComponent<RectTransform>();
@@ -244,30 +249,23 @@ void BuildGameScene(const LevelLibrary& library) {
     up->CurrentCapicty = tu::kStartCapacity;
     up->CurrentBus = tu::kStartBus;
     up->income = tu::kStartIncome;
-    up->SpeedPrice = tu::kSpeedPrice;
-    up->CapacityPrice = tu::kCapacityPrice;
     up->BusPrice = tu::kBusPrice;
-    up->incomePrice = tu::kIncomePrice;
-    up->SpeedupGradeFactore = tu::kSpeedPriceStep;
-    up->CapacityupGradeFactore = tu::kCapacityPriceStep;
     up->BusupGradeFactore = tu::kBusPriceStep;
-    up->incomeupGradeFactore = tu::kIncomePriceStep;
-    up->speedPrice = screens.speedPrice;
-    up->capacityPrice = screens.capacityPrice;
-    up->busPrice = screens.incomePrice;
-    up->SpeedText = screens.speedLevel;
-    up->CapacityText = screens.capacityLevel;
-    up->IncomeText = screens.incomeLevel;  // the third card sells income; no card counts buses
-    up->speedPanel = screens.speedSlot;
-    up->capacityPanel = screens.capacitySlot;
-    up->busPanel = screens.incomeSlot;
-    screens.speedButton->onClick.Add(up, &UpgradeManager::UpdateSpeed);
-    screens.capacityButton->onClick.Add(up, &UpgradeManager::UpdateCapacity);
-    screens.incomeButton->onClick.Add(up, &UpgradeManager::UpdateIncome);
+    for (std::size_t i = 0; i < kUpgrades.size(); ++i) {
+      const UpgradeRow& row = kUpgrades[i];
+      const Screens::UpgradeCard& card = screens.upgrades[i];
+      up->*row.price = row.seedPrice;
+      up->*row.step = row.priceStep;
+      up->*row.priceLabel = card.price;
+      up->*row.levelLabel = card.level;
+      up->*row.slot = card.slot;
+      card.button->onClick.Add(up, row.buy);
+    }
   }
 
   // The vehicle, its train and its riders.
   const Vehicle vehicle = BuildVehicle(refs, screens);
+  BuildLossExplainer(vehicle.bus->transform(), *screens.fail);
 
   // The rig's virtual cameras follow the bus.
   VirtualCamera* startCam = nullptr;
@@ -303,13 +301,21 @@ void BuildGameScene(const LevelLibrary& library) {
   levels->endPoint = &endMarker->transform();
   levels->startCam = startCam;
   levels->EndCam = endCam;
+  auto* levelLine = Make("HomeLevelLabel")->AddComponent<HomeLevelLabel>();
+  levelLine->label = screens.homeLevel;
+  levelLine->levels = levels;
+  for (int i = 0; i < library.count(); ++i) levelLine->names.push_back(library.at(i).name);
+  auto* homeView = Make("HomeView")->AddComponent<HomeView>();
+  homeView->camera = startCam;
+  homeView->lift = look_tuning::kHomeCameraLift;
   for (int i = 0; i < library.count(); ++i) {
     const LevelLayout& layout = library.at(i);
     LevelInfo row;
     row.levelData = BuildLevel(layout, i, vehicle);
+    if (i == 0) BuildTutorialArrow(row.levelData->transform(), layout);
     // Dressed when switched on. The level manager runs the tracks of the ninth level on backwards.
     row.levelData->gameObject().AddComponent<look::LevelDresser>()->desc = {
-        .theme = layout.theme, .reversed = i >= kFirstReversedLevel, .seed = i + 1};
+        .theme = layout.theme, .reversed = RunsBackward(i), .seed = i + 1};
     row.totallCoster = std::min(layout.cars, tu::kCoasterCars);
     row.themId = layout.theme;
     // Pulled back and up from the level's offsets, so the train behind the bus, and the riders

@@ -1,9 +1,12 @@
 #include <map>
 #include <string>
 
+#include "content/scenes/hurdle_arming.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/scenes/scene_parts.hpp"
 #include "content/scenes/unlock_binding.hpp"
+#include "content/scenes/zone_tilt.hpp"
+#include "content/tuning/look_tuning.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/fx/text_label.hpp"
@@ -17,8 +20,11 @@
 #include "game/economy/new_world_unlock.hpp"
 #include "game/economy/unlock_track.hpp"
 #include "game/flow/level_data.hpp"
+#include "game/flow/level_manager.hpp"
 #include "game/passengers/bus_drop.hpp"
 #include "game/passengers/bus_stop.hpp"
+#include "game/passengers/hurdle.hpp"
+#include "game/passengers/hurdle_animation.hpp"
 #include "game/passengers/pessenger_sponer.hpp"
 #include "game/passengers/start_ending.hpp"
 #include "game/passengers/zone_handler.hpp"
@@ -130,17 +136,42 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
     auto* zone = o->AddComponent<ZoneHandler>();
     zone->zoneType = z.kind;
     zone->prefebOfRagdollCharater = tumbler;
+    auto* lean = o->AddComponent<ZoneTilt>();
+    lean->tilt = vehicle.tilt;
+    lean->kind = z.kind;
+    lean->pitch = look_tuning::kBusCrestPitch;
   }
-  // Ground hurdles: too fast over them throws riders off, as in a curve.
+  // Hurdles: an arm parked beside the track, turned to lie along it behind its post. Run into too
+  // fast, it makes its one turn across the track behind the bus, and each rider it touches is
+  // knocked off and tumbles away.
   for (std::size_t i = 0; i < layout.hurdles.size(); ++i) {
     const auto& h = layout.hurdles[i];
     const auto [parent, spline] = onTrack(h.track);
     GameObject* o = TrackTrigger("Hurdle" + std::to_string(i), *parent, *spline, h.at,
                                  {tu::kZoneWidth, tu::kZoneHeight, std::max(h.size.z, 2.0f)});
-    auto* zone = o->AddComponent<ZoneHandler>();
-    zone->zoneType = ZoneType::GroundHurdle;
-    GameObject* bar = GameObject::Create("Bar", &o->transform());
-    bar->AddComponent<BoxCollider>()->size = h.size;
+    auto* hurdle = o->AddComponent<Hurdle>();
+    hurdle->speed = tu::kHurdleSweepSeconds;
+    GameObject* arm = GameObject::Create("HurdleArm", &o->transform());
+    arm->transform().SetLocalPosition({tu::kHurdlePostSide, 0.0f, 0.0f});
+    // Lying back along the track, the way the bus comes from (the track's own -z, or +z on the rows
+    // run backwards); its turn takes it across the track (-x) to lie ahead.
+    const bool backwards = RunsBackward(index);
+    arm->transform().SetLocalEulerAngles({0.0f, backwards ? 0.0f : 180.0f, 0.0f});
+    auto* turn = arm->AddComponent<HurdleAnimation>();
+    turn->SetEnabled(false);
+    turn->rotatingObject = arm;
+    turn->taregt = {0.0f, backwards ? -tu::kHurdleSweepDegrees : tu::kHurdleSweepDegrees, 0.0f};
+    turn->rotatingSpeed = tu::kHurdleSweepSeconds;
+    GameObject* beam = GameObject::Create("HurdleBeam", &arm->transform());
+    beam->transform().SetLocalPosition({0.0f, tu::kHurdleBeamHeight, tu::kHurdleArmLength * 0.5f});
+    auto* touch = beam->AddComponent<BoxCollider>();
+    touch->isTrigger = true;
+    touch->size = {h.size.y, h.size.z + 0.4f, tu::kHurdleArmLength};
+    auto* knock = beam->AddComponent<ZoneHandler>();
+    knock->groundHurdle = true;
+    knock->zoneType = ZoneType::Up;  // the riders it touches are flung up and tumble
+    knock->prefebOfRagdollCharater = tumbler;
+    o->AddComponent<HurdleArming>()->turn = turn;
   }
   for (std::size_t i = 0; i < layout.cameraTriggers.size(); ++i) {
     const auto& c = layout.cameraTriggers[i];

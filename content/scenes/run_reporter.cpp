@@ -2,6 +2,7 @@
 
 #include "content/event_log.hpp"
 #include "content/scenes/level_root.hpp"
+#include "content/upgrades.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/economy/stored_keys.hpp"
@@ -27,9 +28,7 @@ void RunReporter::Start() {
   if (LevelRoot::active)
     for (const auto& p : LevelRoot::active->layout->payZones)
       if (engine::Prefs::GetInt(keys::PayZoneUnlocked(p.save), 0) == 0) locked_.push_back(p.save);
-  speed_ = static_cast<int>(engine::Prefs::GetFloat(keys::CurrentSpeed, 0.0f));
-  capacity_ = engine::Prefs::GetInt(keys::CurrentCapacity, 0);
-  income_ = engine::Prefs::GetInt(keys::Income, 0);
+  for (std::size_t i = 0; i < kUpgrades.size(); ++i) levels_[i] = StoredUpgradeLevel(kUpgrades[i]);
 }
 
 void RunReporter::State(const char* name) { EventLog::Write("state", {{"state", name}}); }
@@ -49,14 +48,14 @@ void RunReporter::Update() {
     coins_ = coins;
     EventLog::Write("coins", {{"balance", coins}});
   }
-  auto purchase = [](const char* item, int& last, int now, std::string_view priceKey) {
-    if (now == last) return;
-    last = now;
-    EventLog::Write("purchase", {{"item", item}, {"level", now}, {"price", engine::Prefs::GetInt(priceKey, 0)}});
-  };
-  purchase("speed", speed_, static_cast<int>(engine::Prefs::GetFloat(keys::CurrentSpeed, 0.0f)), keys::SpeedPrice);
-  purchase("capacity", capacity_, engine::Prefs::GetInt(keys::CurrentCapacity, 0), keys::CapacityPrice);
-  purchase("income", income_, engine::Prefs::GetInt(keys::Income, 0), keys::IncomePrice);
+  for (std::size_t i = 0; i < kUpgrades.size(); ++i) {
+    const UpgradeRow& row = kUpgrades[i];
+    const int now = StoredUpgradeLevel(row);
+    if (now == levels_[i]) continue;
+    levels_[i] = now;
+    EventLog::Write("purchase",
+                    {{"item", row.item}, {"level", now}, {"price", engine::Prefs::GetInt(row.priceKey, 0)}});
+  }
   for (std::size_t i = 0; i < locked_.size();) {
     if (engine::Prefs::GetInt(keys::PayZoneUnlocked(locked_[i]), 0) != 0) {
       EventLog::Write("unlock", {{"save", locked_[i]}});

@@ -3,6 +3,7 @@
 // once a frame and written only when they change.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,7 @@ class RunReporter : public engine::Component {
  private:
   void State(const char* name);
   int riders_ = -1, passengers_ = -1, coins_ = -1;
-  int speed_ = -1, capacity_ = -1, income_ = -1;
+  std::array<int, 3> levels_{-1, -1, -1};  // by row of kUpgrades
   std::vector<std::string> locked_;  // unlock keys of this level's pay zones not yet set
 };
 

@@ -17,6 +17,7 @@ class Text;
 class TweenAnimation;
 }  // namespace engine
 class Bus;
+class BusTilt;
 class LevelData;
 class PessengerData;
 class Speedometer;
@@ -40,6 +41,7 @@ struct Screens {
   engine::Button* nextButton = nullptr;
   engine::Button* retryButton = nullptr;
   engine::Text* levelLabel = nullptr;
+  engine::Text* homeLevel = nullptr;  // the home screen's level number and name
   engine::Text *homeCoins = nullptr, *hudCoins = nullptr, *completeCoins = nullptr;
   engine::RectTransform* hudCoinIcon = nullptr;
   engine::TweenAnimation* hudCoinPop = nullptr;
@@ -49,10 +51,14 @@ struct Screens {
   engine::TweenAnimation* busBoard = nullptr;
   // The upgrade panel.
   engine::RectTransform* upgradeRoot = nullptr;
-  engine::Button *speedButton = nullptr, *capacityButton = nullptr, *incomeButton = nullptr;
-  engine::Text *speedPrice = nullptr, *capacityPrice = nullptr, *incomePrice = nullptr;
-  engine::Text *speedLevel = nullptr, *capacityLevel = nullptr, *incomeLevel = nullptr;
-  engine::TweenAnimation *speedSlot = nullptr, *capacitySlot = nullptr, *incomeSlot = nullptr;
+  // One card per row of kUpgrades, in its order.
+  struct UpgradeCard {
+    engine::Button* button = nullptr;
+    engine::Text* price = nullptr;
+    engine::Text* level = nullptr;
+    engine::TweenAnimation* slot = nullptr;
+  };
+  std::array<UpgradeCard, 3> upgrades{};
 };
 
 // The four screens and the UI manager, under the canvas.
@@ -61,6 +67,7 @@ Screens BuildScreens(engine::Transform& canvas);
 struct Vehicle {
   engine::GameObject* root = nullptr;
   Bus* bus = nullptr;
+  BusTilt* tilt = nullptr;  // leans the bus body, with the train behind it left level
   engine::SplineFollower* follower = nullptr;
   SeatReserver* seats = nullptr;
   PessengerData* tally = nullptr;

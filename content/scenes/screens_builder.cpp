@@ -1,7 +1,10 @@
 #include <algorithm>
 #include <string>
 
+#include "content/scenes/gauge_band.hpp"
 #include "content/scenes/scene_parts.hpp"
+#include "content/upgrades.hpp"
+#include "content/scenes/sound_toggle.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/tween/tween_animation.hpp"
@@ -12,6 +15,7 @@
 #include "game/convoy/speedometer.hpp"
 #include "game/economy/coins_manager.hpp"
 #include "game/flow/scene_load.hpp"
+#include "game/passengers/zone_rules.hpp"
 #include "game/ui/ui_manager.hpp"
 
 namespace content {
@@ -202,6 +206,19 @@ void ResultBanner(GameObject& panel, const char* title, const Color& banner) {
         {.fontSize = lt::kResultFont, .shadow = true, .size = lt::kResultBannerSize});
 }
 
+// A small pill that switches the music or the effects, on its screen's edge.
+void SoundToggleButton(const std::string& name, Transform& parent, const lt::UiSpot& spot, SoundChannel channel) {
+  Button* b = MakeButton(name, parent, spot, lt::kSoundToggleSize, lt::kSoundOn);
+  auto* toggle = b->gameObject().AddComponent<SoundToggle>();
+  toggle->channel = channel;
+  toggle->button = b;
+  toggle->face = b->gameObject().GetComponent<Image>();
+  toggle->onColor = lt::kSoundOn;
+  toggle->offColor = lt::kSoundOff;
+  toggle->caption = Label(name + "Caption", b->transform(), {0.0f, 0.0f}, {},
+                          {.fontSize = lt::kToggleFont, .size = lt::kSoundToggleSize});
+}
+
 }  // namespace
 
 Vec3 CameraOffset(std::string_view state) {
@@ -224,12 +241,18 @@ Screens BuildScreens(Transform& canvas) {
   Label(
       "Title", s.home->transform(), lt::kHomeTitleAt, "HOLDLINE",
       {.fontSize = lt::kTitleFont + 30, .color = lt::kTitleText, .shadow = true, .size = {1000.0f, 180.0f}});
-  const lt::UiSpot subtitle{lt::kHomeTitleAt.anchor, lt::kHomeTitleAt.at - Vec2{0.0f, lt::kSubtitleBelowTitle}};
-  Shape("SubtitlePill", s.home->transform(), subtitle, {760.0f, 80.0f}, "rounded", lt::kPill);
-  Label("Subtitle", s.home->transform(), subtitle,
-        "Hold to go - release to stop", {.fontSize = lt::kSmallFont, .size = {760.0f, 80.0f}});
+  Shape("LevelLinePill", s.home->transform(), lt::kHomeLevelAt, lt::kHomeLevelSize, "rounded", lt::kPill);
+  s.homeLevel = Label("LevelLine", s.home->transform(), lt::kHomeLevelAt, {},
+                      {.fontSize = lt::kSmallFont, .color = lt::kTitleText, .size = lt::kHomeLevelSize});
+  Shape("SubtitlePill", s.home->transform(), lt::kHomeHintAt, {760.0f, 80.0f}, "rounded", lt::kPill);
+  Label("Subtitle", s.home->transform(), lt::kHomeHintAt, "Hold to go - release to stop",
+        {.fontSize = lt::kSmallFont, .size = {760.0f, 80.0f}});
   s.tapToPlay = MakeButton("TapToPlay", s.home->transform(), lt::kTapButtonAt, lt::kTapButtonSize,
                            lt::kPlayButton, false);
+  // Not shown at all until it can be tapped (an empty box with its caption hidden says nothing).
+  ColorBlock hidden = s.tapToPlay->colors();
+  hidden.disabledColor = Color{1.0f, 1.0f, 1.0f, 0.0f};
+  s.tapToPlay->SetColors(hidden);
   GameObject* hint = GameObject::Create("TapHint", &s.tapToPlay->transform());
   Rect(*hint, Vec2{0.0f, 0.0f}, lt::kTapButtonSize);
   hint->AddComponent<Text>(TextDesc{.text = "TAP TO PLAY",
@@ -241,11 +264,16 @@ Screens BuildScreens(Transform& canvas) {
   Pulse(*hint);
   hint->SetActive(false);
   s.homeCoins = CoinPill("HomeCoins", s.home->transform(), lt::kCoinPillAt);
+  SoundToggleButton("HomeMusic", s.home->transform(), lt::kHomeMusicAt, SoundChannel::Music);
+  SoundToggleButton("HomeSound", s.home->transform(), lt::kHomeSoundAt, SoundChannel::Effects);
 
   GameObject* upgrades = GameObject::Create("UpgradePanel", &s.home->transform());
   s.upgradeRoot = Rect(*upgrades, lt::kUpgradeRowAt, {lt::kCanvasWidth, lt::kUpgradeSlotSize.y});
-  auto slot = [&](const char* name, const char* title, float x, Button*& button, Text*& price, Text*& level,
-                  TweenAnimation*& tween) {
+  auto slot = [&](const char* name, const char* title, float x, Screens::UpgradeCard& card) {
+    Button*& button = card.button;
+    Text*& price = card.price;
+    Text*& level = card.level;
+    TweenAnimation*& tween = card.slot;
     const Vec2 size = lt::kUpgradeSlotSize;
     button = MakeButton(name, upgrades->transform(), {lt::kMiddle, {x, 0.0f}}, size, lt::kUpgradeButton);
     Transform& b = button->transform();
@@ -262,9 +290,11 @@ Screens BuildScreens(Transform& canvas) {
         {.fontSize = lt::kSmallFont, .color = lt::kText, .shadow = false, .size = {size.x * 0.6f, 80.0f}});
     tween = Tweens(button->gameObject(), true);
   };
-  slot("Speed", "SPEED", -lt::kUpgradeSlotStep, s.speedButton, s.speedPrice, s.speedLevel, s.speedSlot);
-  slot("Capacity", "SEATS", 0.0f, s.capacityButton, s.capacityPrice, s.capacityLevel, s.capacitySlot);
-  slot("Income", "INCOME", lt::kUpgradeSlotStep, s.incomeButton, s.incomePrice, s.incomeLevel, s.incomeSlot);
+  static_assert(std::tuple_size_v<decltype(kUpgrades)> == std::tuple_size_v<decltype(s.upgrades)>);
+  for (std::size_t i = 0; i < kUpgrades.size(); ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(kUpgrades.size() - 1) * 0.5f) * lt::kUpgradeSlotStep;
+    slot(kUpgrades[i].button, kUpgrades[i].title, x, s.upgrades[i]);
+  }
 
   // Gameplay HUD along the top edge, clear of the middle where the player holds.
   GameObject* levelPill = GameObject::Create("LevelPill", &s.gameplay->transform());
@@ -284,6 +314,9 @@ Screens BuildScreens(Transform& canvas) {
               s.busCapacity);
   s.busBoard = Tweens(*seats, false);
 
+  SoundToggleButton("PlayMusic", s.gameplay->transform(), lt::kPlayMusicAt, SoundChannel::Music);
+  SoundToggleButton("PlaySound", s.gameplay->transform(), lt::kPlaySoundAt, SoundChannel::Effects);
+
   GameObject* meter = GameObject::Create("Speedometer", &s.gameplay->transform());
   Rect(*meter, lt::kSpeedometerAt, Vec2{lt::kGaugeSize});
   meter->AddComponent<Image>(
@@ -296,6 +329,29 @@ Screens BuildScreens(Transform& canvas) {
   speedometer->maxSpeed = tuning::kSpeedometerMax;
   speedometer->minSpeedArrowAngle = tuning::kNeedleAtZero;
   speedometer->maxSpeedArrowAngle = tuning::kNeedleAtMax;
+  // The safe band under the needle: from the straights' least speed to the bends' greatest.
+  {
+    auto* band = meter->AddComponent<GaugeBand>();
+    band->gauge = speedometer;
+    band->low = zone_rules::kSlowest;
+    band->high = zone_rules::kFastest;
+    band->radius = lt::kGaugeSize * lt::kGaugeBandRadius;
+    band->labelRadius = lt::kGaugeSize * lt::kGaugeBandLabelRadius;
+    for (int i = 0; i < lt::kGaugeBandMarks; ++i)
+      band->marks.emplace_back(Shape("BandMark" + std::to_string(i), meter->transform(), {0.0f, 0.0f},
+                                     lt::kGaugeBandMark, "rounded", lt::kGaugeBand)
+                                   ->gameObject()
+                                   .GetComponent<RectTransform>());
+    const LabelStyle small{.fontSize = lt::kGaugeBandFont, .color = lt::kGaugeBand, .size = {70.0f, 40.0f}};
+    band->lowLabel = Label("BandLow", meter->transform(), {0.0f, 0.0f},
+                           std::to_string(static_cast<int>(zone_rules::kSlowest)), small)
+                         ->gameObject()
+                         .GetComponent<RectTransform>();
+    band->highLabel = Label("BandHigh", meter->transform(), {0.0f, 0.0f},
+                            std::to_string(static_cast<int>(zone_rules::kFastest)), small)
+                          ->gameObject()
+                          .GetComponent<RectTransform>();
+  }
   // The needle turns about its foot at the gauge's centre.
   Image* needle = Shape("Needle", meter->transform(), {0.0f, 0.0f}, lt::kNeedleSize, "rounded", lt::kNeedle,
                         {0.5f, 0.0f});

@@ -14,6 +14,7 @@
 #include "engine/ui/text.hpp"
 #include "game/convoy/bus.hpp"
 #include "game/convoy/bus_follower_manager.hpp"
+#include "game/passengers/bus_tilt.hpp"
 #include "game/flow/pessenger_data.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/passengers/seat_reserver.hpp"
@@ -124,7 +125,12 @@ Vehicle BuildVehicle(ReferenceManager& refs, const Screens& screens) {
   // The bus body that pops, the follower cars and the rear part behind them. The follower
   // manager puts the body at local x 2.68, y -0.92 when it adds cars; the mount under it makes
   // that place the middle of the track.
-  GameObject* mount = Child("BusMount", *root, {-kBodyPlace.x, -kBodyPlace.y, 0.0f});
+  // The lean turns the body about the middle of the track under it.
+  GameObject* lean = Child("BusLean", *root, {0.0f, 0.0f, 0.0f});
+  v.tilt = lean->AddComponent<BusTilt>();
+  v.tilt->maxTiltAngle = lt::kBusLean;
+  v.tilt->tiltSpeed = lt::kBusLeanSeconds;
+  GameObject* mount = Child("BusMount", *lean, {-kBodyPlace.x, -kBodyPlace.y, 0.0f});
   GameObject* shell = Child("BusBody", *mount, {kBodyPlace.x, kBodyPlace.y, 0.0f});
   shell->AddComponent<TweenAnimation>(std::vector<TweenClip>{PopClip(lt::kBusPopScale, lt::kBusPopSeconds)});
   look::DressBusBody(*shell);

@@ -38,6 +38,10 @@ inline constexpr float kGroundClearance = 0.35f;      // body floor above the tr
 inline constexpr Vec3 kDoorPanel{0.08f, 1.5f, 0.9f};  // hinged at its front edge
 inline constexpr float kBusPopScale = 1.1f;           // the bus swells this much as it pays
 inline constexpr float kBusPopSeconds = 0.2f;
+// The bus leans into a bend and pitches over a crest, and comes back level.
+inline constexpr float kBusLean = 14.0f;          // degrees of a roll
+inline constexpr float kBusLeanSeconds = 0.25f;   // of each turn
+inline constexpr float kBusCrestPitch = -8.0f;    // degrees, nose up as it climbs
 inline constexpr Color kSkidMark = Rgb(25, 25, 30, 140);
 inline constexpr float kSkidWidth = 0.35f;
 inline constexpr float kSkidSeconds = 1.5f;
@@ -45,6 +49,9 @@ inline constexpr float kSkidSeconds = 1.5f;
 // The chase camera: added to each level's follow offset, and the point ahead of the bus it looks at.
 inline constexpr Vec3 kChaseCameraLift{0.0f, 9.0f, -22.0f};
 inline constexpr Vec3 kEndCameraLift{0.0f, 5.0f, 9.0f};
+// At home the start camera rises and pulls back this much more, so the train shows above the
+// home screen's button and cards.
+inline constexpr Vec3 kHomeCameraLift{0.0f, 14.0f, -6.0f};
 inline constexpr Vec3 kCameraLookAhead{0.0f, 1.0f, 7.0f};
 
 // Coaster cars: open tubs with two seats, the riders' heads showing above the rim.
@@ -111,23 +118,44 @@ inline constexpr Color kSignIcon = Rgb(255, 255, 255);
 inline constexpr Color kMarkerArrow = Rgb(255, 230, 60);
 inline constexpr float kSignSide = 6.5f;     // beside the track, on the passengers' side
 inline constexpr float kArrowHeight = 7.0f;  // the floating arrow over a waiting station
+inline constexpr float kArrowSide = 5.2f;    // over the platform, beside the track
+inline constexpr const char* kStopWord = "STOP HERE";
+inline constexpr const char* kDropWord = "DROP HERE";
+inline constexpr Color kStopWordColour = Rgb(255, 255, 255);
+inline constexpr float kStopWordSize = 1.1f;
+inline constexpr float kStopWordAlong = 0.55f;  // of the pad's half length, ahead of its middle
 inline constexpr Color kBench = Rgb(150, 100, 60);
 
 // ---- Zones ----
-// Green zones ask for speed (TopDown: too slow throws riders off); warm zones ask to slow down.
+// A zone's colour says its rule in every theme (drawn unlit): red asks to slow down (the bends,
+// the crests, the hurdles), green to keep speed up (the straights). The words and the limit on
+// its boards are in the gauge's unit.
 inline constexpr Color kZoneChevron = Rgb(255, 255, 255);
-inline constexpr Color kFastZone = Rgb(70, 215, 110);
-inline constexpr Color kFastBoard = Rgb(80, 255, 130);
-inline constexpr Color kSlowZone = Rgb(255, 160, 40);
-inline constexpr Color kSlowBoard = Rgb(255, 200, 40);
-inline constexpr Color kUpZone = Rgb(170, 110, 245);
-inline constexpr Color kUpBoard = Rgb(200, 150, 255);
+inline constexpr Color kFastZone = Rgb(40, 200, 90);
+inline constexpr Color kFastBoard = Rgb(20, 170, 70);
+inline constexpr Color kSlowZone = Rgb(235, 55, 55);
+inline constexpr Color kSlowBoard = Rgb(215, 30, 40);
 inline constexpr Color kBoardEdge = Rgb(30, 30, 40);
+inline constexpr Color kBoardText = Rgb(255, 255, 255);
+inline constexpr const char* kSlowWord = "SLOW";
+inline constexpr const char* kFastWord = "FAST";
+inline constexpr const char* kSlowLimit = "MAX ";  // followed by the limit
+inline constexpr const char* kFastLimit = "MIN ";
+// Big enough to read some 100 units away (two seconds ahead at a top speed near 30, plus the
+// chase camera's distance behind the bus).
+inline constexpr float kBoardPost = 2.6f;
+inline constexpr Vec2 kBoardSize{4.2f, 4.4f};
+inline constexpr float kBoardWordSize = 1.35f;
+inline constexpr float kBoardLimitSize = 1.0f;
+inline constexpr float kBoardWordAt = 1.95f;   // above the board's bottom edge
+inline constexpr float kBoardLimitAt = 0.65f;
+inline constexpr float kRoadWordSize = 2.2f;   // the word painted on the road where a zone begins
 inline constexpr float kChevronSpacing = 3.0f;
 inline constexpr float kZoneStripWidth = 3.8f;
-inline constexpr float kBoardSide = 3.6f;  // boards stand this far either side of the track
+inline constexpr float kBoardSide = 4.6f;  // boards stand this far either side of the track
 inline constexpr Color kHurdleA = Rgb(240, 50, 50);
 inline constexpr Color kHurdleB = Rgb(255, 255, 255);
+inline constexpr Vec2 kHurdleBeam{0.35f, 0.45f};  // the beam's thickness and height
 
 // ---- Pay zones ----
 inline constexpr Color kPayPad = Rgb(255, 205, 0, 150);
@@ -135,7 +163,12 @@ inline constexpr Color kWorldPad = Rgb(190, 90, 255, 150);
 inline constexpr Color kPricePlate = Rgb(35, 30, 60);
 inline constexpr Color kPriceText = Rgb(255, 220, 40);
 inline constexpr float kPriceTextSize = 1.6f;
-inline constexpr float kPriceHeight = 6.6f;  // above the pay zone's gate
+inline constexpr float kPriceHeight = 9.0f;  // above the pay zone's gate and its frame
+inline constexpr float kPriceSide = 3.0f;    // to the left of the track, off the train's line
+inline constexpr float kPriceDigitsAt = 0.8f;   // the number, right of the coin on the plate
+inline constexpr float kPriceCoinAt = -1.6f;
+inline constexpr Color kGateBars = Rgb(90, 40, 150);
+inline constexpr float kGateBeamHeight = 3.9f;  // under the track gate's top bar, over the bus
 inline constexpr Vec3 kPricePlateSize{5.0f, 2.2f, 0.2f};
 inline constexpr Color kCoinGold = Rgb(255, 200, 20);
 inline constexpr Color kGate = Rgb(255, 205, 0);
@@ -159,7 +192,7 @@ struct ThemeLook {
   Color skyTop, skyHorizon, skyBottom;
   Color grass, crown, trunk, rock, hill;
 };
-inline constexpr std::array<ThemeLook, 4> kThemes{{
+inline constexpr std::array<ThemeLook, 5> kThemes{{
     {"Meadow", Rgb(165, 175, 195), Rgb(150, 155, 160), Rgb(105, 115, 100), Rgb(200, 232, 255), 120.0f, 560.0f,
      Rgb(70, 160, 255), Rgb(200, 235, 255), Rgb(150, 200, 120), Rgb(120, 205, 90), Rgb(60, 175, 80),
      Rgb(130, 85, 50), Rgb(170, 170, 180), Rgb(90, 170, 110)},
@@ -172,10 +205,15 @@ inline constexpr std::array<ThemeLook, 4> kThemes{{
     {"Dusk", Rgb(170, 145, 180), Rgb(150, 120, 140), Rgb(95, 80, 105), Rgb(252, 155, 145), 100.0f, 540.0f,
      Rgb(90, 60, 170), Rgb(255, 150, 140), Rgb(130, 90, 140), Rgb(150, 120, 200), Rgb(240, 110, 160),
      Rgb(90, 60, 80), Rgb(140, 110, 160), Rgb(170, 100, 170)},
+    // The finale: a deep blue night under a starlit violet sky, cool grass and teal hills, so the
+    // bright train and the red and green boards stand out more than anywhere.
+    {"Midnight", Rgb(120, 130, 190), Rgb(95, 105, 160), Rgb(60, 65, 105), Rgb(40, 50, 105), 90.0f, 520.0f,
+     Rgb(12, 16, 60), Rgb(70, 60, 150), Rgb(30, 40, 90), Rgb(55, 110, 120), Rgb(40, 150, 140),
+     Rgb(70, 55, 60), Rgb(110, 115, 150), Rgb(35, 70, 110)},
 }};
 inline constexpr float kGroundSize = 1600.0f;  // the ground plane's side
 inline constexpr int kHills = 18;              // on a ring around the world
-inline constexpr float kHillRing = 440.0f;     // beyond every level's track
+inline constexpr float kHillRing = 580.0f;     // beyond every level's track, its starts included
 inline constexpr int kSceneryPerLevel = 46;    // trees and rocks beside a level's track
 inline constexpr float kSceneryNear = 9.0f;    // nearest to the track's centre line
 inline constexpr float kSceneryFar = 45.0f;
@@ -235,16 +273,30 @@ inline constexpr float kCanvasWidth = 1080.0f;  // canvas units across, whatever
 
 // Home: the title up top, the big tap button and the upgrades along the bottom, the coin pill
 // top right.
-inline constexpr UiSpot kTapButtonAt{kBottomEdge, {0.0f, 710.0f}};
+// The train stands in the middle band at home (the home camera sees to that): the title, the
+// level and the cards above it, the hint and the tap button below it.
+inline constexpr UiSpot kTapButtonAt{kBottomEdge, {0.0f, 170.0f}};
 inline constexpr Vec2 kTapButtonSize{760.0f, 200.0f};
+// The music and effects switches: top left at home, low on the left in play (above the banner).
+inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr Vec2 kSoundToggleSize{230.0f, 84.0f};
+inline constexpr UiSpot kHomeMusicAt{kTopLeft, {150.0f, -90.0f}};
+inline constexpr UiSpot kHomeSoundAt{kTopLeft, {400.0f, -90.0f}};
+inline constexpr UiSpot kPlayMusicAt{kBottomLeft, {150.0f, 330.0f}};
+inline constexpr UiSpot kPlaySoundAt{kBottomLeft, {150.0f, 230.0f}};
+inline constexpr Color kSoundOn = Rgb(60, 150, 255);
+inline constexpr Color kSoundOff = Rgb(120, 120, 140, 200);
+inline constexpr int kToggleFont = 36;
 inline constexpr UiSpot kCoinPillAt{kTopRight, {-200.0f, -100.0f}};
 inline constexpr Vec2 kCoinPillSize{330.0f, 110.0f};
 inline constexpr float kCoinIconSize = 84.0f;
-inline constexpr UiSpot kUpgradeRowAt{kBottomEdge, {0.0f, 320.0f}};
-inline constexpr Vec2 kUpgradeSlotSize{300.0f, 300.0f};
+inline constexpr UiSpot kUpgradeRowAt{kTopEdge, {0.0f, -700.0f}};
+inline constexpr Vec2 kUpgradeSlotSize{300.0f, 260.0f};
 inline constexpr float kUpgradeSlotStep = 330.0f;
-inline constexpr UiSpot kHomeTitleAt{kTopEdge, {0.0f, -400.0f}};
-inline constexpr float kSubtitleBelowTitle = 130.0f;
+inline constexpr UiSpot kHomeTitleAt{kTopEdge, {0.0f, -250.0f}};
+inline constexpr UiSpot kHomeLevelAt{kTopEdge, {0.0f, -400.0f}};
+inline constexpr Vec2 kHomeLevelSize{760.0f, 90.0f};
+inline constexpr UiSpot kHomeHintAt{kBottomEdge, {0.0f, 335.0f}};
 // The splash: the title over a sky blue, the loading bar below (from the canvas centre).
 inline constexpr Color kSplashBackground = Rgb(70, 160, 255);
 inline constexpr Vec2 kSplashTitleAt{0.0f, 250.0f};
@@ -259,6 +311,13 @@ inline constexpr Vec2 kCounterPillSize{300.0f, 100.0f};
 inline constexpr UiSpot kSpeedometerAt{kBottomRight, {-180.0f, 200.0f}};
 inline constexpr float kGaugeSize = 260.0f;
 inline constexpr Vec2 kNeedleSize{14.0f, 110.0f};
+// The gauge's safe band: green marks round the dial's rim, the two limits just inside it.
+inline constexpr Color kGaugeBand = Rgb(70, 230, 110);
+inline constexpr int kGaugeBandMarks = 9;
+inline constexpr Vec2 kGaugeBandMark{16.0f, 26.0f};
+inline constexpr float kGaugeBandRadius = 0.44f;       // of the gauge's size
+inline constexpr float kGaugeBandLabelRadius = 0.28f;
+inline constexpr int kGaugeBandFont = 30;
 // Complete and fail screens: the banner up top with the coins just under it, above the finish
 // and the bus; the button low in the middle.
 inline constexpr UiSpot kResultTitleAt{kTopEdge, {0.0f, -360.0f}};

@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -62,6 +63,7 @@ Vec2 Canvas::ScreenSize() const {
 float Canvas::scaleFactor() const {
   const Vec2 screen = ScreenSize();
   const Vec2 ref = desc_.referenceResolution;
+  if (desc_.expand) return std::min(screen.x / ref.x, screen.y / ref.y);
   const float logW = std::log2(screen.x / ref.x);
   const float logH = std::log2(screen.y / ref.y);
   return std::exp2(LerpUnclamped(logW, logH, desc_.matchWidthOrHeight));

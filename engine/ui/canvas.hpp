@@ -5,7 +5,10 @@
 //   scaleFactor = 2 ^ lerp(log2(screenW / refW), log2(screenH / refH), matchWidthOrHeight)
 // so with match 0 the canvas is always refW units wide, with 1 always refH units high, and in
 // between the two ratios are blended in log space (0.5 is their geometric mean). At the reference
-// resolution the factor is 1 whatever the match.
+// resolution the factor is 1 whatever the match. With `expand` on, the match is ignored and
+//   scaleFactor = min(screenW / refW, screenH / refH)
+// so the whole reference rectangle always fits on screen: a tall phone gets a taller canvas, a
+// wide window a wider one, and nothing laid out within the reference falls off either edge.
 //
 // A canvas owns its transform: it sits at the screen's centre (in pixels) with the scale factor
 // as its scale, so the world position of anything under it is in screen pixels from the bottom
@@ -24,6 +27,7 @@ struct CanvasDesc {
   Vec2 referenceResolution{1080.0f, 1920.0f};
   float matchWidthOrHeight = 0.5f;  // 0 width .. 1 height
   int sortingOrder = 0;
+  bool expand = false;  // fit the whole reference on screen, whatever the shape
 };
 
 class Canvas : public Component {
@@ -34,6 +38,8 @@ class Canvas : public Component {
   void SetReferenceResolution(Vec2 resolution);  // both sides above 0
   float matchWidthOrHeight() const { return desc_.matchWidthOrHeight; }
   void SetMatchWidthOrHeight(float match);  // kept within 0..1
+  bool expand() const { return desc_.expand; }
+  void SetExpand(bool expand) { desc_.expand = expand; }
   int sortingOrder() const { return desc_.sortingOrder; }
   void SetSortingOrder(int order);
   std::uint64_t enableStamp() const { return stamp_; }

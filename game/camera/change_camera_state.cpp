@@ -5,8 +5,7 @@
 #include "engine/physics/collider.hpp"
 #include "game/flow/reference_manager.hpp"
 
-namespace {
-const char* TriggerFor(CameraStates state) {
+const char* CameraRigTrigger(CameraStates state) {
   switch (state) {
     case CameraStates::coasterLoop:
       return "Round";
@@ -18,11 +17,10 @@ const char* TriggerFor(CameraStates state) {
       return nullptr;
   }
 }
-}  // namespace
 
 void ChangeCameraState::OnTriggerEnter(engine::Collider& other) {
   if (!other.CompareTag("Player")) return;
-  const char* trigger = TriggerFor(targetCameraState);
+  const char* trigger = CameraRigTrigger(targetCameraState);
   if (!trigger) return;
   engine::Animator* rig =
       ReferenceManager::instance ? ReferenceManager::instance->CameraRigAnimation.Get() : nullptr;

@@ -7,6 +7,9 @@
 #include "engine/core/component.hpp"
 #include "game/camera/smooth_camera.hpp"
 
+// The rig trigger a camera state fires, or null for the states that fire none.
+const char* CameraRigTrigger(CameraStates state);
+
 class ChangeCameraState : public engine::Component {
  public:
   CameraStates targetCameraState = CameraStates::MainMenu;

@@ -15,7 +15,6 @@
 namespace {
 
 constexpr int kRidersPerCar = 2;
-constexpr int kFirstReversedLevel = 8;  // from this table index on, tracks are run backwards
 constexpr int kFirstRandomLevel = 3;    // past the end of the table, rows are drawn from here on
 constexpr int kLevelsForRandomPick = kFirstRandomLevel + 1;
 
@@ -120,7 +119,7 @@ void LevelManager::PlaceOnTrack(const LevelData& data) {
     return;
   }
   engine::SplineFollower& follower = *splineFollower;
-  if (levelNo < kFirstReversedLevel) {
+  if (!RunsBackward(levelNo)) {
     follower.SetSpline(data.initialSpline.Get());
     follower.startPosition = data.startPostion;
   } else {

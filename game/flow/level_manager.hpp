@@ -18,6 +18,10 @@
 class PessengerData;
 class ThemeManager;
 
+// Whether the level at this row of the table runs its track backwards (from row 8 on): the one
+// rule the level manager, the level files and the look all follow.
+constexpr bool RunsBackward(int levelNo) { return levelNo >= 8; }
+
 class LevelManager : public engine::Component {
  public:
   std::vector<LevelInfo> levels;  // the level table, indexed by level number from 0

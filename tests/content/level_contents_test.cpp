@@ -37,11 +37,11 @@ TEST(LevelContents, EveryLevelTestsAllFourZoneKindsWithHurdlesAndCameras) {
     EXPECT_FALSE(level.busStops.empty());
     EXPECT_FALSE(level.dropStations.empty());
     EXPECT_TRUE(names.insert(level.name).second) << level.name << " is used twice";
-    EXPECT_LE(level.theme, 3);
+    EXPECT_LE(level.theme, 4);
     EXPECT_LE(level.cars, 6);
     themes.insert(level.theme);
   }
-  EXPECT_EQ(themes.size(), 4u);
+  EXPECT_EQ(themes.size(), 5u);
 }
 
 TEST(LevelContents, TheFirstLevelPicksUpThenDropsEarlyAndAsksNoCoins) {

@@ -128,7 +128,7 @@ const BadCase kBadCases[] = {
     {"cars beyond the scene's cars", [](Json& j) { j["cars"] = 7; }, "level_03.json: cars: expected 1 to 6, found 7"},
     {"cars near overflow", [](Json& j) { j["cars"] = 1073741824; },
      "level_03.json: cars: expected 1 to 6, found 1073741824"},
-    {"theme past the themes", [](Json& j) { j["theme"] = 99; }, "level_03.json: theme: expected 0 to 3, found 99"},
+    {"theme past the themes", [](Json& j) { j["theme"] = 99; }, "level_03.json: theme: expected 0 to 4, found 99"},
     {"negative theme", [](Json& j) { j["theme"] = -1; }, "level_03.json: theme: expected at least 0, found -1"},
     {"point far away", [](Json& j) { j["tracks"][0]["points"][1][0] = 200000.0; },
      "level_03.json: tracks[0].points[1][0]: expected -2000 to 2000, found 200000"},

@@ -259,6 +259,13 @@ TEST_F(AllLevelsRun, UnevenFramesKeepTheTimingOfTheDuskCoaster) {
   ExpectCleanRuns(Play(1, {1.0f / 30.0f, 1.0f / 90.0f, 1.0f / 45.0f}), 8, 1);
 }
 
+// A slow browser's page plays fast runs as three even frames and one as long as the browser's
+// (up to the third of a second the engine steps at most): the first-run bus, over the curve
+// limit, is still let go in time before every curve.
+TEST_F(AllLevelsRun, LongBrowserFramesKeepTheFirstLevelsClean) {
+  ExpectCleanRuns(Play(2, {1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 60.0f, 1.0f / 3.0f}), 1, 2);
+}
+
 // With the ad network set up, an interstitial shows after each completed level; the autopilot
 // waits out its countdown and closes it, and plays on.
 TEST_F(AllLevelsRun, FullScreenAdsAfterTheLevelsAreClosed) {

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "content/tuning/tuning.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -166,9 +168,14 @@ const BadInput kBadInputs[] = {
      "warning: UpgradeManager: \"BusPrice\" is missing or unusable in the store; it is reset to its starting value 50\n"
      "warning: UpgradeManager: \"IncomePrice\" is missing or unusable in the store; it is reset to its starting value 15\n"
      "warning: UpgradeManager: \"CapacityPrice\" is missing or unusable in the store; it is reset to its starting value 10\n"
-     "warning: UpgradeManager: \"SpeedPrice\" is missing or unusable in the store; it is reset to its starting value 12\n"
-     "warning: UpgradeManager: \"CurrentSpeed\" is missing or unusable in the store; it is reset to its starting value 20\n"
-     "warning: Prefs: stored \"LevelNumber\" is 2147483647, which the game cannot use; using 1000000 instead\n"},
+     "warning: UpgradeManager: \"SpeedPrice\" is missing or unusable in the store; it is reset to its starting value " +
+         std::to_string(content::tuning::kSpeedPrice) +
+         "\n"
+         "warning: UpgradeManager: \"CurrentSpeed\" is missing or unusable in the store; it is reset to its starting "
+         "value " +
+         std::to_string(static_cast<int>(content::tuning::kStartTopSpeed)) +
+         "\n"
+         "warning: Prefs: stored \"LevelNumber\" is 2147483647, which the game cannot use; using 1000000 instead\n"},
 };
 
 class BadInputTable : public ::testing::TestWithParam<BadInput> {

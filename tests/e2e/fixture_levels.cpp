@@ -70,6 +70,10 @@ struct Files {
         Head("Backwards", 1, 0) +
             R"("tracks": [{"name": "main", "points": [[0, 0, 0], [0, 0, 60], [0, 0, 120]]}], "startPosition": 1.0,)" +
             Ends("10"));
+    Add("e2e_hurdle.json",
+        Head("Hurdle", 3, 0) + kStraight + R"("startPosition": 1.0,
+               "hurdles": [{"position": [0, 0, 150], "size": [3, 0.6, 0.6]}],)" +
+            Ends("10"));
     for (std::size_t i = 0; i < names.size(); ++i) files.push_back({names[i], texts[i]});
   }
   void Add(std::string name, std::string text) {

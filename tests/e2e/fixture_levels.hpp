@@ -20,8 +20,9 @@ enum FixtureLevel : int {
   kRightBend = 6,   // 6 riders, a Right zone centred at z 150 (12 long)
   kUpHill = 7,      // 6 riders, an Up zone centred at z 150 (12 long)
   kBackwards = 8,   // 2 riders; from this row on tracks run backwards: from z 120 to the end at 10
+  kHurdle = 9,      // 6 riders, backwards from z 300 to the end at 10, a hurdle at z 150
 };
-inline constexpr int kFixtureLevels = 9;
+inline constexpr int kFixtureLevels = 10;
 
 // Where the things above stand along their tracks.
 inline constexpr double kFinishLineEnd = 110.0;

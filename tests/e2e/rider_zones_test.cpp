@@ -92,7 +92,9 @@ TEST_P(FastZoneAtTopSpeed, HoldingThroughTheZone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Zones, FastZoneAtTopSpeed,
-    ::testing::Values(FastZoneCase{"LeftAtStartingSpeed", kLeftBend, content::tuning::kStartTopSpeed, 0, {}},
+    // The first-run bus is already too fast for a curve: holding through one costs riders.
+    ::testing::Values(FastZoneCase{"LeftAt28", kLeftBend, 28.0f, 0, {}},
+                      FastZoneCase{"LeftAtStartingSpeed", kLeftBend, content::tuning::kStartTopSpeed, 2, {5.0f, 0.0f, -5.0f}},
                       FastZoneCase{"LeftAt34", kLeftBend, 34.0f, 2, {5.0f, 0.0f, -5.0f}},
                       FastZoneCase{"RightAt34", kRightBend, 34.0f, 2, {-5.0f, 0.0f, -5.0f}},
                       FastZoneCase{"UpAt34", kUpHill, 34.0f, 2, {0.0f, 3.0f, 0.0f}}),

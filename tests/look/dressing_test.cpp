@@ -19,6 +19,8 @@
 #include "content/scenes/level_root.hpp"
 #include "content/templates/templates.hpp"
 #include "content/tuning/look_tuning.hpp"
+#include "game/passengers/hurdle.hpp"
+#include "game/passengers/zone_rules.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/physics/collider.hpp"
@@ -120,25 +122,57 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
       EXPECT_EQ(RenderersUnder(s->gameObject(), "StationSign").size(), 1u);
     }
     // Zones: strips along their length and, for the speed zones, a board either side.
+    // Hurdles: a post beside the track and the striped beam on the arm that sweeps.
+    for (Hurdle* h : All<Hurdle>(level)) {
+      SCOPED_TRACE(h->name());
+      EXPECT_EQ(RenderersUnder(h->gameObject(), "HurdlePost").size(), 1u);
+      EXPECT_EQ(RenderersUnder(h->gameObject(), "HurdleMesh").size(), 1u);
+    }
     for (ZoneHandler* z : All<ZoneHandler>(level)) {
       SCOPED_TRACE(z->name());
+      if (z->groundHurdle) continue;  // a hurdle's beam
       const std::vector<MeshRenderer*> strip = RenderersUnder(z->gameObject(), "ZoneStrip");
       ASSERT_EQ(strip.size(), 1u);
       const MeshData* marking = meshes.Find(strip.front()->mesh());
       ASSERT_TRUE(marking && !marking->empty());
-      if (z->zoneType == ZoneType::GroundHurdle) {
-        EXPECT_EQ(RenderersUnder(z->gameObject(), "HurdleMesh").size(), 1u);
-      } else {
-        EXPECT_EQ(RenderersUnder(z->gameObject(), "ZoneBoard").size(), 2u);
+      {
+        const std::vector<MeshRenderer*> boards = RenderersUnder(z->gameObject(), "ZoneBoard");
+        EXPECT_EQ(boards.size(), 2u);
+        // Each board says what to do and the limit, from the zone's own rule, on the road too.
+        const zone_rules::Rule rule = zone_rules::RuleOf(z->zoneType);
+        const std::string word = rule.punishesSlow ? "FAST" : "SLOW";
+        const std::string limit = (rule.punishesSlow ? "MIN " : "MAX ") + std::to_string(static_cast<int>(rule.limit));
+        for (MeshRenderer* board : boards) {
+          const Transform* w = board->transform().Find("BoardWord");
+          const Transform* l = board->transform().Find("BoardLimit");
+          ASSERT_TRUE(w && l);
+          EXPECT_EQ(w->gameObject().GetComponent<TextLabel>()->text(), word);
+          EXPECT_EQ(l->gameObject().GetComponent<TextLabel>()->text(), limit);
+          EXPECT_EQ(board->material(), "Unlit") << "the rule's colour must not change with the theme's light";
+        }
+        const Transform* road = z->transform().Find("RoadWordAt");
+        ASSERT_NE(road, nullptr);
+        EXPECT_EQ(road->GetChild(0)->gameObject().GetComponent<TextLabel>()->text(), word);
       }
     }
-    // Pay zones: a price label that faces the camera in the price colour, on a plate.
+    driver.Step();  // the price boards copy their zone's number at the end of a frame
+    // Pay zones: the price on a plate that faces the camera, as a number in the price colour beside
+    // a coin (the zone's own "12$" text is not drawn), and a gate part that is shut while owed.
     for (PayZone* p : All<PayZone>(level)) {
       SCOPED_TRACE(p->name());
       ASSERT_TRUE(p->requiredCashtext && p->CashCanvusdata);
       EXPECT_TRUE(p->requiredCashtext->faceCamera);
-      EXPECT_EQ(p->requiredCashtext->color(), lt::kPriceText);
+      EXPECT_EQ(p->requiredCashtext->color().a, 0.0f);
       EXPECT_EQ(RenderersUnder(*p->CashCanvusdata, "Plate").size(), 1u);
+      EXPECT_EQ(RenderersUnder(*p->CashCanvusdata, "PlateCoin").size(), 1u);
+      Transform* digits = p->CashCanvusdata->transform().Find("PriceDigits");
+      ASSERT_NE(digits, nullptr);
+      const auto* shown = digits->gameObject().GetComponent<TextLabel>();
+      EXPECT_EQ(shown->color(), lt::kPriceText);
+      const std::string owed = p->requiredCashtext->text();
+      ASSERT_FALSE(owed.empty());
+      EXPECT_EQ(shown->text() + "$", owed);
+      EXPECT_NE(p->transform().Find("GateShut"), nullptr);
     }
     // The end's flags.
     for (PessengerSponer* s : All<PessengerSponer>(level))
@@ -159,6 +193,7 @@ TEST_F(GameSceneLookTest, ZonesAreMarkedAlongTheTrackTheyLieOn) {
     SCOPED_TRACE(root->name());
     for (ZoneHandler* z : All<ZoneHandler>(root->gameObject())) {
       SCOPED_TRACE(z->name());
+      if (z->groundHurdle) continue;  // a hurdle's beam, on its arm
       if (z->transform().parent() != &root->transform()) ++onOtherTracks;
       const auto* box = z->GetComponent<BoxCollider>();
       ASSERT_TRUE(box);
@@ -418,6 +453,33 @@ TEST_F(PopupLookTest, APopupPopsInAndDriftsUpFromWhereItWasPlaced) {
   popup->SetActive(true);
   driver.Step();
   EXPECT_LT(popup->transform().localPosition().y, 20.0f);
+}
+
+// A newer reaction near one still showing takes its place; one far off shows beside it.
+TEST_F(PopupLookTest, ANewerPopupCloseByReplacesTheOlderOne) {
+  GameObject* parent = Make("Popups");
+  auto make = [&](Vec3 at) {
+    GameObject* popup = Make("Popup", &parent->transform());
+    auto* show = popup->AddComponent<look::PopupShow>();
+    show->seconds = 0.8f;
+    popup->transform().SetLocalPosition(at);
+    return popup;
+  };
+  GameObject* sad = make({0.0f, 0.0f, 0.0f});
+  GameObject* far = make({600.0f, 0.0f, 0.0f});
+  driver.StepSeconds(0.25f);
+  GameObject* cheer = make({40.0f, 60.0f, 0.0f});
+  driver.StepSeconds(0.2f);
+  EXPECT_EQ(sad->transform().localScale().x, 0.0f) << "the older face close by is gone";
+  EXPECT_TRUE(sad->GetComponent<look::PopupShow>()->replaced());
+  EXPECT_GT(cheer->transform().localScale().x, 0.8f);
+  EXPECT_GT(far->transform().localScale().x, 0.8f) << "one far off is left alone";
+  // A popup shown again is a fresh one.
+  sad->SetActive(false);
+  sad->SetActive(true);
+  driver.Step();
+  EXPECT_FALSE(sad->GetComponent<look::PopupShow>()->replaced());
+  EXPECT_GT(sad->transform().localScale().x, 0.0f);
 }
 
 class MeshLookTest : public holdline::testing::EngineTest {};

@@ -241,7 +241,8 @@ TEST_F(GameFramesTest, TheHomeScreenAndTheHudStayInsideNarrowAndWideScreens) {
 // The first level played by the autopilot, with frames taken on the way.
 TEST_F(GameFramesTest, ARunDrawsTheBusOnItsTrackTheZonesTheStopsAndTheEndInFewDrawCalls) {
   StartGame();
-  ASSERT_TRUE(GameplayFor(1.5f));
+  // Early enough that the deck looked at below is still short of the first bus stop.
+  ASSERT_TRUE(GameplayFor(1.0f));
 
   // The bus, seen from behind, on its track.
   {

@@ -44,6 +44,23 @@ TEST_F(LayoutTest, ScaleFactorBlendsWidthAndHeightRatiosInLogSpace) {
   }
 }
 
+TEST_F(LayoutTest, AnExpandingCanvasAlwaysHoldsTheWholeReference) {
+  struct Case {
+    Vec2 screen;
+    Vec2 size;  // canvas units
+  };
+  const Case cases[] = {{{540, 960}, {1080, 1920}},
+                        {{1080, 2520}, {1080, 2520}},   // a tall phone: taller
+                        {{1536, 2048}, {1440, 1920}},   // a tablet: wider
+                        {{1920, 1080}, {3413.33f, 1920}}};  // a wide window: much wider
+  Canvas* canvas = MakeCanvas({.matchWidthOrHeight = 0.0f, .expand = true});
+  for (const Case& c : cases) {
+    driver.SetScreenSize(c.screen);
+    EXPECT_NEAR(canvas->size().x, c.size.x, kTol) << c.screen.x << "x" << c.screen.y;
+    EXPECT_NEAR(canvas->size().y, c.size.y, kTol) << c.screen.x << "x" << c.screen.y;
+  }
+}
+
 // Anchors and pivots in a layout, read at two screen sizes: the canvas is 1080 units wide both
 // times (match width), 1920 high on the first screen and 960 on the second, twice as wide.
 TEST_F(LayoutTest, AnchorsAndPivotsPlaceRectanglesAtEveryScreenSize) {

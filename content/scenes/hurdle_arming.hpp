@@ -1,0 +1,34 @@
+// Sets a hurdle's arm going when the bus runs through the hurdle too fast (the zone rules' limit
+// for hurdles): the first rider to reach it afterwards (the bus and its cars are past by then)
+// switches on the arm's turn, whose one sweep across the track behind them knocks off the riders
+// it touches. At a safe speed the arm stays parked beside the track.
+#pragma once
+
+#include "engine/core/engine.hpp"
+#include "engine/physics/collider.hpp"
+#include "game/passengers/hurdle_animation.hpp"
+#include "game/passengers/vehicle_speed.hpp"
+#include "game/passengers/zone_rules.hpp"
+
+namespace content {
+
+class HurdleArming : public engine::Component {
+ public:
+  engine::Ref<HurdleAnimation> turn;  // disabled until it sweeps
+
+  void OnTriggerStay(engine::Collider& other) override {
+    if (swept_ || !turn) return;
+    if (other.CompareTag("Player")) {
+      tooFast_ = tooFast_ || zone_rules::Throws(ZoneType::GroundHurdle, holdline::VehicleSpeed());
+    } else if (tooFast_ && other.CompareTag("Passenger")) {
+      swept_ = true;
+      turn->SetEnabled(true);
+    }
+  }
+
+ private:
+  bool tooFast_ = false;  // the bus went through too fast
+  bool swept_ = false;
+};
+
+}  // namespace content
