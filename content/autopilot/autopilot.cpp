@@ -26,7 +26,6 @@ namespace keys = Dovrane::StoredKeys;
 
 namespace {
 
-constexpr double kTapGap = 1.5;      // seconds between taps on screens
 constexpr double kHorizon = 5000.0;  // units of track ahead it reads: all of it
 constexpr double kSettle = 0.4;      // seconds standing before a visit may count as over
 constexpr double kStopPatience = 12.0;
@@ -73,40 +72,14 @@ engine::Button* AffordableUpgrade(engine::GameObject& home) {
 
 }  // namespace
 
-void Autopilot::SetHold(engine::HeadlessDriver& driver, bool hold) {
-  if (hold == holding_) return;
-  holding_ = hold;
-  if (hold)
-    driver.PointerDown(driver.ScreenCentre());
-  else
-    driver.PointerUp();
-}
-
-bool Autopilot::TapButton(engine::HeadlessDriver& driver, const void* button) {
-  const auto* b = static_cast<const engine::Button*>(button);
-  const double now = engine::Engine::Get().time().time;
-  if (!b || !b->interactable() || now - lastTap_ < kTapGap) return false;
-  const auto* rect = b->gameObject().GetComponent<engine::RectTransform>();
-  if (!rect) return false;
-  SetHold(driver, false);
-  driver.Tap(rect->ScreenRect().center());
-  lastTap_ = now;
-  return true;
-}
-
-UIManager* Autopilot::Screens() {
-  if (screens_ && screens_->gameObject().activeInHierarchy()) return screens_.Get();
-  screens_.Reset();
-  for (const auto& o : engine::Engine::Get().objects())
-    if (o && o->IsAlive() && o->activeInHierarchy())
-      if (auto* ui = o->GetComponent<UIManager>()) return (screens_ = ui).Get();
-  return nullptr;
-}
+void Autopilot::SetHold(engine::HeadlessDriver& driver, bool hold) { hands_.SetHold(driver, hold); }
+bool Autopilot::TapButton(engine::HeadlessDriver& driver, const void* button) { return hands_.TapButton(driver, button); }
+UIManager* Autopilot::Screens() { return hands_.Screens(); }
 
 void Autopilot::operator()(engine::HeadlessDriver& driver) {
   // A full-screen ad takes the pointer until it is closed; the screen is held no longer.
   if (CloseShownAd(driver)) {
-    holding_ = false;
+    hands_.Forget();
     return;
   }
   UIManager* ui = Screens();

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/autopilot/course.hpp"
+#include "content/autopilot/player_hands.hpp"
 #include "engine/platform/headless.hpp"
 #include "game/passengers/zone_rules.hpp"
 
@@ -47,16 +48,14 @@ class Autopilot {
   bool VisitOver(const Stretch& station, double waited) const;
   bool Done(const engine::Component* station) const;
 
-  engine::Ref<UIManager> screens_;
+  PlayerHands hands_;
   const void* level_ = nullptr;  // the level root the course was read from
   Course course_;
   std::vector<StretchAhead> ahead_;
   std::vector<engine::Ref<engine::Component>> done_;  // stations finished this run
   engine::Ref<engine::Component> standingAt_;         // the station the bus stands in
   double waitSince_ = -1.0;                           // game time it began standing there
-  double lastTap_ = -10.0;
   double longestFrame_ = 0.0;  // the longest frame time seen
-  bool holding_ = false;
   bool boughtThisVisit_ = false;
 };
 

@@ -13,7 +13,6 @@ namespace content::players {
 
 namespace {
 
-constexpr double kTapGap = 1.5;  // seconds between taps on screens, as a person takes them
 
 engine::Button* FirstButton(engine::GameObject* panel) {
   return panel ? panel->GetComponentInChildren<engine::Button>() : nullptr;
@@ -21,39 +20,15 @@ engine::Button* FirstButton(engine::GameObject* panel) {
 
 }  // namespace
 
-void ModelPlayer::SetHold(engine::HeadlessDriver& driver, bool hold) {
-  if (hold == holding_) return;
-  holding_ = hold;
-  if (hold)
-    driver.PointerDown(driver.ScreenCentre());
-  else
-    driver.PointerUp();
-}
-
+void ModelPlayer::SetHold(engine::HeadlessDriver& driver, bool hold) { hands_.SetHold(driver, hold); }
 bool ModelPlayer::TapButton(engine::HeadlessDriver& driver, const void* button) {
-  const auto* b = static_cast<const engine::Button*>(button);
-  const double now = engine::Engine::Get().time().time;
-  if (!b || !b->interactable() || now - lastTap_ < kTapGap) return false;
-  const auto* rect = b->gameObject().GetComponent<engine::RectTransform>();
-  if (!rect) return false;
-  SetHold(driver, false);
-  driver.Tap(rect->ScreenRect().center());
-  lastTap_ = now;
-  return true;
+  return hands_.TapButton(driver, button);
 }
-
-UIManager* ModelPlayer::Screens() {
-  if (screens_ && screens_->gameObject().activeInHierarchy()) return screens_.Get();
-  screens_.Reset();
-  for (const auto& o : engine::Engine::Get().objects())
-    if (o && o->IsAlive() && o->activeInHierarchy())
-      if (auto* ui = o->GetComponent<UIManager>()) return (screens_ = ui).Get();
-  return nullptr;
-}
+UIManager* ModelPlayer::Screens() { return hands_.Screens(); }
 
 void ModelPlayer::operator()(engine::HeadlessDriver& driver) {
   if (CloseShownAd(driver)) {
-    holding_ = false;
+    hands_.Forget();
     return;
   }
   UIManager* ui = Screens();

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/autopilot/player_hands.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/headless.hpp"
@@ -37,7 +38,7 @@ class ModelPlayer {
   virtual bool Shops() const { return false; }
 
   void SetHold(engine::HeadlessDriver& driver, bool hold);
-  bool holding() const { return holding_; }
+  bool holding() const { return hands_.holding(); }
   engine::Random& random() { return random_; }
 
  private:
@@ -45,10 +46,8 @@ class ModelPlayer {
   bool TapButton(engine::HeadlessDriver& driver, const void* button);
 
   engine::Random random_;
-  engine::Ref<UIManager> screens_;
-  double lastTap_ = -10.0;
+  PlayerHands hands_;
   double runSince_ = -1.0;  // game time the current run's gameplay began; -1 off the gameplay screen
-  bool holding_ = false;
   bool boughtThisVisit_ = false;
 };
 

@@ -19,7 +19,7 @@ using Json = nlohmann::json;
 const content::LevelLibrary& Library() {
   static const content::LevelLibrary library = [] {
     content::LevelLibrary l;
-    l.LoadEmbedded();
+    EXPECT_TRUE(l.LoadEmbedded()) << l.error();
     return l;
   }();
   return library;
@@ -67,8 +67,7 @@ std::string LoadNine(const char* direction) {
   std::vector<content::EmbeddedFile> files;
   for (int i = 0; i < 9; ++i) files.push_back({names[static_cast<std::size_t>(i)], texts[static_cast<std::size_t>(i)]});
   content::LevelLibrary library;
-  library.Load(files);
-  return library.error();
+  return library.Load(files) ? std::string() : library.error();
 }
 
 TEST(LevelDirection, AFileThatDisagreesWithItsRowIsRefusedInOneLine) {

@@ -58,10 +58,11 @@ self.addEventListener('activate', (event) => {
 // a started page has every file of its build in memory and asks for none.
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'take-over') return;
-  event.waitUntil((async () => {
-    await self.skipWaiting();
-    if (event.ports[0]) event.ports[0].postMessage({ taken: true });
-  })());
+  // Answer at once: activation may wait for the old worker to finish what it is doing, and the
+  // page waits for the new one to take control anyway.
+  const skipping = self.skipWaiting();
+  if (event.ports[0]) event.ports[0].postMessage({ taken: true });
+  event.waitUntil(skipping);
 });
 
 // The build's own files come from its cache (a page at the scope's root, with any query, is
