@@ -17,18 +17,21 @@ class HurdleArming : public engine::Component {
   engine::Ref<HurdleAnimation> turn;  // disabled until it sweeps
 
   void OnTriggerStay(engine::Collider& other) override {
-    if (swept_ || !turn) return;
+    if (sweptAt_ >= 0.0 || !turn) return;
     if (other.CompareTag("Player")) {
       tooFast_ = tooFast_ || zone_rules::Throws(ZoneType::GroundHurdle, holdline::VehicleSpeed());
     } else if (tooFast_ && other.CompareTag("Passenger")) {
-      swept_ = true;
+      sweptAt_ = engine::Engine::Get().time().time;
       turn->SetEnabled(true);
     }
   }
 
+  // The game time the arm set off on its sweep; -1 while it stays parked.
+  double sweptAt() const { return sweptAt_; }
+
  private:
   bool tooFast_ = false;  // the bus went through too fast
-  bool swept_ = false;
+  double sweptAt_ = -1.0;
 };
 
 }  // namespace content
