@@ -156,6 +156,8 @@ inline constexpr float kBoardSide = 4.6f;  // boards stand this far either side 
 inline constexpr Color kHurdleA = Rgb(240, 50, 50);
 inline constexpr Color kHurdleB = Rgb(255, 255, 255);
 inline constexpr Vec2 kHurdleBeam{0.35f, 0.45f};  // the beam's thickness and height
+// A hurdle's boards stand this far ahead of it, clear of its arm lying back along the track.
+inline constexpr float kHurdleBoardsAhead = 7.0f;
 
 // ---- Pay zones ----
 inline constexpr Color kPayPad = Rgb(255, 205, 0, 150);
