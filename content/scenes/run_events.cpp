@@ -190,7 +190,8 @@ void RunEvents::Update() {
   const double every = EventLog::Get().speedSampleSeconds;
   if (every <= 0.0) return;
   const double now = engine::Engine::Get().time().time;
-  if (nextSample_ < 0.0) nextSample_ = std::floor(now / every) * every;
+  // At each multiple of the interval (the first frame at or after it), whenever the scene began.
+  if (nextSample_ < 0.0) nextSample_ = std::ceil(now / every - 1e-9) * every;
   if (now + 1e-9 < nextSample_) return;
   nextSample_ = (std::floor(now / every + 1e-9) + 1.0) * every;
   const engine::SplineFollower* follower = holdline::VehicleFollower();
