@@ -39,7 +39,7 @@ int RidersAboard() {
 template <class T>
 T* FindInScene() {
   for (const auto& object : engine::Engine::Get().objects())
-    if (T* found = object->GetComponent<T>()) return found;
+    if (T* found = object && object->IsAlive() ? object->GetComponent<T>() : nullptr) return found;
   return nullptr;
 }
 
@@ -88,7 +88,7 @@ void RunEvents::OnCreate() {
 void RunEvents::WatchLabels() {
   const engine::Text* speedLabel = gauge_ ? gauge_->speedLabel.Get() : nullptr;
   for (const auto& object : engine::Engine::Get().objects()) {
-    engine::Text* text = object->GetComponent<engine::Text>();
+    engine::Text* text = object && object->IsAlive() ? object->GetComponent<engine::Text>() : nullptr;
     // The gauge's number follows the speed every frame; the speed samples tell it instead.
     if (!text || text == speedLabel) continue;
     const std::string label = object->name();
