@@ -62,8 +62,8 @@ after(() => scratch && rmSync(scratch, { recursive: true, force: true }));
 // the middle of the level and the page looks for it the way its hourly check does. Chromium may
 // take a minute to check, so the page stays hidden (its game time stands still) until B has
 // installed and waits; then the run goes on. Returns { started, p, run } (run: the index of the
-// run's first event); the caller closes started.
-async function playWhileBuildBArrives() {
+// run's first event); the caller closes started. t (the test) hears how long B took.
+async function playWhileBuildBArrives(t) {
   const started = await startBrowser();
   try {
     const p = await newPhonePage(started);
@@ -75,9 +75,11 @@ async function playWhileBuildBArrives() {
     await setHidden(p.page, true);
 
     started.server.setRoot(dirB);
+    const deployed = Date.now();
     await p.page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => { r.update(); }));
     await until(p.page, () => navigator.serviceWorker.getRegistration().then((r) => r.waiting !== null),
       undefined, { what: 'build B installed and waiting', timeout: 240_000 });
+    t.diagnostic(`build B waited ${((Date.now() - deployed) / 1000).toFixed(1)} s after it went live`);
     assert.deepEqual((await cacheNames(p.page)).sort(), [`holdline-${a.version}`, `holdline-${b.version}`].sort());
     assert.equal(p.watch.events.slice(run).find(runEnded), undefined, 'the run was still going when B arrived');
     assert.equal((await p.status()).state, 'Gameplay');
@@ -97,23 +99,32 @@ async function runEndsOnA(p, run) {
   assertRuns(await runningBuild(p.page), a);
 }
 
+// The addresses the page loads from now on (a start that reloads itself loads twice).
+function pageLoads(page) {
+  const loads = [];
+  page.on('framenavigated', (frame) => frame === page.mainFrame() && loads.push(frame.url()));
+  return loads;
+}
+
 const cachesAreBOnly = (page, p) => until(page, (name) => caches.keys().then((k) => k.length === 1 && k[0] === name),
   `holdline-${b.version}`, { what: saying(p, "build A's cache dropped") });
 const problems = (p) => p.watch.problems.filter((line) => !line.startsWith('request failed'));
 
 // The two runs are mostly waits for the browser: side by side, each in its own browser.
 suite('a build deployed during a run', { concurrency: true }, () => {
-  test('waits: the run ends on its build, the next start runs the new one', { skip, timeout: 480_000 }, async () => {
-    const { started, p, run } = await playWhileBuildBArrives();
+  test('waits: the run ends on its build, the next start runs the new one', { skip, timeout: 480_000 }, async (t) => {
+    const { started, p, run } = await playWhileBuildBArrives(t);
     try {
       await runEndsOnA(p, run);
 
       const next = p.watch.events.length;
+      const loads = pageLoads(p.page);
       await p.page.reload();
       await until(p.page, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version,
         { what: saying(p, 'build B running') });
       await p.waitForEvent(stateEvent('Home'), { from: next });
       assertRuns(await runningBuild(p.page), b);
+      assert.equal(loads.length, 1, `the start loaded once: ${loads}`);
       await cachesAreBOnly(p.page, p);
       assert.deepEqual(problems(p), []);
     } finally {
@@ -121,15 +132,18 @@ suite('a build deployed during a run', { concurrency: true }, () => {
     }
   });
 
-  test("is taken by another window's start while the run in the first goes on on its own", { skip, timeout: 480_000 }, async () => {
-    const { started, p, run } = await playWhileBuildBArrives();
+  test("is taken by another window's start while the run in the first goes on on its own", { skip, timeout: 480_000 }, async (t) => {
+    const { started, p, run } = await playWhileBuildBArrives(t);
     try {
       const second = await p.context.newPage();
+      const loads = pageLoads(second);
       await second.goto(p.url);
       await until(second, (v) => window.holdlineVersion === v && window.holdlineStatus, b.version,
         { what: saying(p, 'build B running in the second window') });
       assertRuns(await runningBuild(second), b);
+      assert.equal(loads.length, 1, `the start loaded once: ${loads}`);
       await cachesAreBOnly(second, p);
+      await second.close();  // two games drawing on the CPU would halve the first one's pace
 
       await runEndsOnA(p, run);
       assert.deepEqual(problems(p), []);
