@@ -59,9 +59,10 @@ before(() => {
 after(() => scratch && rmSync(scratch, { recursive: true, force: true }));
 
 // Build A, served, plays a run (the autopilot, one level) on a fresh phone; build B goes live in
-// the middle of the level and the page looks for it the way its hourly check does. Chromium may
-// take a minute to check, so the page stays hidden (its game time stands still) until B has
-// installed and waits; then the run goes on. Returns { started, p, run } (run: the index of the
+// the middle of the level and the page looks for it the way its hourly check does. While the game
+// draws, Chromium puts that check off by up to a minute (long enough for the level to end), so the
+// page stays hidden (its game time stands still) until B has installed and waits; then the run
+// goes on. Returns { started, p, run } (run: the index of the
 // run's first event); the caller closes started. t (the test) hears how long B took.
 async function playWhileBuildBArrives(t) {
   const started = await startBrowser();

@@ -1,10 +1,11 @@
 // Starts the game on the page: checks for WebGL 2, downloads the code with a progress bar, hands
 // the bytes to Emscripten's glue and shows the canvas once it runs; then registers the worker,
 // which keeps this build for offline starts, and lets a waiting worker of this build take over.
-// The code's names (content-hashed) are on this script's data-code and data-wasm. The page's state is on
-// <body data-state>: loading, running, nowebgl or failed; window.holdlineStages keeps the states
-// it went through, window.holdlineVersion the build (the browser tests read them). Each of the
-// game's event lines also goes to window as a "holdline-event" with the parsed JSON as detail.
+// The code's names (content-hashed) are on this script's data-code and data-wasm. The page's
+// state is on <body data-state>: loading, running, nowebgl or failed; window.holdlineStages keeps
+// the states it went through, window.holdlineVersion the build (the browser tests read them). Each
+// of the game's event lines also goes to window as a "holdline-event" with the parsed JSON as
+// detail.
 'use strict';
 
 (function () {
