@@ -99,9 +99,9 @@ void PhysicsWorld::Unregister(BallJoint& j) {
 
 void PhysicsWorld::Forget(const GameObject& object) {
   for (const auto& c : object.components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) Unregister(*collider);
-    if (auto* body = dynamic_cast<Rigidbody*>(c.get())) Unregister(*body);
-    if (auto* joint = dynamic_cast<BallJoint*>(c.get())) Unregister(*joint);
+    if (auto* collider = ComponentCast<Collider>(c.get())) Unregister(*collider);
+    if (auto* body = ComponentCast<Rigidbody>(c.get())) Unregister(*body);
+    if (auto* joint = ComponentCast<BallJoint>(c.get())) Unregister(*joint);
   }
 }
 
@@ -384,6 +384,7 @@ void PhysicsWorld::ForgetIgnores(Collider& c) {
 // ---- messages ------------------------------------------------------------------------------
 
 void PhysicsWorld::Deliver() {
+  handlerRan_ = false;
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const PairEvent e = events_[i];
     Send(e.a, e.b, e.kind);
@@ -398,9 +399,15 @@ void PhysicsWorld::Send(PoolId self, PoolId other, ContactKind kind) {
     const Proxy* b = proxies_.Find(other);
     return a && b && MayTouch(*a->collider, *b->collider);
   };
-  if (!still()) return;
+  // An Enter or Stay comes from a pair the step found touching, and so allowed to touch: until a
+  // handler has run nothing can have changed that. An Exit may come from a pair ignored since.
+  const bool exit = kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit;
+  if ((handlerRan_ || exit) && !still()) return;
   Collider* me = proxies_.Find(self)->collider;
-  if (engine.SendContact(me->gameObject(), kind, *proxies_.Find(other)->collider) && !still()) return;
+  if (engine.SendContact(me->gameObject(), kind, *proxies_.Find(other)->collider)) {
+    handlerRan_ = true;
+    if (!still()) return;
+  }
   me = proxies_.Find(self)->collider;
   const Rigidbody* body = me->attachedRigidbody();
   if (body && &body->gameObject() != &me->gameObject())

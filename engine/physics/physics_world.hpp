@@ -178,6 +178,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<std::uint32_t> begun_;                     // pairs that begin touching this step
   std::uint64_t nextOrder_ = 0;
   std::vector<PairEvent> events_;
+  bool handlerRan_ = false;  // a message handler has run in this step's delivery
   std::size_t exactTests_ = 0;
 };
 
