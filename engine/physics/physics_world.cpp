@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 
+constexpr std::uint32_t kReadAhead = 4;  // proxies
+
 bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -69,6 +71,7 @@ void PhysicsWorld::Register(Collider& c) {
   if (c.proxy_) return;
   Proxy p;
   p.collider = &c;
+  p.object = &c.gameObject();
   c.proxy_ = proxies_.Add(p);
 }
 
@@ -127,11 +130,20 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::ReadProxies(float dt) {
   const float maxSweep2 = settings_.maxSweepDistance * settings_.maxSweepDistance;
   const float pad = settings_.contactOffset * 0.5f;
-  for (std::uint32_t slot = 0; slot < proxies_.capacity(); ++slot) {
+  const std::uint32_t count = proxies_.capacity();
+  for (std::uint32_t slot = 0; slot < count; ++slot) {
+    // The colliders and their objects lie all over the heap, and most of them have not changed:
+    // their memory is asked for a few proxies ahead, so that the waits for it overlap.
+    if (const std::uint32_t ahead = slot + kReadAhead; ahead < count && proxies_.Live(ahead)) {
+      const Proxy& next = proxies_[ahead];
+      __builtin_prefetch(next.collider);
+      __builtin_prefetch(next.object);
+      __builtin_prefetch(&next.object->transform());
+    }
     if (!proxies_.Live(slot)) continue;
     Proxy& p = proxies_[slot];
     const Collider& c = *p.collider;
-    p.layer = c.gameObject().layer();
+    p.layer = p.object->layer();
     if (!CollisionFilter::ValidLayer(p.layer))
       c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(p.layer) +
                  " is not in 0..31; it still collides, but no layer mask finds it");

@@ -115,7 +115,8 @@ class PhysicsWorld final : public EngineSystem {
  private:
   struct Proxy {
     Collider* collider = nullptr;
-    const WorldShape* shape = nullptr;  // the collider's own, read this step
+    const GameObject* object = nullptr;  // the collider's, for the layer and the transform
+    const WorldShape* shape = nullptr;   // the collider's own, read this step
     BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
     Vec3 motion{0.0f};         // how far the shape moved since the last step (zero for teleports)
     Vec3 lastCenter{0.0f};
