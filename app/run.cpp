@@ -5,8 +5,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <system_error>
 
+#include "app/app_names.hpp"
 #include "app/log_filter.hpp"
 #include "app/story_printer.hpp"
 #include "content/input_timeline.hpp"
@@ -103,7 +105,7 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
                  Quoted(folder.string()).c_str(), problem.c_str());
   }
   // Keys and ad units come from the settings file in the data folder or the environment.
-  desc.services = engine::ServiceSettings::Resolve(folder / "services.json", environment.env).Validated();
+  desc.services = engine::ServiceSettings::Resolve(kEnvPrefix, folder / "services.json", environment.env).Validated();
   desc.seed = options.seed;
   desc.levels = options.levels;
   desc.registerScenes = environment.registerScenes;
@@ -135,10 +137,12 @@ int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
                  session.levels().count());
     return 0;
   }
-  while (!session.Done()) {
-    session.Step();
-    log.Flush();
-  }
+  // The headless front end: the player fed before each frame, the log written out after it.
+  session.driver().Run({.size = session.desc().screenSize,
+                        .beforeFrame = [&session] { session.FeedInput(); },
+                        .afterFrame = [&log] { log.Flush(); },
+                        .done = [&session] { return session.Done(); }},
+                       std::numeric_limits<int>::max());
   session.Finish();
   story.Flush();
 

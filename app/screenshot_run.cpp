@@ -3,7 +3,7 @@
 #include "app/log_filter.hpp"
 #include "engine/gl/render_target.hpp"
 #include "engine/gl/renderer.hpp"
-#include "engine/window/window.hpp"
+#include "engine/platform/desktop/window.hpp"
 
 namespace app {
 

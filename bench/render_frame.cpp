@@ -21,10 +21,11 @@
 #include "engine/fx/sprite_billboard.hpp"
 #include "engine/fx/text_label.hpp"
 #include "engine/fx/trail_renderer.hpp"
-#include "engine/render/blob_shadow.hpp"
 #include "engine/gl/render_target.hpp"
 #include "engine/gl/renderer.hpp"
+#include "engine/platform/desktop/window.hpp"
 #include "engine/platform/headless.hpp"
+#include "engine/render/blob_shadow.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/mesh_data.hpp"
 #include "engine/render/mesh_library.hpp"
@@ -35,7 +36,6 @@
 #include "engine/ui/image.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
-#include "engine/window/window.hpp"
 
 namespace {
 

@@ -19,19 +19,19 @@
 #include <optional>
 #include <string>
 
+#include "app/app_names.hpp"
 #include "app/log_filter.hpp"
 #include "app/session.hpp"
 #include "content/event_log.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal/openal_audio.hpp"
 #include "engine/core/log.hpp"
-#include "engine/fx/haptics.hpp"
-#include "engine/fx/web_haptics.hpp"
 #include "engine/gl/renderer.hpp"
 #include "engine/platform/web/audio_unlock.hpp"
+#include "engine/platform/web/prefs_local_storage_backend.hpp"
 #include "engine/platform/web/web_front_end.hpp"
+#include "engine/platform/web/web_haptics.hpp"
 #include "engine/prefs/prefs.hpp"
-#include "engine/prefs/prefs_local_storage_backend.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/services/services.hpp"
 #include "game/economy/stored_keys.hpp"
@@ -116,7 +116,6 @@ int main() {
   page->log.emplace(stdout, bridge::UrlFlag("verbose") ? app::LogDetail::All : app::LogDetail::EachLineOnce);
   page->autoplay = bridge::UrlFlag("autoplay");
   app::SessionDesc desc{
-      .store = std::make_unique<engine::LocalStoragePrefsBackend>(),
       // No settings file in a page: the services stay local, logging their calls as events.
       .services = engine::ServiceSettings{}.Validated(),
       .player = page->autoplay ? app::Player::Autopilot : app::Player::Person,
@@ -137,7 +136,6 @@ int main() {
 
   engine::web::InstallAudioUnlock();
   engine.System<engine::AudioSystem>().SetBackend(std::make_unique<engine::OpenAlAudio>());
-  engine.System<engine::HapticsSystem>().SetBackend(std::make_unique<engine::WebHaptics>());
 
   page->drawing = CreateContext();
   if (!page->drawing)
@@ -151,9 +149,13 @@ int main() {
                           static_cast<int>(e.input().ScreenHeight()));
   };
 
-  page->front.beforeFrame = [] { BeforeFrame(*page); };
-  page->front.afterFrame = [] { AfterFrame(*page); };
-  page->front.Start(engine, {.canvas = "#canvas"});  // sizes the canvas; frames start after main
+  engine::FrontEndDesc frontEnd{.title = app::kTitle};
+  frontEnd.beforeFrame = [] { BeforeFrame(*page); };
+  frontEnd.afterFrame = [] { AfterFrame(*page); };
+  frontEnd.haptics = std::make_unique<engine::WebHaptics>();
+  frontEnd.store = std::make_unique<engine::LocalStoragePrefsBackend>(app::kLocalStorageKey);
+  // Sizes the canvas and opens the store before the session's first frame; frames start after main.
+  page->front.Start(engine, std::move(frontEnd), {.canvas = "#canvas"});
   if (!session.Start()) {
     engine::log::Error("Page: " + session.error());
     page->log->Flush();

@@ -7,6 +7,18 @@ namespace engine {
 
 HeadlessDriver::HeadlessDriver(Engine& engine, float frameTime) : engine_(engine), frameTime_(frameTime) {}
 
+bool HeadlessDriver::Run(FrontEndDesc frontEnd, int maxFrames) {
+  SetScreenSize(frontEnd.size);
+  InstallBackends(engine_, frontEnd);
+  const auto done = [&frontEnd] { return frontEnd.done && frontEnd.done(); };
+  for (int frame = 0; frame < maxFrames && !done(); ++frame) {
+    if (frontEnd.beforeFrame) frontEnd.beforeFrame();
+    engine_.Frame(frameTime_);
+    if (frontEnd.afterFrame) frontEnd.afterFrame();
+  }
+  return done();
+}
+
 void HeadlessDriver::Step(int frames) {
   for (int i = 0; i < frames; ++i) engine_.Frame(frameTime_);
 }

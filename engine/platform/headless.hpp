@@ -1,14 +1,23 @@
 // The headless front end: steps the engine at a fixed frame time and takes injected input.
 // Every test and the autopilot drive the game through it.
+//
+// Run takes the front-end description (front_end.hpp) as the window and the page do: each frame
+// is beforeFrame, the frame, afterFrame, until done() holds. Step never runs the hooks, so the
+// frames a hook steps itself (an autopilot's tap) are plain frames.
 #pragma once
 
 #include "engine/core/engine.hpp"
+#include "engine/platform/front_end.hpp"
 
 namespace engine {
 
 class HeadlessDriver {
  public:
   explicit HeadlessDriver(Engine& engine, float frameTime = 1.0f / 60.0f);
+
+  // Sets the screen to the description's size, installs its back ends, then runs its frames
+  // until done() holds or maxFrames ran (no done: maxFrames). Returns whether done() held.
+  bool Run(FrontEndDesc frontEnd, int maxFrames);
 
   // Runs frames at the frame time.
   void Step(int frames = 1);

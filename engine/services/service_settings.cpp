@@ -85,36 +85,38 @@ ServiceSettings ServiceSettings::Load(const std::filesystem::path& path) {
   return Load(path, ServiceSettings{});
 }
 
-ServiceSettings ServiceSettings::FromEnvironment() { return FromEnvironment(ServiceSettings{}); }
-
-ServiceSettings ServiceSettings::FromEnvironment(ServiceSettings base, const EnvReader& env) {
+ServiceSettings ServiceSettings::FromEnvironment(std::string_view envPrefix, ServiceSettings base,
+                                                 const EnvReader& env) {
   const EnvReader read = env ? env : EnvReader(ProcessEnv);
-  auto take = [&](const char* name, std::string& out) {
-    if (const char* v = read(name)) out = v;
+  const auto name = [envPrefix](const char* suffix) { return std::string(envPrefix) + suffix; };
+  auto take = [&](const char* suffix, std::string& out) {
+    if (const char* v = read(name(suffix).c_str())) out = v;
   };
-  take("HOLDLINE_AD_SDK_KEY", base.adSdkKey);
-  take("HOLDLINE_BANNER_AD_UNIT_ID", base.bannerAdUnitId);
-  take("HOLDLINE_INTERSTITIAL_AD_UNIT_ID", base.interstitialAdUnitId);
-  take("HOLDLINE_AD_PLATFORM", base.adPlatform);
-  take("HOLDLINE_SERVICE_LOG", base.callLogPath);
-  if (const char* v = read("HOLDLINE_MEDIATION_DEBUGGER")) {
+  take("AD_SDK_KEY", base.adSdkKey);
+  take("BANNER_AD_UNIT_ID", base.bannerAdUnitId);
+  take("INTERSTITIAL_AD_UNIT_ID", base.interstitialAdUnitId);
+  take("AD_PLATFORM", base.adPlatform);
+  take("SERVICE_LOG", base.callLogPath);
+  const std::string debugger = name("MEDIATION_DEBUGGER");
+  if (const char* v = read(debugger.c_str())) {
     if (!ParseFlag(v, base.mediationDebugger))
-      log::Warning("Services: HOLDLINE_MEDIATION_DEBUGGER is not 1/0, true/false or yes/no; it is ignored");
+      log::Warning("Services: " + debugger + " is not 1/0, true/false or yes/no; it is ignored");
   }
   return base;
 }
 
-ServiceSettings ServiceSettings::Resolve(const std::filesystem::path& defaultPath, const EnvReader& env) {
+ServiceSettings ServiceSettings::Resolve(std::string_view envPrefix, const std::filesystem::path& defaultPath,
+                                         const EnvReader& env) {
   const EnvReader read = env ? env : EnvReader(ProcessEnv);
+  const std::string config = std::string(envPrefix) + "SERVICES_CONFIG";
   std::filesystem::path file = defaultPath;
-  if (const char* named = read("HOLDLINE_SERVICES_CONFIG"); named && *named) {
+  if (const char* named = read(config.c_str()); named && *named) {
     file = named;
     if (!std::filesystem::exists(file))
-      log::Warning(
-          "Services: the settings file named by HOLDLINE_SERVICES_CONFIG does not exist; it is ignored");
+      log::Warning("Services: the settings file named by " + config + " does not exist; it is ignored");
   }
   ServiceSettings s = file.empty() ? ServiceSettings{} : Load(file);
-  return FromEnvironment(std::move(s), read);
+  return FromEnvironment(envPrefix, std::move(s), read);
 }
 
 ServiceSettings ServiceSettings::Validated() const {

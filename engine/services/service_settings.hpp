@@ -5,11 +5,11 @@
 // File (every key optional):
 //   {"ad_sdk_key": "...", "banner_ad_unit_id": "...", "interstitial_ad_unit_id": "...",
 //    "ad_platform": "...", "mediation_debugger": false, "call_log": "path/to/calls.jsonl"}
-// Environment (overrides the file): HOLDLINE_AD_SDK_KEY, HOLDLINE_BANNER_AD_UNIT_ID,
-//   HOLDLINE_INTERSTITIAL_AD_UNIT_ID, HOLDLINE_AD_PLATFORM, HOLDLINE_MEDIATION_DEBUGGER (1/true/yes),
-//   HOLDLINE_SERVICE_LOG; HOLDLINE_SERVICES_CONFIG names the file for Resolve.
+// Environment (overrides the file), each name after the program's own prefix (say "MYGAME_"):
+//   AD_SDK_KEY, BANNER_AD_UNIT_ID, INTERSTITIAL_AD_UNIT_ID, AD_PLATFORM, MEDIATION_DEBUGGER
+//   (1/true/yes), SERVICE_LOG; SERVICES_CONFIG names the file for Resolve.
 //
-//   auto settings = ServiceSettings::Resolve("services.json").Validated();
+//   auto settings = ServiceSettings::Resolve("MYGAME_", "services.json").Validated();
 //   if (settings.bannerEnabled()) ...
 #pragma once
 
@@ -37,11 +37,12 @@ struct ServiceSettings {
   // unknown key or a value of the wrong type is logged (by key, never by value) and skipped.
   static ServiceSettings Load(const std::filesystem::path& path, ServiceSettings base);
   static ServiceSettings Load(const std::filesystem::path& path);
-  // Environment variables over base; env defaults to the process environment.
-  static ServiceSettings FromEnvironment(ServiceSettings base, const EnvReader& env = {});
-  static ServiceSettings FromEnvironment();
-  // The file named by HOLDLINE_SERVICES_CONFIG (else defaultPath, when given), then the environment.
-  static ServiceSettings Resolve(const std::filesystem::path& defaultPath = {}, const EnvReader& env = {});
+  // The variables named envPrefix + the names above, over base; env defaults to the process
+  // environment. The prefix is the program's: the engine reads no variable of its own.
+  static ServiceSettings FromEnvironment(std::string_view envPrefix, ServiceSettings base, const EnvReader& env = {});
+  // The file named by <envPrefix>SERVICES_CONFIG (else defaultPath, when given), then the environment.
+  static ServiceSettings Resolve(std::string_view envPrefix, const std::filesystem::path& defaultPath = {},
+                                 const EnvReader& env = {});
 
   static bool IsValidSdkKey(std::string_view key);
   static bool IsValidAdUnitId(std::string_view id);

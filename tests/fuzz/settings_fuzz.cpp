@@ -18,12 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The bytes as environment values, one line per variable.
   const std::vector<std::string> values = holdline::fuzz::Split(text);
-  const char* const names[] = {"HOLDLINE_AD_SDK_KEY", "HOLDLINE_BANNER_AD_UNIT_ID", "HOLDLINE_INTERSTITIAL_AD_UNIT_ID",
-                               "HOLDLINE_AD_PLATFORM", "HOLDLINE_MEDIATION_DEBUGGER", "HOLDLINE_SERVICE_LOG"};
+  const char* const names[] = {"FUZZ_AD_SDK_KEY",   "FUZZ_BANNER_AD_UNIT_ID",  "FUZZ_INTERSTITIAL_AD_UNIT_ID",
+                               "FUZZ_AD_PLATFORM",  "FUZZ_MEDIATION_DEBUGGER", "FUZZ_SERVICE_LOG"};
   std::map<std::string, std::string> env;
   for (std::size_t i = 0; i < std::size(names) && i < values.size(); ++i) env[names[i]] = values[i];
   const ServiceSettings fromEnv =
-      ServiceSettings::FromEnvironment(fromFile, [&](const char* name) -> const char* {
+      ServiceSettings::FromEnvironment("FUZZ_", fromFile, [&](const char* name) -> const char* {
         const auto it = env.find(name);
         return it == env.end() ? nullptr : it->second.c_str();
       }).Validated();

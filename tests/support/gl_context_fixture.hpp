@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "engine/window/window.hpp"
+#include "engine/platform/desktop/window.hpp"
 
 namespace holdline::testing {
 

@@ -11,7 +11,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/platform/headless.hpp"
 #include "engine/prefs/prefs.hpp"
-#include "engine/prefs/prefs_local_storage_backend.hpp"
+#include "engine/platform/web/prefs_local_storage_backend.hpp"
 #include "engine/prefs/prefs_store.hpp"
 
 namespace {
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     engine::Engine engine;
     engine::HeadlessDriver driver{engine};
     engine::PrefsStore& store = engine::Prefs::Store();
-    store.UseBackend(std::make_unique<engine::LocalStoragePrefsBackend>());
+    store.UseBackend(std::make_unique<engine::LocalStoragePrefsBackend>("holdline.prefs"));
     result["describe"] = store.backend().Describe();
     result["loaded"] = {{"level", engine::Prefs::GetInt("level", -1)}, {"size", store.size()}};
 

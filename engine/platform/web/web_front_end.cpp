@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/core/log.hpp"
 
@@ -76,8 +77,15 @@ struct WebCallbacks {
   }
   static EM_BOOL KeyEvent(int type, const EmscriptenKeyboardEvent* e, void* data) {
     auto& self = *static_cast<WebFrontEnd*>(data);
+    const char* code = e->code;  // "KeyA".."KeyZ" for the letters
+    if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == '\0') {
+      // A letter with a modifier is the browser's (Ctrl+R reloads); an untaken one too.
+      const auto& onLetter = self.frontEnd_.onLetter;
+      if (!onLetter || e->ctrlKey || e->metaKey || e->altKey) return EM_FALSE;
+      return type == EMSCRIPTEN_EVENT_KEYDOWN && !e->repeat && onLetter(code[3]) ? EM_TRUE : EM_FALSE;
+    }
     Key key;
-    if (!KeyFor(e->code, key)) return EM_FALSE;
+    if (!KeyFor(code, key)) return EM_FALSE;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
     bool& held = self.keysHeld_[static_cast<int>(key)];
     if (held != down) {  // auto-repeat sends downs while held
@@ -105,12 +113,14 @@ struct WebCallbacks {
 
 WebFrontEnd::~WebFrontEnd() { Stop(); }
 
-void WebFrontEnd::Start(Engine& engine, const WebFrontEndDesc& desc) {
+void WebFrontEnd::Start(Engine& engine, FrontEndDesc frontEnd, const WebFrontEndDesc& desc) {
   if (engine_) {
     log::Error("WebFrontEnd: Start called while running; the running loop is kept");
     return;
   }
   engine_ = &engine;
+  frontEnd_ = std::move(frontEnd);
+  InstallBackends(engine, frontEnd_);
   desc_ = desc;
   if (!desc_.canvas || !*desc_.canvas) {
     log::Error("WebFrontEnd: no canvas selector given; using \"#canvas\"");
@@ -146,9 +156,10 @@ void WebFrontEnd::RunFrame() {
   lastTime_ = now;
   // A change of pixel ratio (browser zoom, another screen) comes without a resize event.
   if (static_cast<float>(emscripten_get_device_pixel_ratio()) != layout_.pixelRatio) UpdateLayout();
-  if (beforeFrame) beforeFrame();
+  if (frontEnd_.beforeFrame) frontEnd_.beforeFrame();
   engine_->Frame(dt);
-  if (afterFrame) afterFrame();
+  if (frontEnd_.afterFrame) frontEnd_.afterFrame();
+  if (frontEnd_.done && frontEnd_.done()) Stop();
 }
 
 void WebFrontEnd::UpdateLayout() {

@@ -3,13 +3,15 @@
 //
 //   static engine::Engine engine;           // lives as long as the page
 //   static engine::web::WebFrontEnd front;
-//   front.Start(engine, {.canvas = "#canvas"});   // returns at once; the browser calls back
+//   front.Start(engine, std::move(frontEnd), {.canvas = "#canvas"});  // returns at once
 //
+// - Each animation frame runs as on every front end (front_end.hpp): beforeFrame, the frame,
+//   afterFrame; done() stops the frames. The description's haptics back end is installed.
 // - The canvas fills the window as canvas_layout.hpp says and follows resizes and changes of the
 //   device pixel ratio; Input's screen size is its drawing buffer, in pixels.
 // - The first touch is the primary pointer (primary_pointer.hpp), the left mouse button on
 //   desktop; touches are kept from the page, so it never scrolls, zooms or selects under a finger.
-// - Keys: Space, Escape, Enter and the arrows, without auto-repeat.
+// - Keys: Space, Escape, Enter and the arrows, without auto-repeat; the letters go to onLetter.
 // - While the tab is hidden no frame runs and the pointer and keys are let go; the first frame
 //   after it shows again is one ordinary frame long, so game time does not jump.
 #pragma once
@@ -18,6 +20,7 @@
 #include <memory>
 
 #include "engine/core/engine.hpp"
+#include "engine/platform/front_end.hpp"
 #include "engine/platform/web/canvas_layout.hpp"
 #include "engine/platform/web/primary_pointer.hpp"
 
@@ -38,15 +41,9 @@ class WebFrontEnd {
 
   // Sizes the canvas, listens to the page and starts the frames. The engine and this object
   // must outlive the page (make them static); a second Start is refused with a log line.
-  void Start(Engine& engine, const WebFrontEndDesc& desc = {});
+  void Start(Engine& engine, FrontEndDesc frontEnd, const WebFrontEndDesc& desc = {});
   // Stops the frames and the listeners.
   void Stop();
-
-  // Called before each frame, while the input fed since the last frame is not yet sampled (an
-  // autopilot feeds its pointer here).
-  std::function<void()> beforeFrame;
-  // Called after each frame (after Engine::Frame, so after its render step).
-  std::function<void()> afterFrame;
 
   bool running() const { return engine_ != nullptr; }
   bool hidden() const { return hidden_; }
@@ -60,6 +57,7 @@ class WebFrontEnd {
   void LetGo();
 
   Engine* engine_ = nullptr;
+  FrontEndDesc frontEnd_;
   WebFrontEndDesc desc_;
   CanvasLayout layout_;
   std::unique_ptr<PrimaryPointer> pointer_;  // built on the engine's input

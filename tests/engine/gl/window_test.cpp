@@ -1,10 +1,12 @@
-#include "engine/window/window.hpp"
+#include "engine/platform/desktop/window.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "engine/fx/haptics.hpp"
 #include "engine/render/camera.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -29,10 +31,10 @@ TEST(WindowInputTest, MousePositionsAreFlippedAndScaledToTheFramebuffer) {
   }
 }
 
-class OffscreenRunTest : public holdline::testing::EngineTest {};
+class WindowRunTest : public holdline::testing::EngineTest {};
 
 // The offscreen mode renders the asked-for frame to a PNG and hands the engine back untouched.
-TEST_F(OffscreenRunTest, SavesFrameNAndRestoresTheRenderHook) {
+TEST_F(WindowRunTest, SavesFrameNAndRestoresTheRenderHook) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run through with_display.sh";
   Make("Main Camera")->AddComponent<Camera>();
   int frames = 0;
@@ -40,7 +42,7 @@ TEST_F(OffscreenRunTest, SavesFrameNAndRestoresTheRenderHook) {
   const std::string path = ::testing::TempDir() + "holdline_offscreen.png";
   std::filesystem::remove(path);
   const int result =
-      RunWindow(engine, {.width = 90, .height = 160, .screenshotFrame = 3, .screenshotPath = path});
+      RunWindow(engine, {.size = {90.0f, 160.0f}}, {.screenshotFrame = 3, .screenshotPath = path});
   EXPECT_EQ(result, 0);
   EXPECT_TRUE(std::filesystem::exists(path));
   EXPECT_EQ(Input::Current()->ScreenSize(), Vec2(90, 160));
@@ -48,6 +50,35 @@ TEST_F(OffscreenRunTest, SavesFrameNAndRestoresTheRenderHook) {
   engine.onRender();
   EXPECT_EQ(frames, 1);  // the old hook is back, and it did not run during the offscreen frames
   std::filesystem::remove(path);
+}
+
+class CountingHaptics final : public HapticsBackend {
+ public:
+  explicit CountingHaptics(int& plays) : plays_(plays) {}
+  void Play(HapticType) override { ++plays_; }
+
+ private:
+  int& plays_;
+};
+
+// On screen the window runs the description's frames and closes by itself once it is done.
+TEST_F(WindowRunTest, OnScreenRunsTheHooksAndClosesWhenDone) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no display; run through with_display.sh";
+  Make("Main Camera")->AddComponent<Camera>();
+  int before = 0, after = 0, plays = 0;
+  FrontEndDesc desc{.title = "test", .size = {90.0f, 160.0f}};
+  desc.beforeFrame = [&] {
+    ++before;
+    Haptics::Selection();
+  };
+  desc.afterFrame = [&] { ++after; };
+  desc.done = [&] { return after == 3; };
+  desc.haptics = std::make_unique<CountingHaptics>(plays);
+  const int result = RunWindow(engine, std::move(desc), {.vsync = false});
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(before, 3);
+  EXPECT_EQ(after, 3);
+  EXPECT_EQ(plays, 3);
 }
 
 }  // namespace

@@ -101,21 +101,25 @@ TEST_F(ServiceSettingsTest, FileThenEnvironment) {
   EXPECT_EQ(file.adPlatform, "Mediator");
   EXPECT_EQ(file.callLogPath, "c.jsonl");
 
-  std::map<std::string, std::string> env = {{"HOLDLINE_INTERSTITIAL_AD_UNIT_ID", kInterstitialUnit},
-                                            {"HOLDLINE_MEDIATION_DEBUGGER", "0"},
-                                            {"HOLDLINE_BANNER_AD_UNIT_ID", "aaaaaaaaaaaaaaaa"}};
+  // Only the program's prefix counts: another program's variable of the same name is not read.
+  std::map<std::string, std::string> env = {{"MYGAME_INTERSTITIAL_AD_UNIT_ID", kInterstitialUnit},
+                                            {"MYGAME_MEDIATION_DEBUGGER", "0"},
+                                            {"MYGAME_BANNER_AD_UNIT_ID", "aaaaaaaaaaaaaaaa"},
+                                            {"OTHER_AD_PLATFORM", "Elsewhere"},
+                                            {"AD_PLATFORM", "Nowhere"}};
   auto reader = [&env](const char* name) -> const char* {
     const auto it = env.find(name);
     return it == env.end() ? nullptr : it->second.c_str();
   };
-  const ServiceSettings both = ServiceSettings::FromEnvironment(file, reader);
+  const ServiceSettings both = ServiceSettings::FromEnvironment("MYGAME_", file, reader);
   EXPECT_EQ(both.adSdkKey, FakeSdkKey());
   EXPECT_EQ(both.bannerAdUnitId, "aaaaaaaaaaaaaaaa");
   EXPECT_EQ(both.interstitialAdUnitId, kInterstitialUnit);
   EXPECT_FALSE(both.mediationDebugger);
+  EXPECT_EQ(both.adPlatform, "Mediator");
 
-  env["HOLDLINE_SERVICES_CONFIG"] = (folder / "services.json").string();
-  const ServiceSettings resolved = ServiceSettings::Resolve({}, reader);
+  env["MYGAME_SERVICES_CONFIG"] = (folder / "services.json").string();
+  const ServiceSettings resolved = ServiceSettings::Resolve("MYGAME_", {}, reader);
   EXPECT_EQ(resolved.adSdkKey, FakeSdkKey());
   EXPECT_EQ(resolved.interstitialAdUnitId, kInterstitialUnit);
   EXPECT_EQ(log.Lines().size(), 0u);

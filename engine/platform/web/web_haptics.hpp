@@ -1,5 +1,5 @@
 // The browser's haptics back end: each pulse becomes a navigator.vibrate call with the pulse's
-// VibrationPattern. Web build only; elsewhere this header declares nothing.
+// VibrationPattern.
 //
 //   Haptics::SetBackend(std::make_unique<WebHaptics>());
 //
@@ -7,8 +7,6 @@
 // first pulse and silence after it. Pulses before the player has touched the page are dropped
 // quietly (the browser would refuse them with a console complaint), as is any pulse it refuses.
 #pragma once
-
-#ifdef __EMSCRIPTEN__
 
 #include "engine/fx/haptics.hpp"
 
@@ -26,5 +24,3 @@ class WebHaptics final : public HapticsBackend {
 };
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

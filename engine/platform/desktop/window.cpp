@@ -1,4 +1,4 @@
-#include "engine/window/window.hpp"
+#include "engine/platform/desktop/window.hpp"
 
 #include <algorithm>
 
@@ -56,7 +56,14 @@ void CloseWindow(GLFWwindow* window) {
   glfwDestroyWindow(window);
 }
 
-Input& InputOf(GLFWwindow* window) { return static_cast<Engine*>(glfwGetWindowUserPointer(window))->input(); }
+// What the window's callbacks reach through its user pointer.
+struct WindowState {
+  Engine& engine;
+  FrontEndDesc& frontEnd;
+};
+
+WindowState& StateOf(GLFWwindow* window) { return *static_cast<WindowState*>(glfwGetWindowUserPointer(window)); }
+Input& InputOf(GLFWwindow* window) { return StateOf(window).engine.input(); }
 
 Vec2 PointerPosition(GLFWwindow* window, double x, double y) {
   int ww = 0, wh = 0, fw = 0, fh = 0;
@@ -85,6 +92,11 @@ void OnFocus(GLFWwindow* window, int focused) {
 
 void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
   if (action == GLFW_REPEAT) return;
+  if (key >= GLFW_KEY_A && key <= GLFW_KEY_Z) {
+    const auto& onLetter = StateOf(window).frontEnd.onLetter;
+    if (action == GLFW_PRESS && onLetter) onLetter(static_cast<char>('A' + (key - GLFW_KEY_A)));
+    return;
+  }
   Key k;
   switch (key) {
     case GLFW_KEY_SPACE:
@@ -114,12 +126,23 @@ void OnKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods
   InputOf(window).FeedKey(k, action == GLFW_PRESS);
 }
 
-int RunOnScreen(Engine& engine, GLFWwindow* window, GlRenderer& renderer, const WindowOptions& options) {
-  glfwSetWindowUserPointer(window, &engine);
-  glfwSetMouseButtonCallback(window, OnMouseButton);
-  glfwSetCursorPosCallback(window, OnCursorMove);
+struct Size {
+  int width, height;
+};
+Size SizeOf(const FrontEndDesc& frontEnd) {
+  return {std::max(1, static_cast<int>(frontEnd.size.x)), std::max(1, static_cast<int>(frontEnd.size.y))};
+}
+
+int RunOnScreen(Engine& engine, FrontEndDesc& frontEnd, GLFWwindow* window, GlRenderer& renderer,
+                const WindowOptions& options) {
+  WindowState state{engine, frontEnd};
+  glfwSetWindowUserPointer(window, &state);
+  if (frontEnd.platformPointer) {
+    glfwSetMouseButtonCallback(window, OnMouseButton);
+    glfwSetCursorPosCallback(window, OnCursorMove);
+    glfwSetWindowFocusCallback(window, OnFocus);
+  }
   glfwSetKeyCallback(window, OnKey);
-  glfwSetWindowFocusCallback(window, OnFocus);
   glfwSwapInterval(options.vsync ? 1 : 0);
 
   int width = 0, height = 0;
@@ -128,7 +151,7 @@ int RunOnScreen(Engine& engine, GLFWwindow* window, GlRenderer& renderer, const 
     renderer.Render(engine, width, height);
   };
   double last = glfwGetTime();
-  while (!glfwWindowShouldClose(window)) {
+  while (!glfwWindowShouldClose(window) && !(frontEnd.done && frontEnd.done())) {
     glfwPollEvents();
     glfwGetFramebufferSize(window, &width, &height);
     if (width > 0 && height > 0)
@@ -136,21 +159,30 @@ int RunOnScreen(Engine& engine, GLFWwindow* window, GlRenderer& renderer, const 
     const double now = glfwGetTime();
     const float dt = std::clamp(static_cast<float>(now - last), 0.0f, options.maxFrameTime);
     last = now;
+    if (frontEnd.beforeFrame) frontEnd.beforeFrame();
     engine.Frame(dt);
+    if (frontEnd.afterFrame) frontEnd.afterFrame();
     glfwSwapBuffers(window);
   }
+  glfwSetKeyCallback(window, nullptr);
+  glfwSetWindowUserPointer(window, nullptr);
   return 0;
 }
 
-int RunOffscreen(Engine& engine, GlRenderer& renderer, const WindowOptions& options) {
+int RunOffscreen(Engine& engine, FrontEndDesc& frontEnd, GlRenderer& renderer, const WindowOptions& options) {
   RenderTarget target;
-  if (!target.Create(options.width, options.height)) return 1;
-  engine.input().SetScreenSize({static_cast<float>(options.width), static_cast<float>(options.height)});
+  const Size size = SizeOf(frontEnd);
+  if (!target.Create(size.width, size.height)) return 1;
+  engine.input().SetScreenSize({static_cast<float>(size.width), static_cast<float>(size.height)});
   engine.onRender = [&] {
     target.Bind();
     renderer.Render(engine, target.width(), target.height());
   };
-  for (int frame = 0; frame < options.screenshotFrame; ++frame) engine.Frame(options.fixedFrameTime);
+  for (int frame = 0; frame < options.screenshotFrame; ++frame) {
+    if (frontEnd.beforeFrame) frontEnd.beforeFrame();
+    engine.Frame(options.fixedFrameTime);
+    if (frontEnd.afterFrame) frontEnd.afterFrame();
+  }
   target.Bind();
   const bool saved = SaveScreenshot(options.screenshotPath);
   if (saved)
@@ -167,19 +199,20 @@ Vec2 WindowToFramebuffer(Vec2 windowPoint, Vec2 windowSize, Vec2 framebufferSize
   return {windowPoint.x * scale.x, framebufferSize.y - windowPoint.y * scale.y};
 }
 
-int RunWindow(Engine& engine, const WindowOptions& options) {
+int RunWindow(Engine& engine, FrontEndDesc frontEnd, const WindowOptions& options) {
   const bool offscreen = options.screenshotFrame > 0;
   GLFWwindow* previousContext = glfwStarted ? glfwGetCurrentContext() : nullptr;
-  GLFWwindow* window =
-      OpenWindow(options.width, options.height, options.title.c_str(), !offscreen, options.resizable);
+  const Size size = SizeOf(frontEnd);
+  GLFWwindow* window = OpenWindow(size.width, size.height, frontEnd.title.c_str(), !offscreen, options.resizable);
   if (!window) return 1;
+  InstallBackends(engine, frontEnd);
   int result = 1;
   {
     GlRenderer renderer;
     if (renderer.Init(options.renderer)) {
       auto previous = std::move(engine.onRender);
-      result = offscreen ? RunOffscreen(engine, renderer, options)
-                         : RunOnScreen(engine, window, renderer, options);
+      result = offscreen ? RunOffscreen(engine, frontEnd, renderer, options)
+                         : RunOnScreen(engine, frontEnd, window, renderer, options);
       engine.onRender = std::move(previous);
     }
     renderer.Shutdown();

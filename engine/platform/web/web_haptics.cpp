@@ -1,6 +1,4 @@
-#include "engine/fx/web_haptics.hpp"
-
-#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/web_haptics.hpp"
 
 #include <emscripten.h>
 
@@ -42,5 +40,3 @@ void WebHaptics::Play(HapticType type) {
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

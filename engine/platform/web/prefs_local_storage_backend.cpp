@@ -1,6 +1,4 @@
-#ifdef __EMSCRIPTEN__
-
-#include "engine/prefs/prefs_local_storage_backend.hpp"
+#include "engine/platform/web/prefs_local_storage_backend.hpp"
 
 #include <emscripten.h>
 
@@ -65,7 +63,12 @@ LocalStoragePrefsBackend::LocalStoragePrefsBackend(std::string key) : key_(std::
 
 std::string LocalStoragePrefsBackend::Describe() const { return "local storage key '" + key_ + "'"; }
 
+namespace {
+constexpr const char* kNoKey = "no local storage key was given";
+}  // namespace
+
 PrefsReadResult LocalStoragePrefsBackend::Read() {
+  if (key_.empty()) return {PrefsReadResult::Status::Unreadable, {}, kNoKey};
   switch (holdline_storage_get(key_.c_str())) {
     case 0:
       return {};
@@ -77,12 +80,14 @@ PrefsReadResult LocalStoragePrefsBackend::Read() {
 }
 
 PrefsIoResult LocalStoragePrefsBackend::Write(std::string_view text) {
+  if (key_.empty()) return {false, kNoKey};
   const std::string owned(text);  // UTF8ToString needs no zero, but the pointer must stay valid
   if (holdline_storage_set(key_.c_str(), owned.data(), static_cast<int>(owned.size())) == 1) return {true, {}};
   return {false, TakeSlot()};
 }
 
 PrefsIoResult LocalStoragePrefsBackend::SetAside() {
+  if (key_.empty()) return {false, kNoKey};
   const int found = holdline_storage_get(key_.c_str());
   if (found == 0) return {false, "nothing is stored there"};
   if (found == 2) {
@@ -108,5 +113,3 @@ PrefsIoResult LocalStoragePrefsBackend::SetAside() {
 }
 
 }  // namespace engine
-
-#endif  // __EMSCRIPTEN__

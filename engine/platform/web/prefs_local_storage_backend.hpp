@@ -1,6 +1,5 @@
-// The store in the browser's local storage (web build only; the .cpp is empty elsewhere). The
-// whole store's text lives under one key; a save replaces it in one setItem, which the browser
-// applies whole or not at all. Unusable data is moved to "<key>.damaged" (".damaged.2", ...).
+// The store in the browser's local storage (the web build's). The whole store's text lives
+// under one key; a save replaces it in one setItem, which the browser applies whole or not at all. Unusable data is moved to "<key>.damaged" (".damaged.2", ...).
 // Local storage can be missing or refused (private modes, storage switched off, a full quota):
 // reads then report it unreadable and writes fail, so the store logs once and runs from memory.
 #pragma once
@@ -13,9 +12,9 @@ namespace engine {
 
 class LocalStoragePrefsBackend final : public PrefsBackend {
  public:
-  static constexpr const char* kDefaultKey = "holdline.prefs";
-
-  explicit LocalStoragePrefsBackend(std::string key = kDefaultKey);
+  // key: the program's own, e.g. "mygame.prefs". An empty key reads as unreadable and
+  // refuses writes, so the store runs from memory and says why.
+  explicit LocalStoragePrefsBackend(std::string key);
 
   const std::string& key() const { return key_; }
 
