@@ -422,8 +422,9 @@ void PhysicsWorld::Send(PoolId self, PoolId other, ContactKind kind) {
   }
   me = proxies_.Find(self)->collider;
   const Rigidbody* body = me->attachedRigidbody();
-  if (body && &body->gameObject() != &me->gameObject())
-    engine.SendContact(body->gameObject(), kind, *proxies_.Find(other)->collider);
+  if (body && &body->gameObject() != &me->gameObject() &&
+      engine.SendContact(body->gameObject(), kind, *proxies_.Find(other)->collider))
+    handlerRan_ = true;
 }
 
 // ---- queries -------------------------------------------------------------------------------
