@@ -33,11 +33,14 @@ const char* UsageText() {
          "  --levels N       play N levels in a row (default 1), then print a summary\n"
          "  --input FILE     play a timeline of 'hold T1 T2' and 'tap X Y T' lines\n"
          "                   (seconds of game time, pixels from the bottom left)\n"
-         "  --events FILE    write one JSON line per notable event, with the game time\n"
+         "  --events FILE    write one JSON line per event, with the game time and frame\n"
+         "                   (every kind and field: docs/EVENTS.md)\n"
+         "  --sample-speed S also log the bus's speed and distance every S seconds of game time\n"
          "  --data DIR       the profile's folder (default: $HOLDLINE_DATA, else\n"
          "                   $XDG_DATA_HOME/holdline, else ~/.local/share/holdline)\n"
          "  --seed N         fix the random draws\n"
-         "  --verbose        the engine's whole log on stderr (else warnings and errors only)\n"
+         "  --verbose        the engine's whole log on stderr, each line with the game time and\n"
+         "                   frame (else warnings and errors only)\n"
          "  --screenshot FILE.png --at SECONDS\n"
          "                   play headless to that game time (autopilot or --input), save the\n"
          "                   frame as a PNG and exit (needs a display or xvfb-run)\n"
@@ -64,6 +67,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
     }
     const bool takesValue =
         flag == "--levels" || flag == "--input" || flag == "--events" || flag == "--data" || flag == "--seed" ||
+        flag == "--sample-speed" ||
                             flag == "--screenshot" || flag == "--at" || flag == "--size";
     std::string_view value;
     if (takesValue) {
@@ -110,6 +114,11 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       o.inputFile = std::string(value);
     } else if (flag == "--events") {
       o.eventsFile = std::string(value);
+    } else if (flag == "--sample-speed") {
+      double every = 0.0;
+      if (!ParseNumber(value, every) || !(every >= 0.01) || every > 3600.0)
+        return fail("--sample-speed expects seconds from 0.01 to 3600, not '" + std::string(value) + "'");
+      o.sampleSpeed = every;
     } else if (flag == "--data") {
       o.dataDir = std::string(value);
     } else {

@@ -16,6 +16,7 @@ struct AppOptions {
   int levels = 1;                     // levels to play in a row (Complete or Fail each count)
   std::string inputFile;              // a timeline of holds and taps, in place of the autopilot
   std::string eventsFile;             // JSON lines of notable events
+  double sampleSpeed = 0.0;           // seconds between logged speed samples; 0: none
   std::string dataDir;                // the profile's folder; empty: the default choice
   std::optional<std::uint64_t> seed;  // fixes the random draws
   bool verbose = false;               // the engine's whole log on stderr, not only warnings

@@ -108,6 +108,7 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
   desc.services = engine::ServiceSettings::Resolve(kEnvPrefix, folder / "services.json", environment.env).Validated();
   desc.seed = options.seed;
   desc.levels = options.levels;
+  desc.sampleSpeed = options.sampleSpeed;
   desc.registerScenes = environment.registerScenes;
   prepared.desc = std::move(desc);
   return prepared;
