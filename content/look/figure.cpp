@@ -6,6 +6,7 @@
 #include "content/look/visual.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "engine/anim/animator.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/time.hpp"
 #include "engine/nav/nav_agent.hpp"
@@ -193,7 +194,10 @@ void FigurePose::LateUpdate() {
     return;
   }
   phase_ += Time::deltaTime();
-  Pose(PoseNow(), phase_);
+  current_ = PoseNow();
+  // The pose is for the eye alone (nothing hangs on the bones): undrawn frames leave them be, and
+  // the next drawn frame shows the pose of its own time.
+  if (Engine::Get().Drawing()) Pose(current_, phase_);
 }
 
 void FigurePose::Pose(FigurePoseKind pose, float t) {

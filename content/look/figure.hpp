@@ -4,6 +4,8 @@
 //
 // FigurePose shows the animator's state by posing the bones after the frame's updates: Walk
 // swings arms and legs, Sit folds the legs, Win hops with the arms up, anything else stands.
+// The bones are posed only on frames that are drawn (Engine::Drawing); current() follows the
+// animator on every frame.
 #pragma once
 
 #include <array>

@@ -62,13 +62,12 @@ void TrainFollower::LateUpdate() {
   double at = lead->distance();
   if (const Transform* body = leaderBody.Get()) at += dir * static_cast<double>(body->localPosition().z);
   float behind = leaderHalfLength;
-  std::uint32_t hint = 0;
   for (Car& c : cars) {
     Transform* t = c.car.Get();
     if (!t || !t->gameObject().activeSelf()) continue;
     const double d = at - dir * static_cast<double>(behind + gap + c.halfLength);
     const double clamped = std::clamp(d, 0.0, length);
-    const SplineSample s = curve.EvaluateAtDistance(clamped, &hint);
+    const SplineSample s = curve.EvaluateAtDistance(clamped, &c.hint);
     const Quat facing = s.rotation * turn;
     // Beyond an end of the track, straight on from it.
     const Vec3 position = s.position + facing * vec3::forward * static_cast<float>((d - clamped) * dir);

@@ -3,6 +3,7 @@
 // behind the bus along the track so the train bends through curves instead of sticking out.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -36,6 +37,7 @@ class TrainFollower : public engine::Component {
   struct Car {
     engine::Ref<engine::Transform> car;
     float halfLength = 2.0f;
+    std::uint32_t hint = 0;  // where on the track's table it was last frame: the search starts there
   };
   std::vector<Car> cars;  // in train order; inactive ones are skipped
   float gap = 0.5f;

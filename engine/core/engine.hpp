@@ -82,6 +82,9 @@ class Engine {
   }
 
   std::function<void()> onRender;
+  // True while a front end draws the frames (onRender is set): work done only for the eye may
+  // wait while it is false.
+  bool Drawing() const { return static_cast<bool>(onRender); }
 
   // Objects.
   GameObject* CreateObject(std::string name, Transform* parent);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/component_cast.hpp"
 #include "engine/core/ref.hpp"
 #include "engine/core/transform.hpp"
 
@@ -45,13 +46,13 @@ class GameObject : public Lifetime {
   template <class T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) return t;
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroying_) out.push_back(t);
+      if (auto* t = ComponentCast<T>(c.get()); t && !c->destroying_) out.push_back(t);
   }
   // This object first, then its descendants depth first; inactive ones only when asked.
   template <class T>

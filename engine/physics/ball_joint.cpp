@@ -10,7 +10,7 @@ namespace engine {
 
 Rigidbody* BallJoint::body() const {
   for (const auto& c : gameObject().components())
-    if (auto* b = dynamic_cast<Rigidbody*>(c.get()); b && b->isActiveAndEnabled()) return b;
+    if (auto* b = ComponentCast<Rigidbody>(c.get()); b && b->isActiveAndEnabled()) return b;
   return nullptr;
 }
 

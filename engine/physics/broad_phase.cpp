@@ -12,6 +12,7 @@ constexpr std::int32_t kCellLimit = (1 << 20) - 1;  // 21 bits per axis in a key
 constexpr std::int64_t kMaxCellsPerBox = 64;
 constexpr float kStepsAhead = 8.0f;
 constexpr float kMarginShare = 0.03f;  // of the box's largest edge
+constexpr std::size_t kKeptCellRoom = 8;  // entries
 
 bool Finite(const BroadBox& b) {
   return std::isfinite(b.min.x) && std::isfinite(b.min.y) && std::isfinite(b.min.z) && std::isfinite(b.max.x) &&
@@ -33,12 +34,12 @@ std::uint64_t BroadPhase::Key(std::int32_t x, std::int32_t y, std::int32_t z) {
   return (u(x) << 42) | (u(y) << 21) | u(z);
 }
 
-std::vector<std::uint32_t>* BroadPhase::FindCell(std::uint64_t key) {
+std::vector<BroadPhase::Entry>* BroadPhase::FindCell(std::uint64_t key) {
   const std::uint32_t* cell = cellIndex_.Find(key);
   return cell ? &cells_[*cell] : nullptr;
 }
 
-std::vector<std::uint32_t>& BroadPhase::AddCell(std::uint64_t key) {
+std::vector<BroadPhase::Entry>& BroadPhase::AddCell(std::uint64_t key) {
   if (const std::uint32_t* cell = cellIndex_.Find(key)) return cells_[*cell];
   std::uint32_t cell;
   if (!freeCells_.empty()) {
@@ -55,6 +56,9 @@ std::vector<std::uint32_t>& BroadPhase::AddCell(std::uint64_t key) {
 void BroadPhase::DropCell(std::uint64_t key) {
   const std::uint32_t* cell = cellIndex_.Find(key);
   if (!cell) return;
+  // A free cell keeps a little room for its next use; a crowded one's goes back, or each cell
+  // would come to hold the room of the most crowded place it ever stood for.
+  if (cells_[*cell].capacity() > kKeptCellRoom) std::vector<Entry>().swap(cells_[*cell]);
   freeCells_.push_back(*cell);
   cellIndex_.Erase(key);
 }
@@ -82,7 +86,7 @@ void BroadPhase::Insert(std::uint32_t proxy) {
   }
   for (std::int32_t x = p.lo.x; x <= p.hi.x; ++x)
     for (std::int32_t y = p.lo.y; y <= p.hi.y; ++y)
-      for (std::int32_t z = p.lo.z; z <= p.hi.z; ++z) AddCell(Key(x, y, z)).push_back(proxy);
+      for (std::int32_t z = p.lo.z; z <= p.hi.z; ++z) AddCell(Key(x, y, z)).push_back({p.fat, p.lo, proxy, p.fixed});
 }
 
 void BroadPhase::Erase(std::uint32_t proxy) {
@@ -96,9 +100,9 @@ void BroadPhase::Erase(std::uint32_t proxy) {
     for (std::int32_t y = p.lo.y; y <= p.hi.y; ++y)
       for (std::int32_t z = p.lo.z; z <= p.hi.z; ++z) {
         const std::uint64_t key = Key(x, y, z);
-        std::vector<std::uint32_t>* cell = FindCell(key);
+        std::vector<Entry>* cell = FindCell(key);
         if (!cell) continue;
-        auto it = std::find(cell->begin(), cell->end(), proxy);
+        auto it = std::find_if(cell->begin(), cell->end(), [proxy](const Entry& e) { return e.proxy == proxy; });
         if (it == cell->end()) continue;
         *it = cell->back();
         cell->pop_back();

@@ -70,10 +70,19 @@ class BroadPhase {
     bool wasPresent = false, wasFixed = false;
   };
 
+  // A proxy in a cell, with what the search reads first copied in (it changes only when the
+  // proxy is put in afresh), so that a cell is scanned without visiting its proxies.
+  struct Entry {
+    BroadBox fat;
+    Cell3 lo;
+    std::uint32_t proxy = 0;
+    bool fixed = false;
+  };
+
   Cell3 CellOf(const Vec3& p) const;
   static std::uint64_t Key(std::int32_t x, std::int32_t y, std::int32_t z);
-  std::vector<std::uint32_t>* FindCell(std::uint64_t key);
-  std::vector<std::uint32_t>& AddCell(std::uint64_t key);
+  std::vector<Entry>* FindCell(std::uint64_t key);
+  std::vector<Entry>& AddCell(std::uint64_t key);
   void DropCell(std::uint64_t key);
   void Insert(std::uint32_t proxy);
   void Erase(std::uint32_t proxy);
@@ -84,7 +93,7 @@ class BroadPhase {
   std::vector<std::uint32_t> moved_;
   std::vector<std::uint32_t> large_;
   U64Map cellIndex_;  // cell key -> index into cells_
-  std::vector<std::vector<std::uint32_t>> cells_;
+  std::vector<std::vector<Entry>> cells_;
   std::vector<std::uint32_t> freeCells_;
   std::size_t present_ = 0, presentAtChoice_ = 0;
   float cell_ = 0.0f;  // 0 until first filled
@@ -121,16 +130,16 @@ void BroadPhase::FindNewPairs(Fn&& pair) {
     for (std::int32_t x = pa.lo.x; x <= pa.hi.x; ++x)
       for (std::int32_t y = pa.lo.y; y <= pa.hi.y; ++y)
         for (std::int32_t z = pa.lo.z; z <= pa.hi.z; ++z) {
-          const std::vector<std::uint32_t>* cell = FindCell(Key(x, y, z));
+          const std::vector<Entry>* cell = FindCell(Key(x, y, z));
           if (!cell) continue;
-          for (std::uint32_t b : *cell) {
-            const Proxy& pb = proxies_[b];
+          for (const Entry& e : *cell) {
             // Only from the lowest cell both cover, so a pair sharing several cells comes once.
-            if (std::max(pa.lo.x, pb.lo.x) != x || std::max(pa.lo.y, pb.lo.y) != y ||
-                std::max(pa.lo.z, pb.lo.z) != z)
+            if (std::max(pa.lo.x, e.lo.x) != x || std::max(pa.lo.y, e.lo.y) != y ||
+                std::max(pa.lo.z, e.lo.z) != z)
               continue;
-            if (pb.moved && b < a) continue;  // of two moved ones, the first
-            consider(b);
+            if ((pa.fixed && e.fixed) || !pa.fat.Overlaps(e.fat)) continue;
+            if (proxies_[e.proxy].moved && e.proxy < a) continue;  // of two moved ones, the first
+            consider(e.proxy);
           }
         }
   }

@@ -52,7 +52,7 @@ Rigidbody* Collider::attachedRigidbody() const {
   body_ = nullptr;
   for (const Transform* t = &transform(); t && !body_; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* body = dynamic_cast<Rigidbody*>(c.get()); body && body->isActiveAndEnabled()) {
+      if (auto* body = ComponentCast<Rigidbody>(c.get()); body && body->isActiveAndEnabled()) {
         body_ = body;
         break;
       }

@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 
+constexpr std::uint32_t kReadAhead = 4;  // proxies
+
 bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -69,6 +71,7 @@ void PhysicsWorld::Register(Collider& c) {
   if (c.proxy_) return;
   Proxy p;
   p.collider = &c;
+  p.object = &c.gameObject();
   c.proxy_ = proxies_.Add(p);
 }
 
@@ -99,9 +102,9 @@ void PhysicsWorld::Unregister(BallJoint& j) {
 
 void PhysicsWorld::Forget(const GameObject& object) {
   for (const auto& c : object.components()) {
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) Unregister(*collider);
-    if (auto* body = dynamic_cast<Rigidbody*>(c.get())) Unregister(*body);
-    if (auto* joint = dynamic_cast<BallJoint*>(c.get())) Unregister(*joint);
+    if (auto* collider = ComponentCast<Collider>(c.get())) Unregister(*collider);
+    if (auto* body = ComponentCast<Rigidbody>(c.get())) Unregister(*body);
+    if (auto* joint = ComponentCast<BallJoint>(c.get())) Unregister(*joint);
   }
 }
 
@@ -127,11 +130,20 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::ReadProxies(float dt) {
   const float maxSweep2 = settings_.maxSweepDistance * settings_.maxSweepDistance;
   const float pad = settings_.contactOffset * 0.5f;
-  for (std::uint32_t slot = 0; slot < proxies_.capacity(); ++slot) {
+  const std::uint32_t count = proxies_.capacity();
+  for (std::uint32_t slot = 0; slot < count; ++slot) {
+    // The colliders and their objects lie all over the heap, and most of them have not changed:
+    // their memory is asked for a few proxies ahead, so that the waits for it overlap.
+    if (const std::uint32_t ahead = slot + kReadAhead; ahead < count && proxies_.Live(ahead)) {
+      const Proxy& next = proxies_[ahead];
+      __builtin_prefetch(next.collider);
+      __builtin_prefetch(next.object);
+      __builtin_prefetch(&next.object->transform());
+    }
     if (!proxies_.Live(slot)) continue;
     Proxy& p = proxies_[slot];
     const Collider& c = *p.collider;
-    p.layer = c.gameObject().layer();
+    p.layer = p.object->layer();
     if (!CollisionFilter::ValidLayer(p.layer))
       c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(p.layer) +
                  " is not in 0..31; it still collides, but no layer mask finds it");
@@ -384,6 +396,7 @@ void PhysicsWorld::ForgetIgnores(Collider& c) {
 // ---- messages ------------------------------------------------------------------------------
 
 void PhysicsWorld::Deliver() {
+  handlerRan_ = false;
   for (std::size_t i = 0; i < events_.size(); ++i) {
     const PairEvent e = events_[i];
     Send(e.a, e.b, e.kind);
@@ -398,13 +411,20 @@ void PhysicsWorld::Send(PoolId self, PoolId other, ContactKind kind) {
     const Proxy* b = proxies_.Find(other);
     return a && b && MayTouch(*a->collider, *b->collider);
   };
-  if (!still()) return;
+  // An Enter or Stay comes from a pair the step found touching, and so allowed to touch: until a
+  // handler has run nothing can have changed that. An Exit may come from a pair ignored since.
+  const bool exit = kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit;
+  if ((handlerRan_ || exit) && !still()) return;
   Collider* me = proxies_.Find(self)->collider;
-  if (engine.SendContact(me->gameObject(), kind, *proxies_.Find(other)->collider) && !still()) return;
+  if (engine.SendContact(me->gameObject(), kind, *proxies_.Find(other)->collider)) {
+    handlerRan_ = true;
+    if (!still()) return;
+  }
   me = proxies_.Find(self)->collider;
   const Rigidbody* body = me->attachedRigidbody();
-  if (body && &body->gameObject() != &me->gameObject())
-    engine.SendContact(body->gameObject(), kind, *proxies_.Find(other)->collider);
+  if (body && &body->gameObject() != &me->gameObject() &&
+      engine.SendContact(body->gameObject(), kind, *proxies_.Find(other)->collider))
+    handlerRan_ = true;
 }
 
 // ---- queries -------------------------------------------------------------------------------

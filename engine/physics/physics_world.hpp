@@ -115,7 +115,8 @@ class PhysicsWorld final : public EngineSystem {
  private:
   struct Proxy {
     Collider* collider = nullptr;
-    const WorldShape* shape = nullptr;  // the collider's own, read this step
+    const GameObject* object = nullptr;  // the collider's, for the layer and the transform
+    const WorldShape* shape = nullptr;   // the collider's own, read this step
     BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
     Vec3 motion{0.0f};         // how far the shape moved since the last step (zero for teleports)
     Vec3 lastCenter{0.0f};
@@ -178,6 +179,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<std::uint32_t> begun_;                     // pairs that begin touching this step
   std::uint64_t nextOrder_ = 0;
   std::vector<PairEvent> events_;
+  bool handlerRan_ = false;  // a message handler has run in this step's delivery
   std::size_t exactTests_ = 0;
 };
 

@@ -57,6 +57,19 @@ void CubicCurve::Build(std::vector<Piece> pieces) {
   const auto last = static_cast<std::uint32_t>(pieces_.size() - 1);
   rows_.push_back({length_, pieces_.back().Position(1.0f), last, 1.0f});
   pieceStart_.push_back(length_);
+  spans_.clear();
+  for (std::uint32_t i = 0; i + 1 < rows_.size();) {
+    Span span;
+    span.first = i;
+    span.lo = span.hi = rows_[i].position;
+    const std::uint32_t piece = rows_[i].piece;
+    for (; i + 1 < rows_.size() && rows_[i].piece == piece; ++i) {
+      span.lo = glm::min(span.lo, rows_[i + 1].position);
+      span.hi = glm::max(span.hi, rows_[i + 1].position);
+    }
+    span.end = i;
+    spans_.push_back(span);
+  }
 }
 
 double CubicCurve::PieceStart(std::size_t i) const {
@@ -118,22 +131,48 @@ Vec3 CubicCurve::Tangent(Location at) const {
   return Normalized(t);
 }
 
+void CubicCurve::NearestOnChord(std::size_t i, const Vec3& point, double& d2, double& along) const {
+  const Vec3 a = rows_[i].position;
+  const Vec3 ab = rows_[i + 1].position - a;
+  const float len2 = SqrMagnitude(ab);
+  const float t = len2 > 0.0f ? Clamp01(glm::dot(point - a, ab) / len2) : 0.0f;
+  d2 = SqrMagnitude(a + ab * t - point);
+  along = rows_[i].distance + (rows_[i + 1].distance - rows_[i].distance) * t;
+}
+
 double CubicCurve::NearestDistance(const Vec3& point) const {
-  if (rows_.size() < 2) return 0.0;
-  double best = -1.0;
-  double bestDistance = 0.0;
-  for (std::size_t i = 0; i + 1 < rows_.size(); ++i) {
-    const Vec3 a = rows_[i].position;
-    const Vec3 ab = rows_[i + 1].position - a;
-    const float len2 = SqrMagnitude(ab);
-    const float t = len2 > 0.0f ? Clamp01(glm::dot(point - a, ab) / len2) : 0.0f;
-    const double d2 = SqrMagnitude(a + ab * t - point);
-    if (best < 0.0 || d2 < best) {
-      best = d2;
-      bestDistance = rows_[i].distance + (rows_[i + 1].distance - rows_[i].distance) * t;
+  if (rows_.size() < 2 || spans_.empty()) return 0.0;
+  // The squared distance from point to a span's box: no chord of the span is nearer. Float
+  // rounding in the chords' own distances is allowed for by a margin, so a span is skipped only
+  // when it cannot hold a nearer chord.
+  auto boxDistance2 = [&](const Span& s) {
+    const Vec3 gap = glm::max(glm::max(s.lo - point, point - s.hi), Vec3(0.0f));
+    return static_cast<double>(glm::dot(gap, gap));
+  };
+  double best = -1.0, bestAlong = 0.0;
+  std::size_t bestRow = 0;
+  auto scan = [&](const Span& s) {
+    for (std::size_t i = s.first; i < s.end; ++i) {
+      double d2, along;
+      NearestOnChord(i, point, d2, along);
+      if (best < 0.0 || d2 < best || (d2 == best && i < bestRow)) {
+        best = d2;
+        bestAlong = along;
+        bestRow = i;
+      }
     }
-  }
-  return bestDistance;
+  };
+  std::size_t first = 0;
+  double firstBox = boxDistance2(spans_[0]);
+  for (std::size_t k = 1; k < spans_.size(); ++k)
+    if (const double d = boxDistance2(spans_[k]); d < firstBox) {
+      firstBox = d;
+      first = k;
+    }
+  scan(spans_[first]);
+  for (std::size_t k = 0; k < spans_.size(); ++k)
+    if (k != first && boxDistance2(spans_[k]) <= best * (1.0 + 1e-4) + 1e-9) scan(spans_[k]);
+  return bestAlong;
 }
 
 }  // namespace engine

@@ -41,7 +41,9 @@ class CubicCurve {
   Vec3 Position(Location at) const { return pieces_[at.piece].Position(at.u); }
   // Unit tangent; a degenerate piece falls back to its chord, then to +z.
   Vec3 Tangent(Location at) const;
-  // Distance of the point of the chain nearest to point.
+  // Distance of the point of the chain nearest to point (on the table's chords; of equally near
+  // ones, the first along the chain). Pieces whose box of chords lies farther than the best found
+  // so far are skipped, the nearest box first.
   double NearestDistance(const Vec3& point) const;
 
  private:
@@ -51,8 +53,17 @@ class CubicCurve {
     std::uint32_t piece;
     float u;
   };
+  // The chords from the rows of one piece to the next row: their rows and the box around them.
+  struct Span {
+    std::uint32_t first = 0, end = 0;  // rows first..end-1 begin its chords
+    Vec3 lo{0.0f}, hi{0.0f};
+  };
+  // The nearest point on the chord from row i to row i + 1: its squared distance and distance along.
+  void NearestOnChord(std::size_t i, const Vec3& point, double& d2, double& along) const;
+
   std::vector<Piece> pieces_;
   std::vector<Row> rows_;
+  std::vector<Span> spans_;
   std::vector<double> pieceStart_;
   double length_ = 0.0;
 };

@@ -18,7 +18,7 @@ constexpr double kSamePoint = 1e-9;
 
 const JunctionSwitch::Bridge* BridgeAt(const Node& node, const SplineComputer* spline) {
   for (const auto& c : node.gameObject().components()) {
-    const auto* js = dynamic_cast<const JunctionSwitch*>(c.get());
+    const auto* js = ComponentCast<const JunctionSwitch>(c.get());
     if (!js || !js->enabled()) continue;
     if (const auto* b = js->ActiveBridgeFrom(spline)) return b;
   }

@@ -13,7 +13,7 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
   for (const Transform* t = &object.transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (const auto* g = dynamic_cast<const CanvasGroup*>(c.get()); g && g->enabled() && g->IsAlive())
+      if (const auto* g = ComponentCast<const CanvasGroup>(c.get()); g && g->enabled() && g->IsAlive())
         if (!fn(*g)) return;
 }
 }  // namespace

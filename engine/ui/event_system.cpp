@@ -34,8 +34,8 @@ struct Parts {
   bool stopsRaycasts = false;
 };
 
-// The engine's own UI types are told apart by the address of their type_info, which needs no
-// string compare; anything else (a game's component on a UI object) goes through dynamic_cast.
+// The engine's own UI types are told apart by the address of their type_info; anything else (a
+// game's component on a UI object) goes through ComponentCast, which remembers its answers.
 template <class T>
 bool Is(const std::type_info& type) {
   return &type == &typeid(T);
@@ -67,11 +67,11 @@ Parts Classify(const GameObject& g) {
       AddGroup(p, *static_cast<CanvasGroup*>(c));
     } else if (Is<Button>(type) || Is<Slider>(type) || Is<Canvas>(type)) {
       // nothing the walks need
-    } else if (auto* graphic = dynamic_cast<Graphic*>(c)) {
+    } else if (auto* graphic = ComponentCast<Graphic>(c)) {
       AddGraphic(p, graphic);
-    } else if (auto* rt = dynamic_cast<RectTransform*>(c)) {
+    } else if (auto* rt = ComponentCast<RectTransform>(c)) {
       if (!p.rect) p.rect = rt;
-    } else if (auto* group = dynamic_cast<CanvasGroup*>(c)) {
+    } else if (auto* group = ComponentCast<CanvasGroup>(c)) {
       AddGroup(p, *group);
     }
   }
@@ -222,7 +222,7 @@ Selectable* EventSystem::ControlOf(const Graphic* graphic) {
   if (!graphic) return nullptr;
   for (const Transform* t = &graphic->transform(); t; t = t->parent())
     for (const auto& c : t->gameObject().components())
-      if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->isActiveAndEnabled()) return s;
+      if (auto* s = ComponentCast<Selectable>(c.get()); s && s->isActiveAndEnabled()) return s;
   return nullptr;
 }
 

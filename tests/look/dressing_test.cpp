@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/game_scenes.hpp"
@@ -314,6 +315,7 @@ TEST_F(GameSceneLookTest, MeshesAreRegisteredOnceAndReusedByEveryReload) {
 
 class FigureLookTest : public holdline::testing::EngineTest {
  protected:
+  FigureLookTest() { engine.onRender = [] {}; }  // the bones are posed for drawn frames
   GameObject* Figure() {
     GameObject* root = Make("Figure");
     auto* animator = root->AddComponent<Animator>();
@@ -350,6 +352,23 @@ TEST_F(FigureLookTest, TheAnimatorsStatesShowAsPoses) {
   // Sitting lowers the hips.
   animator->SetTrigger("Sit");
   driver.Step(2);
+  EXPECT_LT(hips->localPosition().y, standingHips - 0.2f);
+}
+
+TEST_F(FigureLookTest, UndrawnFramesFollowTheAnimatorButLeaveTheBonesUntilAFrameIsDrawn) {
+  GameObject* figure = Figure();
+  auto* pose = figure->GetComponent<look::FigurePose>();
+  Transform* hips = figure->transform().Find("Hips");
+  ASSERT_TRUE(pose && hips);
+  const float standingHips = hips->localPosition().y;
+  auto draw = std::move(engine.onRender);
+  engine.onRender = nullptr;
+  figure->GetComponent<Animator>()->SetTrigger("Sit");
+  driver.Step(3);
+  EXPECT_EQ(pose->current(), look::FigurePoseKind::Sit);
+  EXPECT_EQ(hips->localPosition().y, standingHips) << "no frame was drawn";
+  engine.onRender = std::move(draw);
+  driver.Step();
   EXPECT_LT(hips->localPosition().y, standingHips - 0.2f);
 }
 

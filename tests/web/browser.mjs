@@ -127,6 +127,14 @@ export async function until(page, fn, arg, { timeout = 30_000, what = 'the condi
   }
 }
 
+// Makes the page look hidden to the game (or shown again), as a phone's tab that goes to the
+// background does: the game's time stands still while it is hidden.
+export const setHidden = (page, hidden) => page.evaluate((h) => {
+  for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
+    Object.defineProperty(document, name, { configurable: true, get: () => value });
+  document.dispatchEvent(new Event('visibilitychange'));
+}, hidden);
+
 // Waits until a service worker controls the page (its cache is then filled).
 export const waitForWorker = (page) =>
   until(page, () => navigator.serviceWorker.ready.then(() => navigator.serviceWorker.controller !== null),

@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { PHONE, newPhonePage, skipBrowser, startBrowser } from './browser.mjs';
+import { PHONE, newPhonePage, setHidden, skipBrowser, startBrowser } from './browser.mjs';
 
 const skip = skipBrowser;
 const STORE_KEY = 'holdline.prefs';
@@ -94,12 +94,7 @@ test('holding raises the speed, a second finger changes nothing, and letting go 
 });
 
 test('game time stands still while the tab is hidden, and sound with it', { skip }, async () => {
-  const setHidden = (hidden) => p.page.evaluate((h) => {
-    for (const [name, value] of [['hidden', h], ['visibilityState', h ? 'hidden' : 'visible']])
-      Object.defineProperty(document, name, { configurable: true, get: () => value });
-    document.dispatchEvent(new Event('visibilitychange'));
-  }, hidden);
-  await setHidden(true);
+  await setHidden(p.page, true);
   await p.page.waitForTimeout(100);
   const hidden = await p.status();
   await p.page.waitForTimeout(700);
@@ -108,7 +103,7 @@ test('game time stands still while the tab is hidden, and sound with it', { skip
   assert.equal(await p.page.evaluate(() => window.holdlineAudio.state()), 'suspended');
 
   const shown = Date.now();
-  await setHidden(false);
+  await setHidden(p.page, false);
   await p.nextFrames(1);
   const back = await p.status();
   // Game time goes on from where it stopped: the 0.8 s the tab was away are not in it.

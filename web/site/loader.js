@@ -1,11 +1,11 @@
-// Starts the game on the page: takes over a new version that waits in the service worker (before
-// any of the game's files load, so a run never mixes two builds), checks for WebGL 2, downloads
-// the code with a progress bar, hands the bytes to Emscripten's glue and shows the canvas once it
-// runs; then registers the worker, which keeps this build for offline starts. The code's names
-// (content-hashed) are on this script's data-code and data-wasm. The page's state is on
-// <body data-state>: loading, running, nowebgl or failed; window.holdlineStages keeps the states
-// it went through, window.holdlineVersion the build (the browser tests read them). Each of the
-// game's event lines also goes to window as a "holdline-event" with the parsed JSON as detail.
+// Starts the game on the page: checks for WebGL 2, downloads the code with a progress bar, hands
+// the bytes to Emscripten's glue and shows the canvas once it runs; then registers the worker,
+// which keeps this build for offline starts, and lets a waiting worker of this build take over.
+// The code's names (content-hashed) are on this script's data-code and data-wasm. The page's
+// state is on <body data-state>: loading, running, nowebgl or failed; window.holdlineStages keeps
+// the states it went through, window.holdlineVersion the build (the browser tests read them). Each
+// of the game's event lines also goes to window as a "holdline-event" with the parsed JSON as
+// detail.
 'use strict';
 
 (function () {
@@ -88,43 +88,26 @@
   }
 
   const workers = window.isSecureContext && navigator.serviceWorker;
-  // A version installed while an earlier page ran waits; this start is the moment to take it.
-  // Resolves true when the page is about to reload into it.
-  async function takeWaitingVersion() {
-    if (!workers || !workers.controller) return false;
-    const registration = await workers.getRegistration();
-    if (!registration) return false;
+  // This page is of the newest build the worker had complete when the page was asked for (a new
+  // version installed while an earlier page ran waits; the worker hands out its page at the next
+  // start). Once this build runs, a waiting worker of the same build is asked to take over, which
+  // drops the older builds' caches; one of another build stays waiting until the next start.
+  function takeOver(registration) {
     const waiting = registration.waiting;
-    if (waiting) {
-      const answer = await new Promise((resolve) => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = (e) => resolve(e.data);
-        setTimeout(() => resolve({ taken: false }), 10000);
-        waiting.postMessage({ type: 'take-over' }, [channel.port2]);
-      });
-      if (!answer || !answer.taken) {
-        console.info('Holdline: the new version did not answer; this start keeps the current one');
-        return false;
-      }
-      console.info('Holdline: this start takes the new version');
-    } else if (!registration.active || registration.active === workers.controller) {
-      return false;  // nothing newer than what serves this page
-    }
-    // The new worker is (becoming) active: start again once it serves the page. A reload before
-    // that comes here again.
-    statusText.textContent = 'Updating…';
-    await new Promise((resolve) => {
-      workers.addEventListener('controllerchange', resolve, { once: true });
-      setTimeout(resolve, 10000);
-    });
-    location.reload();
-    return true;
+    if (!waiting) return;
+    const channel = new MessageChannel();
+    channel.port1.onmessage = (e) => {
+      if (e.data && e.data.taken) console.info('Holdline: this start takes the new version');
+      else console.info('Holdline: a newer version waits for the next start');
+    };
+    waiting.postMessage({ type: 'take-over', version: window.holdlineVersion }, [channel.port2]);
   }
 
   // After the game runs, so the worker's copies come from the browser's cache, not a second download.
   function keepForOffline() {
     if (!workers) return;
     workers.register('sw.js', { updateViaCache: 'none' }).then((registration) => {
+      takeOver(registration);
       // A page left open for long still hears of new versions (taken at the next start).
       setInterval(() => registration.update().catch(() => {}), 3600 * 1000);
     }, (error) => console.warn('Holdline: no offline copy:', String(error && error.message || error)));
@@ -157,7 +140,5 @@
     }, (error) => fail(String(error && error.message || error)));
   }
 
-  takeWaitingVersion().catch(() => false).then((reloading) => {
-    if (!reloading) start();
-  });
+  start();
 })();

@@ -3,15 +3,18 @@
 // file list into BUILD below.
 //
 // Updates: the browser fetches this file on every visit; a changed one (a new build) fills its own
-// cache and then waits, so a running game never sees a file of another build. The next start takes
-// it over (loader.js asks), or the browser does once every window of the game is closed.
-// Activation drops every older build's cache.
+// cache and then waits. A running game never sees a file of another build (it has its code in
+// memory, and every other file it asks for is content-named). The next start takes the new build:
+// whichever worker answers it hands out the page of the newest complete build, and that page's
+// files by their names. Once that page runs it asks the waiting worker to take over, which drops
+// every older build's cache; the browser does so too once every window of the game is closed.
 'use strict';
 
 const BUILD = __HOLDLINE_BUILD__;
 const CACHE_PREFIX = 'holdline-';
 const CACHE = CACHE_PREFIX + BUILD.version;
 const UNHASHED = new Set(['index.html', 'manifest.webmanifest']);
+const HASHED = /\.([0-9a-f]{10})\.[A-Za-z0-9]+$/;
 
 const hex = (buffer) => [...new Uint8Array(buffer)].map((b) => b.toString(16).padStart(2, '0')).join('');
 
@@ -22,7 +25,7 @@ async function fetchChecked(name) {
   const response = await fetch(name, { cache: UNHASHED.has(name) ? 'no-cache' : 'default' });
   if (!response.ok) throw new Error(`${name}: ${response.status} ${response.statusText}`);
   const bytes = await response.clone().arrayBuffer();
-  const named = /\.([0-9a-f]{10})\.[A-Za-z0-9]+$/.exec(name);
+  const named = HASHED.exec(name);
   if (named && hex(await crypto.subtle.digest('SHA-256', bytes)).slice(0, 10) !== named[1])
     throw new Error(`${name}: the host served other contents`);
   if (name === 'index.html') {
@@ -37,7 +40,11 @@ self.addEventListener('install', (event) => {
     const cache = await caches.open(CACHE);
     try {
       const responses = await Promise.all(BUILD.files.map(fetchChecked));
-      await Promise.all(responses.map((response, i) => cache.put(BUILD.files[i], response)));
+      // index.html goes in last: a cache that holds it is complete, and a start may take its page
+      // from it while this worker still waits.
+      const page = BUILD.files.indexOf('index.html');
+      await Promise.all(responses.map((response, i) => i === page ? null : cache.put(BUILD.files[i], response)));
+      await cache.put('index.html', responses[page]);
     } catch (error) {
       await caches.delete(CACHE);  // the browser tries again at the next visit
       throw error;
@@ -53,20 +60,31 @@ self.addEventListener('activate', (event) => {
   })());
 });
 
-// A starting page asks a waiting worker to take over, before it loads any code, and is answered
-// on the message's port. Other windows of the game that still run an older build keep running it:
-// a started page has every file of its build in memory and asks for none.
+// A page of this build that has started asks this worker, while it waits, to take over (its
+// activation drops the older builds' caches); it is answered on the message's port. A page of an
+// older build gets "no": it may still be loading files from that build's cache.
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.type !== 'take-over') return;
-  // Answer at once: activation may wait for the old worker to finish what it is doing, and the
-  // page waits for the new one to take control anyway.
-  const skipping = self.skipWaiting();
-  if (event.ports[0]) event.ports[0].postMessage({ taken: true });
-  event.waitUntil(skipping);
+  const taken = event.data.version === BUILD.version;
+  if (taken) event.waitUntil(self.skipWaiting());
+  if (event.ports[0]) event.ports[0].postMessage({ taken, version: BUILD.version });
 });
 
-// The build's own files come from its cache (a page at the scope's root, with any query, is
-// index.html); anything else goes to the network untouched.
+// The cache a start takes its page from: a newer build's that is complete (it holds index.html)
+// while that build's worker waits, else this build's. Caches are listed in the order they were made.
+async function startingCache() {
+  if (self.registration.waiting) {
+    const names = (await caches.keys()).filter((n) => n.startsWith(CACHE_PREFIX));
+    for (const name of names.slice(names.indexOf(CACHE) + 1).reverse())
+      if (await caches.match('index.html', { cacheName: name })) return name;
+  }
+  return CACHE;
+}
+
+// The page (a page at the scope's root, with any query, is index.html) and the manifest come from
+// the starting build; a content-named file comes from whichever cache holds it (the same name is
+// the same bytes in every build), so a page gets its own build's files even from a worker of
+// another build. Anything else goes to the network untouched.
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
@@ -75,9 +93,10 @@ self.addEventListener('fetch', (event) => {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return;
   let name = url.pathname.slice(scope.pathname.length);
   if (request.mode === 'navigate' && name === '') name = 'index.html';
-  if (!BUILD.files.includes(name)) return;
+  if (!UNHASHED.has(name) && !HASHED.test(name)) return;
   event.respondWith((async () => {
-    const cached = await caches.match(name, { cacheName: CACHE });
+    const cached = UNHASHED.has(name) ? await caches.match(name, { cacheName: await startingCache() })
+      : await caches.match(name);
     return cached || fetch(request);
   })());
 });

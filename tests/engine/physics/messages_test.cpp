@@ -240,6 +240,22 @@ TEST_F(PhysicsTest, AHandlerThatDisablesTheOtherColliderStopsThatPairsLaterMessa
   EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Second", "second.TriggerStay:Zone"));
 }
 
+TEST_F(PhysicsTest, AHandlerOnAParentBodyThatDisablesAColliderStopsThatCollidersLaterMessages) {
+  // The first message's only handler is on the body's object, not on either collider's.
+  GameObject* vehicle = Make("Vehicle");
+  AddBody(vehicle, BodyKind::Kinematic);
+  Box("Rider", {0, 0, 0}, vec3::one, false, &vehicle->transform());
+  Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  GameObject* other = Ball("Other", {1.5f, 0, 0});
+  AddBody(other, BodyKind::Kinematic);
+  vehicle->AddComponent<ActOnEnter>()->action = [other](Collider&) {
+    other->GetComponent<SphereCollider>()->SetEnabled(false);
+  };
+  Listen(other, "other");
+  EXPECT_THAT(StepAndTake(), IsEmpty());
+  EXPECT_THAT(StepAndTake(), IsEmpty());
+}
+
 TEST_F(PhysicsTest, AHandlerThatSwitchesOffItsOwnTriggerGetsOneEnterOnly) {
   GameObject* end = Box("End", {0, 0, 0}, {2, 2, 2}, true);
   GameObject* bus = Ball("Bus", {0, 0, 0});

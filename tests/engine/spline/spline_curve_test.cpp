@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <vector>
 
 #include "engine/spline/spline.hpp"
@@ -93,6 +95,32 @@ TEST(Spline, ProjectFindsTheNearestPercentAndClampsAtTheEnds) {
   }
   EXPECT_NEAR(s.Project({20, 0, -30}), 0.0, 1e-9);
   EXPECT_NEAR(s.Project({-20, 0, -30}), 1.0, 1e-9);
+}
+
+TEST(Spline, ProjectFindsTheNearestPointOfAWindingTrackThatCrossesItself) {
+  // A long track that winds back over itself, and points scattered over it and beside it: the
+  // projected point is as near as the nearest of dense samples along the whole track.
+  std::vector<Vec3> points;
+  for (int i = 0; i < 60; ++i) {
+    const float a = static_cast<float>(i) * 0.35f;
+    points.push_back({40.0f * std::sin(a), 2.0f * std::sin(a * 3.0f), 6.0f * static_cast<float>(i) * 0.2f +
+                                                                         30.0f * std::sin(a * 0.5f)});
+  }
+  const Spline s(points);
+  std::vector<Vec3> samples;
+  for (double d = 0.0; d <= s.length(); d += 0.05) samples.push_back(s.EvaluateAtDistance(d).position);
+  std::uint32_t seed = 7;
+  auto next = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+  };
+  for (int k = 0; k < 200; ++k) {
+    const Vec3 p{-50.0f + 100.0f * next(), -5.0f + 10.0f * next(), -40.0f + 120.0f * next()};
+    float nearest = 1e30f;
+    for (const Vec3& q : samples) nearest = std::min(nearest, Distance(p, q));
+    const float found = Distance(p, s.Evaluate(s.Project(p)).position);
+    EXPECT_LE(found, nearest + 0.01f) << "point " << k;
+  }
 }
 
 TEST(Spline, EvaluationClampsOutsideZeroToOne) {
