@@ -31,8 +31,12 @@ const char* UsageText() {
          "  --headless       run without a window (the autopilot plays unless --input is given)\n"
          "  --autoplay       let the built-in autopilot play\n"
          "  --levels N       play N levels in a row (default 1), then print a summary\n"
-         "  --input FILE     play a timeline of 'hold T1 T2' and 'tap X Y T' lines\n"
-         "                   (seconds of game time, pixels from the bottom left)\n"
+         "  --input FILE     play a timeline of 'hold T1 T2', 'tap X Y T', 'end T'... lines\n"
+         "                   (seconds of the run, pixels from the bottom left; 'from scene'\n"
+         "                   or 'from play' counts from the game scene or the play button)\n"
+         "  --record FILE    write the window's run, as played, to FILE as a timeline\n"
+         "  --replay FILE    play a recorded run again: its seed, screen, profile and frames\n"
+         "                   (the saved profile is left alone)\n"
          "  --events FILE    write one JSON line per notable event, with the game time\n"
          "  --data DIR       the profile's folder (default: $HOLDLINE_DATA, else\n"
          "                   $XDG_DATA_HOME/holdline, else ~/.local/share/holdline)\n"
@@ -63,7 +67,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       flag = flag.substr(0, eq);
     }
     const bool takesValue =
-        flag == "--levels" || flag == "--input" || flag == "--events" || flag == "--data" || flag == "--seed" ||
+        flag == "--levels" || flag == "--input" || flag == "--replay" || flag == "--record" || flag == "--events" || flag == "--data" || flag == "--seed" ||
                             flag == "--screenshot" || flag == "--at" || flag == "--size";
     std::string_view value;
     if (takesValue) {
@@ -101,6 +105,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
     } else if (flag == "--levels") {
       if (!ParseNumber(value, o.levels) || o.levels < 1)
         return fail("--levels expects a whole number of at least 1, not '" + std::string(value) + "'");
+      o.levelsGiven = true;
     } else if (flag == "--seed") {
       std::uint64_t seed = 0;
       if (!ParseNumber(value, seed))
@@ -108,6 +113,10 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       o.seed = seed;
     } else if (flag == "--input") {
       o.inputFile = std::string(value);
+    } else if (flag == "--replay") {
+      o.replayFile = std::string(value);
+    } else if (flag == "--record") {
+      o.recordFile = std::string(value);
     } else if (flag == "--events") {
       o.eventsFile = std::string(value);
     } else if (flag == "--data") {
@@ -121,6 +130,17 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
     return fail("--screenshot needs --at SECONDS: the game time of the frame to save");
   if (o.autoplay && !o.inputFile.empty())
     return fail("--input replaces the autopilot; give --autoplay or --input, not both");
+  if (!o.replayFile.empty()) {
+    if (o.autoplay || !o.inputFile.empty())
+      return fail("--replay plays a recorded run; give it without --autoplay or --input");
+    if (o.seed) return fail("--replay uses the seed the recording names; leave out --seed");
+  }
+  if (!o.recordFile.empty()) {
+    if (o.headless || !o.screenshotFile.empty())
+      return fail("--record records play in the window; leave out --headless and --screenshot");
+    if (o.autoplay || !o.inputFile.empty() || !o.replayFile.empty())
+      return fail("--record records a person's play; leave out --autoplay, --input and --replay");
+  }
   return result;
 }
 

@@ -12,11 +12,16 @@
 namespace app {
 
 void LevelCounter::See(const content::LoggedEvent& e) {
+  if (e.kind == "level" && finished_) {
+    finished_ = false;
+    ++left;
+  }
   if (e.kind != "state") return;
   const auto it = e.fields.find("state");
   if (it == e.fields.end() || !it->is_string()) return;
   if (*it == "Complete") ++complete;
   if (*it == "Fail") ++failed;
+  if (*it == "Complete" || *it == "Fail") finished_ = true;
 }
 
 namespace {
@@ -88,8 +93,14 @@ void GameSession::Step() {
 
 bool GameSession::Done() const {
   if (!scenes_.playable) return true;
-  if (counter_.played() >= desc_.levels) return true;
-  if (timeline_ && timeline_->finished() && time() > timeline_->endTime() + kAfterTimeline) return true;
+  if (!timeline_) return counter_.played() >= desc_.levels || TimedOut();
+  if (!timeline_->sawGameScene()) return TimedOut();
+  if (counter_.left >= desc_.levels) return true;
+  if (const auto end = timeline_->endTime(kAfterTimeline)) {
+    // An `end` line is a frame's end, written to the microsecond.
+    if (timeline_->timeline().end ? runTime() >= *end - 1e-6 : timeline_->finished() && runTime() > *end)
+      return true;
+  }
   return TimedOut();
 }
 
