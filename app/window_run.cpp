@@ -99,12 +99,13 @@ int RunInWindow(const AppOptions& options, const RunEnvironment& environment) {
   // Before the first scene, so the music starts on the device (silence when there is none).
   session.engine().System<engine::AudioSystem>().SetBackend(std::make_unique<engine::OpenAlAudio>());
   StoryPrinter story(session, out);
+  // Before the first frame: the recording starts from the profile as it was.
+  std::optional<content::TimelineRecorder> recorder;
+  if (!options.recordFile.empty()) recorder.emplace(session.engine(), session.seed());
   if (!session.Start()) {
     std::fprintf(err, "holdline: %s\n", session.error().c_str());
     return 1;
   }
-  std::optional<content::TimelineRecorder> recorder;
-  if (!options.recordFile.empty()) recorder.emplace(session.engine(), session.seed());
   stopAsked = false;
   const auto oldInt = std::signal(SIGINT, AskToStop);
   const auto oldTerm = std::signal(SIGTERM, AskToStop);

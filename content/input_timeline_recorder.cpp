@@ -46,7 +46,8 @@ void TimelineRecorder::Line(std::string line) { lines_.push_back(std::move(line)
 void TimelineRecorder::AfterFrame() {
   const engine::TimeState& time = engine_.time();
   const engine::Input& input = engine_.input();
-  const std::string at = Seconds(lastEnd_);  // the frame's start: the replay feeds before it
+  // The frame's start: the replay feeds before it.
+  const std::string at = Seconds(time.unscaledTime - time.unscaledDeltaTime);
   frameTimes_.push_back(time.unscaledDeltaTime);
   lastEnd_ = time.unscaledTime;
 

@@ -2,7 +2,7 @@
 // exactly: the seed, the screen and the store the run started from, every press, move (while
 // down) and release in the frame it was read in, each frame's length and the end.
 //
-//   content::TimelineRecorder recorder(engine, seed);  // after the run's first frame
+//   content::TimelineRecorder recorder(engine, seed);  // before the run's first frame
 //   frontEnd.afterFrame = [&] { recorder.AfterFrame(); };
 //   Save(recorder.Text());                              // at any time: the run so far
 //
@@ -21,8 +21,9 @@ namespace content {
 
 class TimelineRecorder {
  public:
-  // Starts from the engine's state now: its run time, screen and store. The engine must outlive
-  // the recorder.
+  // Starts from the engine's state now: its screen and store (so make it before the run's first
+  // frame, which the replay runs again). The frames it reads are those after that first one.
+  // The engine must outlive the recorder.
   TimelineRecorder(engine::Engine& engine, std::uint64_t seed);
 
   // Reads the frame that just ran (call after each frame of the run).
