@@ -152,6 +152,10 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
 int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
   std::FILE* out = environment.out;
   std::FILE* err = environment.err;
+  if (!options.recordFile.empty()) {
+    std::fprintf(err, "holdline: --record records play in a window, and there is no display here\n");
+    return 2;
+  }
   LogFilter log(err, options.verbose ? LogDetail::All : LogDetail::Problems);
   PreparedSession prepared = PrepareSession(options, environment, Player::Autopilot);
   if (!prepared.desc) return prepared.exitCode;

@@ -251,6 +251,24 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FrameRates,
                          ::testing::Values(FrameRateCase{2.0, 1.5, 0}, FrameRateCase{6.0, 0.5, 0},
                                            FrameRateCase{3.0, 2.0, 0}, FrameRateCase{4.0, 1.0, 2}));
 
+// With a timeline, a level counts once it is left: the run of --levels 1 goes on past the fail
+// screen, so the timeline's RETRY is pressed, and ends as the level begins again.
+TEST_F(ReplayTest, LevelsCountWhenRetryOrNextLeavesThem) {
+  std::string timeline = std::string("from play\n") + kPlayTap + " 0.1\n";
+  for (int i = 0; i < 6; ++i)  // long holds: the riders go
+    timeline += "hold " + std::to_string(0.5 + i * 6.5) + " " + std::to_string(6.5 + i * 6.5) + "\n";
+  for (int i = 0; i < 15; ++i) timeline += "tap 270 270 " + std::to_string(45 + i) + "\n";  // RETRY
+  timeline += "end 70\n";
+  const auto events = PlayTimeline(timeline, 1);
+  std::vector<json> levels;
+  for (const auto& e : events)
+    if (e["event"] == "level") levels.push_back(e);
+  ASSERT_TRUE(First(events, "state", "Fail")) << out_;
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(events.back()["frame"], levels.back()["frame"]) << events.back().dump();
+  EXPECT_NE(out_.find("Summary: 1 level(s) played, 0 complete, 1 failed"), std::string::npos) << out_;
+}
+
 TEST(LevelCounter, CountsALevelLeftOnlyWhenTheNextOneBegins) {
   app::LevelCounter counter;
   const auto see = [&](const char* kind, const char* state = nullptr) {

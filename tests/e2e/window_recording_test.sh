@@ -11,7 +11,7 @@ rm -rf "$work" && mkdir -p "$work"
 cd "$work"
 fail() { echo "window recording: $*" >&2; exit 1; }
 
-"$exe" --record run.txt --data window-data --events window.jsonl --levels 1 >window.out 2>window.err &
+"$exe" --record run.txt --data window-data --events window.jsonl >window.out 2>window.err &
 pid=$!
 trap 'kill $pid 2>/dev/null || true' EXIT
 window=
@@ -21,10 +21,17 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 [[ -n $window ]] || fail "no window appeared"
-# Window pixels from the top left; the window is 540x960. The play button sits near the bottom.
-sleep 6
-xdotool mousemove --window "$window" 270 875 click 1
-sleep 1
+# Window pixels from the top left; the window is 540x960. The play button sits near the bottom
+# and takes taps a moment after the home screen: tapped until play begins (each tap is recorded).
+seen() { grep -q "$1" window.jsonl 2>/dev/null; }
+for _ in $(seq 300); do seen '"state":"Home"' && break; sleep 0.1; done
+seen '"state":"Home"' || fail "the home screen never came"
+for _ in $(seq 40); do
+  xdotool mousemove --window "$window" 270 875 click 1
+  sleep 0.3
+  seen '"state":"Gameplay"' && break
+done
+sleep 0.5
 xdotool mousemove --window "$window" 270 500 mousedown 1
 sleep 2.5
 xdotool mousemove --window "$window" 300 520
