@@ -72,7 +72,7 @@ class ObjectReader {
   // Refuses any field that was not read.
   void Finish() const {
     for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (!seen_.count(it.key())) Fail(PathOf(it.key()), "unknown field");
+      if (!seen_.count(it.key())) Fail(PathOf(engine::OutsideText(it.key())), "unknown field");
   }
 
  private:

@@ -75,6 +75,8 @@ const BadCase kBadCases[] = {
      "level_03.json: zones[0].kind: expected one of TopDown, Left, Right, Up"},
     {"misspelt key", [](Json& j) { j["zones"][0]["lenght"] = 3; },
      "level_03.json: zones[0].lenght: unknown field"},
+    {"key that would forge a log line", [](Json& j) { j["x\nerror: forged"] = 1; },
+     "level_03.json: x\\nerror: forged: unknown field"},
     {"bad vector",
      [](Json& j) {
        j["zones"][0]["position"] = {1, 2};
