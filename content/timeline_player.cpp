@@ -54,8 +54,7 @@ TimelinePlayer::TimelinePlayer(engine::HeadlessDriver& driver, InputTimeline tim
   std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
 }
 
-double TimelinePlayer::RunTime(engine::Engine& engine) { return engine.time().unscaledTime;
-}
+double TimelinePlayer::RunTime(engine::Engine& engine) { return engine.time().unscaledTime; }
 
 void TimelinePlayer::FindOrigin() {
   if (sawScene_ && origin_) return;
@@ -81,10 +80,10 @@ void TimelinePlayer::FindOrigin() {
 
 void TimelinePlayer::FeedDue() {
   // The frame to come has the recorded length; after the recording, the driver's own.
-  if (nextFrameTime_ < timeline_.frameTimes.size())
-    driver_.SetFrameTime(timeline_.frameTimes[nextFrameTime_++]);
-  else if (nextFrameTime_ == timeline_.frameTimes.size() && nextFrameTime_ > 0 && ++nextFrameTime_)
-    driver_.SetFrameTime(defaultFrameTime_);
+  const std::vector<float>& frames = timeline_.frameTimes;
+  if (nextFrameTime_ < frames.size()) driver_.SetFrameTime(frames[nextFrameTime_]);
+  if (nextFrameTime_ == frames.size() && !frames.empty()) driver_.SetFrameTime(defaultFrameTime_);
+  if (nextFrameTime_ <= frames.size()) ++nextFrameTime_;
 
   FindOrigin();
   if (!origin_) return;

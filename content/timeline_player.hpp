@@ -50,8 +50,8 @@ class TimelinePlayer {
     enum class Kind { Press, Release, Move, Screen };
     Kind kind = Kind::Press;
     double time = 0.0;
-    std::optional<engine::Vec2> position;  // press: where (none: the screen centre); move; screen
-    bool laterFrame = false;               // a release that never falls in its press's frame
+    std::optional<engine::Vec2> position{};  // press: where (none: the screen centre); move; screen
+    bool laterFrame = false;                 // a release that never falls in its press's frame
   };
   void FindOrigin();
 
