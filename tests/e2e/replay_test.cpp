@@ -170,9 +170,20 @@ TEST_F(ReplayTest, TimesCountFromThePlayButtonAndTheRunEndsAtItsEnd) {
   ASSERT_TRUE(home && gameplay);
   // The button takes taps a second after the home screen; the tap 0.1 s after that.
   EXPECT_NEAR(gameplay->at("t").get<double>() - home->at("t").get<double>(), 1.1, 0.1);
-  EXPECT_NE(out_.find(" s of game time"), std::string::npos);
-  const double last = events.back().at("t").get<double>();
-  EXPECT_LE(last, gameplay->at("t").get<double>() + 2.0);
+  // The run stops 2 s after the button became usable: 3 s after the home screen.
+  const auto at = out_.find(" s of game time");
+  ASSERT_NE(at, std::string::npos) << out_;
+  const double seconds = std::stod(out_.substr(out_.rfind(' ', at - 1) + 1, at));
+  EXPECT_NEAR(seconds, home->at("t").get<double>() + 3.0, 0.1) << out_;
+}
+
+TEST_F(ReplayTest, TimesCountFromTheGameScenesFirstFrame) {
+  // The home screen comes with the scene's first frame; its button takes taps a second later.
+  const auto events = PlayTimeline(std::string("from scene\n") + kPlayTap + " 1.2\nend 3\n");
+  const json* home = First(events, "state", "Home");
+  const json* gameplay = First(events, "state", "Gameplay");
+  ASSERT_TRUE(home && gameplay) << out_;
+  EXPECT_NEAR(gameplay->at("t").get<double>() - home->at("t").get<double>(), 1.2, 0.05);
 }
 
 TEST_F(ReplayTest, AnEmptyTimelineWaitsForTheGameScene) {
