@@ -18,8 +18,8 @@
 //   frames D D*N ...        each frame's length in seconds after the run's first, in order; D*N
 //                           is N frames of D (any number of these lines)
 //
-// Times are seconds of the run as its frames count them: a pause of the game (an ad) goes on
-// counting, so an ad's close button can be tapped. Blank lines and lines starting with '#' are
+// Times are seconds of the run as its frames count them (unscaled): while the game is paused (an
+// SDK covering it sets the time scale to 0) they go on, so the timeline never stalls. Blank lines and lines starting with '#' are
 // skipped. Times are >= 0; holds and taps may not overlap a hold or a press (one finger); nothing
 // starts after the end. A bad line is refused with its number.
 #pragma once

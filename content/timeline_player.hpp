@@ -1,6 +1,6 @@
 // Plays an input timeline into the headless driver. Before each frame it feeds every press,
-// move and release that is due by the run's time (the engine's unscaled time: an ad's pause goes
-// on counting), counted from the timeline's origin; so a hold from 1 s to 2 s reads as held in
+// move and release that is due by the run's time (the engine's unscaled time: a paused game's
+// frames go on counting), counted from the timeline's origin; so a hold from 1 s to 2 s reads as held in
 // the frames that run from 1 s until 2 s. A hold's or a tap's release comes at least a frame
 // after its press (a tap's exactly one); an `up` may fall in its `down`'s frame, as a quick click
 // between two frames does. A recorded run's frame times are given to the driver frame by frame.

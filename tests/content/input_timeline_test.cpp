@@ -162,7 +162,7 @@ TEST_F(TimelinePlayerTest, TapIsDownForOneFrameAtItsPosition) {
 }
 
 TEST_F(TimelinePlayerTest, FollowsTheRunsClockThroughAPause) {
-  // A paused game (an ad shows) still gets its taps: the timeline counts the frames' seconds.
+  // A paused game (an SDK covers it) still gets its taps: the timeline counts the frames' seconds.
   engine.time().timeScale = 0.0f;
   auto player = Player("tap 10 10 1\n");
   bool tapped = false;

@@ -64,26 +64,27 @@ class ReplayTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(root); }
 
   // Runs the executable's headless run; returns its exit code, output in out_.
-  int Run(app::AppOptions options) {
+  int Run(app::AppOptions options, content::EnvReader env = [](const char*) -> const char* { return nullptr; }) {
     options.headless = true;
     if (options.dataDir.empty()) options.dataDir = (root / "data").string();
     std::FILE* out = std::tmpfile();
     std::FILE* err = std::tmpfile();
-    const int code = app::RunHeadless(options, {out, err, [](const char*) -> const char* { return nullptr; }, {}});
+    const int code = app::RunHeadless(options, {out, err, std::move(env), {}});
     out_ = ReadAll(out) + ReadAll(err);
     std::fclose(out);
     std::fclose(err);
     return code;
   }
   // Plays a timeline headless; returns its events.
-  std::vector<json> PlayTimeline(const std::string& timeline, int levels = 1) {
+  std::vector<json> PlayTimeline(const std::string& timeline, int levels = 1,
+                                 content::EnvReader env = [](const char*) -> const char* { return nullptr; }) {
     std::ofstream(root / "timeline.txt") << timeline;
     app::AppOptions options;
     options.inputFile = (root / "timeline.txt").string();
     options.eventsFile = (root / "timeline.jsonl").string();
     options.seed = 3;
     options.levels = levels;
-    EXPECT_EQ(Run(options), 0) << out_;
+    EXPECT_EQ(Run(options, std::move(env)), 0) << out_;
     return Events(Read(options.eventsFile));
   }
   static std::string ReadAll(std::FILE* f) {
@@ -278,6 +279,35 @@ TEST_F(ReplayTest, LevelsCountWhenRetryOrNextLeavesThem) {
   ASSERT_EQ(levels.size(), 2u);
   EXPECT_EQ(events.back()["frame"], levels.back()["frame"]) << events.back().dump();
   EXPECT_NE(out_.find("Summary: 1 level(s) played, 0 complete, 1 failed"), std::string::npos) << out_;
+}
+
+// A full-screen ad covers the complete screen after level 1; the timeline's taps close it (once
+// its countdown is over) and press NEXT, and the run ends as level 2 begins.
+TEST_F(ReplayTest, ATimelineClosesTheAdAfterALevelAndPressesNext) {
+  static const std::string key(86, 'k');
+  const content::EnvReader ads = [](const char* name) -> const char* {
+    const std::string_view n(name);
+    if (n == "HOLDLINE_AD_SDK_KEY") return key.c_str();
+    if (n == "HOLDLINE_INTERSTITIAL_AD_UNIT_ID") return "fedcba9876543210";
+    return nullptr;
+  };
+  std::string timeline = std::string("from play\n") + kPlayTap + " 0.1\n";
+  for (int i = 0; 0.5 + i * 3.5 < 54.0; ++i)  // level 1 is complete after 55 s of this
+    timeline += "hold " + std::to_string(0.5 + i * 3.5) + " " + std::to_string(2.5 + i * 3.5) + "\n";
+  for (int i = 0; i < 10; ++i) timeline += "tap 494 914 " + std::to_string(57 + i) + "\n";  // the ad's close
+  for (int i = 0; i < 10; ++i) timeline += "tap 270 270 " + std::to_string(68 + i) + "\n";  // NEXT
+  timeline += "end 90\n";
+  const auto events = PlayTimeline(timeline, 1, ads);
+  ASSERT_TRUE(First(events, "state", "Complete")) << out_;
+  const json* shown = nullptr;
+  int levels = 0;
+  for (const auto& e : events) {
+    if (e["event"] == "service" && e.value("call", "") == "ShowInterstitial" && !shown) shown = &e;
+    levels += e["event"] == "level";
+  }
+  ASSERT_TRUE(shown) << out_;
+  EXPECT_EQ(levels, 2) << out_;
+  EXPECT_NE(out_.find("Summary: 1 level(s) played, 1 complete, 0 failed"), std::string::npos) << out_;
 }
 
 TEST(LevelCounter, CountsALevelLeftOnlyWhenTheNextOneBegins) {
