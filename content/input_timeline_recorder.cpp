@@ -57,26 +57,36 @@ void TimelineRecorder::AfterFrame() {
   }
   const engine::Vec2 where = input.PointerPosition();
   const bool pressed = input.RawPointerDown(), released = input.RawPointerUp();
+  if (pending_) {
+    // Whether the pointer was left down by the pending frame, told by this frame's events: a
+    // press means it was up, a release that it was down, neither that it is as it is.
+    const bool downAfter = pressed != released ? released : !pressed && input.RawPointerHeld();
+    for (std::string& line : Resolved(*pending_, downAfter)) Line(std::move(line));
+    down_ = downAfter;
+    pending_.reset();
+  }
   if (pressed && released) {
-    // Both between two frames: a quick click, or a release and a new press when it was down.
-    if (down_) {
-      Line("up " + at);
-      Line("down " + Point(where) + " " + at);
-    } else {
-      Line("down " + Point(where) + " " + at);
-      Line("up " + at);
-    }
+    // Both between two frames: a click, or a release and a press, or one more of either; the
+    // next frame tells which.
+    pending_ = Pending{at, where, down_};
   } else if (pressed) {
+    if (down_) Line("up " + at);  // a guess that went wrong: the file still reads
     Line("down " + Point(where) + " " + at);
     down_ = true;
   } else if (released) {
-    if (where != position_) Line("move " + Point(where) + " " + at);
-    Line("up " + at);
+    if (down_ && where != position_) Line("move " + Point(where) + " " + at);
+    if (down_) Line("up " + at);
     down_ = false;
   } else if (down_ && where != position_) {
     Line("move " + Point(where) + " " + at);
   }
   position_ = where;
+}
+
+std::vector<std::string> TimelineRecorder::Resolved(const Pending& p, bool downAfter) {
+  const std::string down = "down " + Point(p.where) + " " + p.at, up = "up " + p.at;
+  if (!p.wasDown) return downAfter ? std::vector{down, up, down} : std::vector{down, up};
+  return downAfter ? std::vector{up, down} : std::vector{up, down, up};
 }
 
 std::string TimelineRecorder::Text() const {
@@ -86,6 +96,9 @@ std::string TimelineRecorder::Text() const {
   text += "screen " + Point(startScreen_) + "\n";
   text += "profile " + profile_ + "\n";
   for (const std::string& line : lines_) text += line + "\n";
+  // A click in the last frame read: taken as the pointer left up.
+  if (pending_)
+    for (const std::string& line : Resolved(*pending_, false)) text += line + "\n";
   text += "end " + Seconds(lastEnd_) + "\n";
   // Runs of one length as D*N, a few dozen to a line.
   std::string line;

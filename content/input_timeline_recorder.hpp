@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,14 @@ class TimelineRecorder {
   std::size_t frames() const { return frameTimes_.size(); }
 
  private:
+  // A frame in which the pointer both went down and up: what it was is known a frame later.
+  struct Pending {
+    std::string at;
+    engine::Vec2 where;
+    bool wasDown = false;
+  };
   void Line(std::string line);
+  static std::vector<std::string> Resolved(const Pending& pending, bool downAfter);
 
   engine::Engine& engine_;
   std::uint64_t seed_;
@@ -43,8 +51,9 @@ class TimelineRecorder {
   std::vector<std::string> lines_;
   std::vector<float> frameTimes_;
   double lastEnd_;
-  bool down_ = false;
+  bool down_ = false;  // as the replay will have it
   engine::Vec2 position_{0.0f, 0.0f};
+  std::optional<Pending> pending_;
 };
 
 // The shortest text of a float that reads back as the same float ("0.0166666675" -> itself, 0.5 -> "0.5").

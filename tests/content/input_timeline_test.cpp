@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
+#include "content/input_timeline_recorder.hpp"
 #include "content/timeline_player.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -201,6 +204,59 @@ TEST_F(TimelinePlayerTest, MovesWhileDownAndTheGivenFrameTimes) {
   EXPECT_FALSE(engine.input().PointerHeld());
   player.StepFrame();  // past the recorded frames: the driver's own frame time again
   EXPECT_NEAR(engine.time().unscaledTime, 0.15 + driver.frameTime(), 1e-6);
+}
+
+class TimelineRecorderTest : public holdline::testing::EngineTest {
+ protected:
+  // The recorded lines between the header and the end.
+  std::string Actions(const content::TimelineRecorder& recorder) {
+    const std::string text = recorder.Text();
+    EXPECT_TRUE(ParseTimeline(text).timeline) << ParseTimeline(text).error << "\n" << text;
+    std::string actions;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+      if (line.starts_with("down") || line.starts_with("up") || line.starts_with("move")) actions += line + "\n";
+    return actions;
+  }
+  void Frame(content::TimelineRecorder& recorder) {
+    driver.Step();
+    recorder.AfterFrame();
+  }
+};
+
+// Presses and releases that fall between two frames are told apart by the frame after them.
+TEST_F(TimelineRecorderTest, EventsBetweenTwoFramesAreWrittenInTheOrderTheyCame) {
+  driver.SetFrameTime(0.5f);
+  content::TimelineRecorder recorder(engine, 7);
+  driver.PointerDown({10.0f, 20.0f});  // a click
+  driver.PointerUp();
+  Frame(recorder);
+  Frame(recorder);
+  driver.PointerDown({30.0f, 40.0f});  // a press; later let go and pressed again
+  Frame(recorder);
+  driver.PointerMove({31.0f, 41.0f});
+  Frame(recorder);
+  driver.PointerUp();
+  driver.PointerDown({50.0f, 60.0f});
+  Frame(recorder);
+  Frame(recorder);
+  driver.PointerUp();  // let go, then a press and a release
+  driver.PointerDown({70.0f, 80.0f});
+  driver.PointerUp();
+  Frame(recorder);
+  driver.PointerDown({90.0f, 100.0f});  // pressed, let go and pressed again; held on
+  driver.PointerUp();
+  driver.PointerDown({90.0f, 100.0f});
+  Frame(recorder);
+  Frame(recorder);
+  EXPECT_EQ(Actions(recorder),
+            "down 10 20 0.000000\nup 0.000000\n"
+            "down 30 40 1.000000\nmove 31 41 1.500000\n"
+            "up 2.000000\ndown 50 60 2.000000\n"
+            "up 3.000000\ndown 70 80 3.000000\nup 3.000000\n"
+            "down 90 100 3.500000\nup 3.500000\ndown 90 100 3.500000\n");
+  EXPECT_NE(recorder.Text().find("frames 0.5*9\n"), std::string::npos) << recorder.Text();
+  EXPECT_NE(recorder.Text().find("seed 7\n"), std::string::npos);
 }
 
 }  // namespace
