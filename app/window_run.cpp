@@ -58,6 +58,9 @@ engine::FrontEndDesc WindowFrontEnd(GameSession& session, LogFilter& log, std::F
     desc.beforeFrame = [&session] { session.FeedInput(); };
     desc.done = [&session] { return stopAsked.load() || session.Done(); };
   }
+  // A recorded run keeps its frames, so the window shows the run the recording made.
+  if (session.timeline() && !session.timeline()->timeline().frameTimes.empty())
+    desc.frameTime = [&session](float) { return session.driver().frameTime(); };
   return desc;
 }
 

@@ -2,14 +2,19 @@
 # A person's run recorded in a real window replays headless to the same event log.
 # Plays through X (xdotool) in the window of `holdline --record`: taps play, holds and lets go,
 # then ends the run with SIGTERM (as Ctrl-C would); replays the recording with --headless
-# --replay and compares the two event logs line by line, exactly.
+# --replay, and in the window, and compares the event logs line by line, exactly.
 #   window_recording_test.sh HOLDLINE_EXE WORK_FOLDER      (needs a display: with_display.sh)
 set -euo pipefail
 exe=$1
 work=$2
 rm -rf "$work" && mkdir -p "$work"
 cd "$work"
-fail() { echo "window recording: $*" >&2; exit 1; }
+fail() { # And in the window: the recorded frames, not the window's own, so the same log again.
+"$exe" --replay run.txt --data replay-data --events window-replay.jsonl >window-replay.out 2>window-replay.err ||
+  fail "the replay in the window failed: $(cat window-replay.err)"
+diff -u window.jsonl window-replay.jsonl >diff.txt || fail "the window's replay differs:
+$(head -40 diff.txt)"
+echo "window recording: $*" >&2; exit 1; }
 
 "$exe" --record run.txt --data window-data --events window.jsonl >window.out 2>window.err &
 pid=$!
@@ -57,4 +62,9 @@ if ! diff -u window.jsonl replay.jsonl >diff.txt; then
   fail "the replay's event log differs from the window's:
 $(head -40 diff.txt)"
 fi
+# And in the window: the recorded frames, not the window's own, so the same log again.
+"$exe" --replay run.txt --data replay-data --events window-replay.jsonl >window-replay.out 2>window-replay.err ||
+  fail "the replay in the window failed: $(cat window-replay.err)"
+diff -u window.jsonl window-replay.jsonl >diff.txt || fail "the window's replay differs:
+$(head -40 diff.txt)"
 echo "window recording: $(wc -l <window.jsonl) events, $(grep -c '^down ' run.txt) presses, the same when replayed"
