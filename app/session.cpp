@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "content/sound_settings.hpp"
 #include "content/story/zone_watcher.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/services/services.hpp"
@@ -73,7 +74,10 @@ bool GameSession::Start() {
   engine::GameObject* watcher = engine::GameObject::Create("ZoneWatcher");
   engine::DontDestroyOnLoad(watcher);
   watcher->AddComponent<content::ZoneWatcher>();
-  if (desc_.player == Player::Timeline) timeline_.emplace(*driver_, std::move(*desc_.timeline));
+  if (desc_.player == Player::Timeline) {
+    timeline_.emplace(*driver_, std::move(*desc_.timeline));
+    timeline_->onLetter = [this](char letter) { PressLetter(letter); };
+  }
   engine_->scenes().LoadSceneNow(scenes_.firstScene);
   driver_->Step();
   return true;
@@ -109,6 +113,11 @@ bool GameSession::TimedOut() const {
 }
 
 void GameSession::Finish() { engine_->System<engine::PrefsStore>().Save(); }
+
+std::string GameSession::PressLetter(char letter) {
+  if (letter != 'M' && letter != 'S') return {};
+  return content::FlipSound(letter == 'M' ? content::SoundChannel::Music : content::SoundChannel::Effects);
+}
 
 std::string GameSession::SummaryLine() const {
   engine::PrefsStore& store = engine_->System<engine::PrefsStore>();

@@ -101,6 +101,9 @@ class GameSession {
   bool TimedOut() const;
   // Writes the store now.
   void Finish();
+  // A letter key: M flips the music and S the sound effects. Returns what the switch is now
+  // ("Music off"), or empty for any other letter (or no sound manager live).
+  std::string PressLetter(char letter);
 
   // "Summary: 1 level(s) played, 1 complete, 0 failed, 19.3 s of game time; coins 2, next level 2"
   std::string SummaryLine() const;

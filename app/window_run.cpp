@@ -12,7 +12,6 @@
 
 #include "app/app_names.hpp"
 #include "app/log_filter.hpp"
-#include "app/sound_switches.hpp"
 #include "app/story_printer.hpp"
 #include "content/input_timeline_recorder.hpp"
 #include "engine/audio/audio_system.hpp"
@@ -25,9 +24,9 @@ namespace app {
 namespace {
 
 // M and S flip the music and the effects; true when the letter was one of them.
-bool SoundLetter(char letter, std::FILE* out) {
+bool SoundLetter(GameSession& session, char letter, std::FILE* out) {
   if (letter != 'M' && letter != 'S') return false;
-  const std::string said = FlipSound(letter == 'M' ? SoundChannel::Music : SoundChannel::Effects);
+  const std::string said = session.PressLetter(letter);
   if (!said.empty() && out) {
     std::fprintf(out, "%s\n", said.c_str());
     std::fflush(out);
@@ -51,7 +50,11 @@ engine::FrontEndDesc WindowFrontEnd(GameSession& session, LogFilter& log, std::F
     if (recorder) recorder->AfterFrame();
     log.Flush();
   };
-  desc.onLetter = [out](char letter) { return SoundLetter(letter, out); };
+  desc.onLetter = [&session, out, recorder](char letter) {
+    const bool taken = SoundLetter(session, letter, out);
+    if (taken && recorder) recorder->Letter(letter);
+    return taken;
+  };
   desc.done = [] { return stopAsked.load(); };
   if (session.desc().player != Player::Person) {
     desc.platformPointer = false;

@@ -162,6 +162,13 @@ struct Reader {
       Expect(words, 2, "up T");
       a.kind = Kind::Up;
       a.start = a.end = ReadNumber(words[1], "T", kMaxTimelineSeconds);
+    } else if (word == "key") {
+      Expect(words, 3, "key L T");
+      if (words[1].size() != 1 || words[1][0] < 'A' || words[1][0] > 'Z')
+        throw LineError{"a key is one capital letter: '" + engine::OutsideText(words[1]) + "'"};
+      a.kind = Kind::Key;
+      a.letter = words[1][0];
+      a.start = a.end = ReadNumber(words[2], "T", kMaxTimelineSeconds);
     } else if (word == "screen") {
       if (words.size() != 3 && words.size() != 4) throw LineError{"expected 'screen W H' or 'screen W H T'"};
       const engine::Vec2 size = ReadPoint(words[1], words[2], "W", "H");
@@ -176,7 +183,7 @@ struct Reader {
       a.start = a.end = ReadNumber(words[3], "T", kMaxTimelineSeconds);
     } else {
       throw LineError{"unknown line '" + engine::OutsideText(word) +
-                      "' (expected from, hold, tap, down, move, up, end, seed, screen, profile or frames)"};
+                      "' (expected from, hold, tap, down, move, up, key, end, seed, screen, profile or frames)"};
     }
     timeline.actions.push_back(a);
   }

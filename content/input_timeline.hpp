@@ -9,6 +9,7 @@
 //   move X Y T              the pointer moves to (X, Y) at T
 //   up T                    the pointer goes up at T (in the same frame as its down when both fall
 //                           between two frames)
+//   key L T                 the letter key L (A-Z) is pressed at T (M and S switch the sound)
 //   end T                   the run ends at T (without it: a second after the last action)
 //
 // A recorded run adds what replays it exactly (see input_timeline_recorder.hpp):
@@ -42,11 +43,12 @@ inline constexpr double kMaxTimelineSeconds = 1e6;
 inline constexpr double kMaxTimelinePixel = 1e5;
 
 struct TimelineAction {
-  enum class Kind { Hold, Tap, Down, Move, Up, Screen };
+  enum class Kind { Hold, Tap, Down, Move, Up, Screen, Key };
   Kind kind = Kind::Hold;
   double start = 0.0;                    // seconds from the timeline's origin
   double end = 0.0;                      // holds: release time; the rest: equal to start
   std::optional<engine::Vec2> position;  // taps, downs, moves: where; screens: the size
+  char letter = 0;                       // keys: 'A' to 'Z'
   int line = 0;                          // the line it came from
 };
 

@@ -43,6 +43,11 @@ TimelineRecorder::TimelineRecorder(engine::Engine& engine, std::uint64_t seed)
 
 void TimelineRecorder::Line(std::string line) { lines_.push_back(std::move(line)); }
 
+void TimelineRecorder::Letter(char letter) {
+  if (letter < 'A' || letter > 'Z') return;
+  Line(std::string("key ") + letter + " " + Seconds(engine_.time().unscaledTime));
+}
+
 void TimelineRecorder::AfterFrame() {
   const engine::TimeState& time = engine_.time();
   const engine::Input& input = engine_.input();

@@ -29,6 +29,8 @@ class TimelineRecorder {
 
   // Reads the frame that just ran (call after each frame of the run).
   void AfterFrame();
+  // A letter key went down before the coming frame (call it for the letters the program took).
+  void Letter(char letter);
   // The timeline so far, ending at the end of the last frame read.
   std::string Text() const;
   std::size_t frames() const { return frameTimes_.size(); }

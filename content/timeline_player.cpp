@@ -49,6 +49,9 @@ TimelinePlayer::TimelinePlayer(engine::HeadlessDriver& driver, InputTimeline tim
       case Kind::Screen:
         steps_.push_back({.kind = Step::Kind::Screen, .time = a.start, .position = a.position});
         break;
+      case Kind::Key:
+        steps_.push_back({.kind = Step::Kind::Letter, .time = a.start, .letter = a.letter});
+        break;
     }
   }
   std::stable_sort(steps_.begin(), steps_.end(), [](const Step& a, const Step& b) { return a.time < b.time; });
@@ -105,6 +108,9 @@ void TimelinePlayer::FeedDue() {
         break;
       case Step::Kind::Screen:
         driver_.SetScreenSize(*step.position);
+        break;
+      case Step::Kind::Letter:
+        if (onLetter) onLetter(step.letter);
         break;
     }
     ++next_;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -42,16 +43,20 @@ class TimelinePlayer {
   std::optional<double> endTime(double afterLastAction) const;
   const InputTimeline& timeline() const { return timeline_; }
 
+  // Called for each `key` line when it is due (nothing when empty).
+  std::function<void(char letter)> onLetter;
+
   // The run's clock: unscaled seconds since the engine's start.
   static double RunTime(engine::Engine& engine);
 
  private:
   struct Step {
-    enum class Kind { Press, Release, Move, Screen };
+    enum class Kind { Press, Release, Move, Screen, Letter };
     Kind kind = Kind::Press;
     double time = 0.0;
     std::optional<engine::Vec2> position{};  // press: where (none: the screen centre); move; screen
     bool laterFrame = false;                 // a release that never falls in its press's frame
+    char letter = 0;
   };
   void FindOrigin();
 

@@ -52,7 +52,7 @@ TEST_P(InputTimelineErrors, AreRefusedWithTheLineNumber) {
 INSTANTIATE_TEST_SUITE_P(
     Table, InputTimelineErrors,
     ::testing::Values(BadLine{"hold 1 2\njump 3\n", "line 2: unknown line 'jump' (expected from, hold, tap, down, move, "
-                                                           "up, end, seed, screen, profile or frames)"},
+                                                           "up, key, end, seed, screen, profile or frames)"},
                       BadLine{"hold 1\n", "line 1: expected 'hold T1 T2'"},
                       BadLine{"\n\ntap 1 2\n", "line 3: expected 'tap X Y T'"},
                       BadLine{"hold 2 1\n", "line 1: a hold must end after it starts"},
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"tap 1e300 5 1\n", "line 1: X must be at most 100000"},
                       BadLine{"hold 0 1e7\n", "line 1: T2 must be at most 1000000"},
                       BadLine{"jump\x1b[2J\n", "line 1: unknown line 'jump\\x1B[2J' (expected from, hold, tap, down, "
-                                                 "move, up, end, seed, screen, profile or frames)"},
+                                                 "move, up, key, end, seed, screen, profile or frames)"},
                       BadLine{"hold 1 2\nfrom scene\n", "line 2: 'from' must come before the actions"},
                       BadLine{"from scene\nfrom play\n", "line 2: a second 'from' line"},
                       BadLine{"from later\n", "line 1: unknown origin 'later' (expected start, scene or play)"},
@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"frames 0.016*1.5\n",
                               "line 1: a frame count must be a whole number from 1 to 100000000: '0.016*1.5'"},
                       BadLine{"screen 0 960\n", "line 1: a screen must be at least 1 pixel each way"},
-                      BadLine{"screen 540\n", "line 1: expected 'screen W H' or 'screen W H T'"}));
+                      BadLine{"screen 540\n", "line 1: expected 'screen W H' or 'screen W H T'"},
+                      BadLine{"key m 1\n", "line 1: a key is one capital letter: 'm'"},
+                      BadLine{"key MS 1\n", "line 1: a key is one capital letter: 'MS'"},
+                      BadLine{"key M\n", "line 1: expected 'key L T'"}));
 
 TEST(InputTimeline, ReadsARecordedRun) {
   const auto result = ParseTimeline(
@@ -175,6 +178,16 @@ TEST_F(TimelinePlayerTest, FollowsTheRunsClockThroughAPause) {
   }
   EXPECT_TRUE(tapped);
   EXPECT_EQ(engine.time().time, 0.0);
+}
+
+TEST_F(TimelinePlayerTest, KeysGoToTheLetterHandlerWhenDue) {
+  auto player = Player("key M 0.5\nkey S 0.5\nkey M 1\n");
+  std::string letters;
+  player.onLetter = [&](char letter) { letters += letter; };
+  PlayUntil(player, 0.75);
+  EXPECT_EQ(letters, "MS");
+  PlayUntil(player, 1.1);
+  EXPECT_EQ(letters, "MSM");
 }
 
 TEST_F(TimelinePlayerTest, AnUpInItsDownsFrameIsAClickBetweenTwoFrames) {

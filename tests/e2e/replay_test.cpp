@@ -118,6 +118,7 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameEventLog) {
     constexpr std::array<float, 5> kFrames{1.0f / 60.0f, 1.0f / 50.0f, 1.0f / 75.0f, 1.0f / 144.0f, 1.0f / 30.0f};
     int frame = 0;
     double playedAt = -1.0;
+    bool musicOff = false;
     driver.Run({.beforeFrame =
                     [&] {
                       driver.SetFrameTime(kFrames[static_cast<std::size_t>(frame++) % kFrames.size()]);
@@ -141,6 +142,11 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameEventLog) {
                         else { driver.PointerUp(); driver.PointerDown({200.0f, 400.0f}); }
                       }
                       if (s > 7.0 && held) driver.PointerUp();
+                      if (s > 8.0 && !musicOff) {  // the music switched off, as the window's M key does
+                        musicOff = true;
+                        ASSERT_EQ(session.PressLetter('M'), "Music off");
+                        recorder.Letter('M');
+                      }
                     },
                 .afterFrame = [&] { recorder.AfterFrame(); },
                 .done = [&] { return session.runTime() > 16.0; }},
@@ -149,6 +155,7 @@ TEST_F(ReplayTest, ARecordedRunReplaysToTheSameEventLog) {
     recording = recorder.Text();
   }
   EXPECT_NE(recording.find("\nmove "), std::string::npos) << recording;
+  EXPECT_NE(recording.find("\nkey M "), std::string::npos) << recording;
   std::ofstream(root / "run.txt") << recording;
 
   app::AppOptions options;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # A person's run recorded in a real window replays headless to the same event log.
 # Plays through X (xdotool) in the window of `holdline --record`: taps play, holds and lets go,
+# switches the music off with M,
 # then ends the run with SIGTERM (as Ctrl-C would); replays the recording with --headless
 # --replay, and in the window, and compares the event logs line by line, exactly.
 #   window_recording_test.sh HOLDLINE_EXE WORK_FOLDER      (needs a display: with_display.sh)
@@ -42,7 +43,9 @@ sleep 2.5
 xdotool mousemove --window "$window" 300 520
 sleep 0.5
 xdotool mouseup 1
-sleep 1
+sleep 0.5
+xdotool key --window "$window" m  # the music off
+sleep 0.5
 xdotool mousedown 1
 sleep 1.5
 xdotool mouseup 1
@@ -53,6 +56,7 @@ trap - EXIT
 
 grep -q '^down ' run.txt || fail "the recording has no press: $(grep -v '^frames' run.txt)"
 grep -q '^move ' run.txt || fail "the recording has no move while held"
+grep -q '^key M ' run.txt || fail "the recording has no M key"
 grep -q '"state":"Gameplay"' window.jsonl || fail "the tap did not start play: $(grep -v '^frames' run.txt)"
 
 "$exe" --headless --replay run.txt --data replay-data --events replay.jsonl >replay.out 2>replay.err ||
