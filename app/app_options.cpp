@@ -37,11 +37,14 @@ const char* UsageText() {
          "  --record FILE    write the window's run, as played, to FILE as a timeline\n"
          "  --replay FILE    play a recorded run again: its seed, screen, profile and frames\n"
          "                   (the saved profile is left alone)\n"
-         "  --events FILE    write one JSON line per notable event, with the game time\n"
+         "  --events FILE    write one JSON line per event, with the game time and frame\n"
+         "                   (every kind and field: docs/EVENTS.md)\n"
+         "  --sample-speed S also log the bus's speed and distance every S seconds of game time\n"
          "  --data DIR       the profile's folder (default: $HOLDLINE_DATA, else\n"
          "                   $XDG_DATA_HOME/holdline, else ~/.local/share/holdline)\n"
          "  --seed N         fix the random draws\n"
-         "  --verbose        the engine's whole log on stderr (else warnings and errors only)\n"
+         "  --verbose        the engine's whole log on stderr, each line with the game time and\n"
+         "                   frame (else warnings and errors only)\n"
          "  --screenshot FILE.png --at SECONDS\n"
          "                   play headless to that game time (autopilot or --input), save the\n"
          "                   frame as a PNG and exit (needs a display or xvfb-run)\n"
@@ -67,7 +70,8 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       flag = flag.substr(0, eq);
     }
     const bool takesValue =
-        flag == "--levels" || flag == "--input" || flag == "--replay" || flag == "--record" || flag == "--events" || flag == "--data" || flag == "--seed" ||
+        flag == "--levels" || flag == "--input" || flag == "--replay" || flag == "--record" || flag == "--events" ||
+        flag == "--data" || flag == "--seed" || flag == "--sample-speed" ||
                             flag == "--screenshot" || flag == "--at" || flag == "--size";
     std::string_view value;
     if (takesValue) {
@@ -119,6 +123,11 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       o.recordFile = std::string(value);
     } else if (flag == "--events") {
       o.eventsFile = std::string(value);
+    } else if (flag == "--sample-speed") {
+      double every = 0.0;
+      if (!ParseNumber(value, every) || !(every >= 0.01) || every > 3600.0)
+        return fail("--sample-speed expects seconds from 0.01 to 3600, not '" + std::string(value) + "'");
+      o.sampleSpeed = every;
     } else if (flag == "--data") {
       o.dataDir = std::string(value);
     } else {

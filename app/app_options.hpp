@@ -19,6 +19,7 @@ struct AppOptions {
   std::string replayFile;             // a recorded run (--record) to play again exactly
   std::string recordFile;             // the window's run is written here as a timeline
   std::string eventsFile;             // JSON lines of notable events
+  double sampleSpeed = 0.0;           // seconds between logged speed samples; 0: none
   std::string dataDir;                // the profile's folder; empty: the default choice
   std::optional<std::uint64_t> seed;  // fixes the random draws
   bool verbose = false;               // the engine's whole log on stderr, not only warnings

@@ -2,7 +2,8 @@
 // collected and each Flush writes them to a stream (standard error natively, the console on the
 // web), as much as the detail asks. The game logs chatty lines every frame; the story must not
 // drown in them. Below All a line already written is not written again (each scene reload repeats
-// its warnings).
+// its warnings). With All every line is stamped with the game time and frame it was written at
+// ("[t=12.340 frame=741] ").
 #pragma once
 
 #include <cstdio>
@@ -22,8 +23,8 @@ enum class LogDetail {
 
 class LogFilter {
  public:
-  LogFilter(std::FILE* to, LogDetail detail) : to_(to), detail_(detail) { capture_.emplace(); }
-  ~LogFilter() { Flush(); }
+  LogFilter(std::FILE* to, LogDetail detail);
+  ~LogFilter();
   LogFilter(const LogFilter&) = delete;
   LogFilter& operator=(const LogFilter&) = delete;
 

@@ -134,6 +134,7 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
   desc.services = engine::ServiceSettings::Resolve(kEnvPrefix, folder / "services.json", environment.env).Validated();
   desc.seed = options.seed;
   desc.levels = options.levels;
+  desc.sampleSpeed = options.sampleSpeed;
   if (!options.replayFile.empty()) {
     // The recorded run as it was: its seed, screen and starting profile (kept in memory: the
     // player's own profile is not touched), to its recorded end unless --levels says otherwise.

@@ -51,6 +51,7 @@ GameSession::GameSession(SessionDesc desc) : desc_(std::move(desc)) {
 
   if (desc_.store) engine_->System<engine::PrefsStore>().UseBackend(std::move(desc_.store));
   events().recorded.Add([this](const content::LoggedEvent& e) { counter_.See(e); });
+  events().speedSampleSeconds = desc_.sampleSpeed;
   // Configure masks the keys and ad units in every log from here on.
   engine_->System<engine::Services>().Configure(desc_.services);
 }

@@ -64,6 +64,7 @@ struct SessionDesc {
   std::optional<content::InputTimeline> timeline{};  // required for Player::Timeline
   int levels = 1;  // levels to play: Complete or Fail each count; with a timeline, each level
                    // left through RETRY or NEXT
+  double sampleSpeed = 0.0;                        // seconds between "speed_sample" events; 0: none
   engine::Vec2 screenSize{540.0f, 960.0f};         // pixels; a window sets its own every frame
   SceneRegistrar registerScenes{};
 };

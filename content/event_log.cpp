@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "content/event_kinds.hpp"
 #include "engine/core/log.hpp"
 #include "engine/services/services.hpp"
 
@@ -42,6 +43,7 @@ void EventLog::Record(std::string_view kind, EventFields fields) {
       warnedReserved_ = true;
     }
   }
+  CheckAgainstKinds(kind, fields);
   engine::Engine* e = engine::Engine::Current();
   LoggedEvent event{e ? e->time().time : 0.0, e ? e->time().frameCount : 0, std::string(kind),
                     std::move(fields)};
@@ -58,6 +60,24 @@ void EventLog::Record(std::string_view kind, EventFields fields) {
   if (events_.size() == kCapacity) events_.pop_front();
   events_.push_back(std::move(event));
   recorded.Raise(events_.back());
+}
+
+// Readers go by docs/EVENTS.md: a line it does not describe is a fault of the writer, told once
+// per kind (the line is still written).
+void EventLog::CheckAgainstKinds(std::string_view kind, const EventFields& fields) {
+  const EventKind* known = FindEventKind(kind);
+  std::string stray;
+  if (known) {
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+      bool listed = false;
+      for (std::string_view f : known->fields) listed = listed || f == it.key();
+      if (!listed) stray = it.key();
+    }
+    if (stray.empty()) return;
+  }
+  if (!warnedKinds_.insert(std::string(kind)).second) return;
+  engine::log::Warning(known ? "EventLog: a '" + std::string(kind) + "' event has the unlisted field '" + stray + "'"
+                             : "EventLog: the kind '" + std::string(kind) + "' is not in the list of kinds");
 }
 
 bool EventLog::UseFile(const std::filesystem::path& path) {

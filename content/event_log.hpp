@@ -2,13 +2,11 @@
 //   {"t":12.34,"frame":741,"event":"coins","balance":120}
 // with t the game time in seconds (to the millisecond) and frame the engine's frame count.
 //
-// Scene bindings call EventLog::Write(kind, fields) when something notable happens. The kinds in
-// use: "session" {seed} (first, naming the seed that replays the run), "state" {state}, "riders"
-// {count, total}, "passengers" {count}, "coins" {balance}, "purchase" {item, level, price},
-// "unlock" {save, kind}, "level" {number, index}, "thrown" {kind, cause, lost, speed} (riders
-// thrown off in a zone), "prompt" {text} (a first-run lesson line shows), and "service"
-// {service, call, args} - every call the engine's local service back ends record, forwarded at
-// the end of the frame it was made in.
+// Scene bindings call EventLog::Write(kind, fields) when something notable happens. Every kind
+// and its fields are listed in content/event_kinds.cpp and described in docs/EVENTS.md; a line
+// that the list does not describe is still written, with one warning per kind. "service"
+// {service, call, args} lines are every call the engine's local service back ends record,
+// forwarded at the end of the frame it was made in.
 //
 // It is an engine system (Engine::System<EventLog>()): it lives and dies with its engine.
 #pragma once
@@ -21,6 +19,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +72,8 @@ class EventLog final : public engine::EngineSystem {
 
   // Forward the calls of the running engine's services ("service" events); on by default.
   bool forwardServiceCalls = true;
+  // Seconds of game time between two "speed_sample" lines; 0 (the default) writes none.
+  double speedSampleSeconds = 0.0;
 
   const std::deque<LoggedEvent>& events() const { return events_; }
   int Count(std::string_view kind) const;
@@ -82,12 +83,14 @@ class EventLog final : public engine::EngineSystem {
 
  private:
   void ForwardServiceCalls();
+  void CheckAgainstKinds(std::string_view kind, const EventFields& fields);
 
   std::deque<LoggedEvent> events_;
   std::filesystem::path path_;
   std::ofstream file_;
   std::string fileError_;
   bool warnedReserved_ = false;
+  std::set<std::string> warnedKinds_;  // kinds whose lines did not match the list, told once
   // How far the service call log has been read (see ForwardServiceCalls).
   std::size_t serviceCallsSeen_ = 0;
   std::optional<engine::ServiceCall> lastForwarded_;

@@ -8,6 +8,7 @@
 #include "content/look/theme_look.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/scenes/loss_explainer.hpp"
+#include "content/scenes/run_events.hpp"
 #include "content/scenes/run_reporter.hpp"
 #include "content/scenes/home_level_label.hpp"
 #include "content/scenes/home_view.hpp"
@@ -338,6 +339,8 @@ void BuildGameScene(const LevelLibrary& library) {
   fitDial(Dovrane::ExtendedPrefs::CurrentSpeed());
   EventManager::onSpeedUpgarde.Add(fitDial);
   Make("RunReporter")->AddComponent<RunReporter>();
+  // Last: it binds what every other object of the scene announces.
+  Make("RunEvents")->AddComponent<RunEvents>();
 }
 
 }  // namespace content

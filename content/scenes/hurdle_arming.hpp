@@ -15,11 +15,16 @@ namespace content {
 class HurdleArming : public engine::Component {
  public:
   engine::Ref<HurdleAnimation> turn;  // disabled until it sweeps
+  // The bus ran into the hurdle too fast (once), with its speed then.
+  engine::Event<float> hitTooFast;
 
   void OnTriggerStay(engine::Collider& other) override {
     if (swept_ || !turn) return;
     if (other.CompareTag("Player")) {
-      tooFast_ = tooFast_ || zone_rules::Throws(ZoneType::GroundHurdle, holdline::VehicleSpeed());
+      if (tooFast_) return;
+      const float speed = holdline::VehicleSpeed();
+      tooFast_ = zone_rules::Throws(ZoneType::GroundHurdle, speed);
+      if (tooFast_) hitTooFast.Raise(speed);
     } else if (tooFast_ && other.CompareTag("Passenger")) {
       swept_ = true;
       turn->SetEnabled(true);

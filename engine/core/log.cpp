@@ -1,12 +1,16 @@
 #include "engine/core/log.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace engine {
 
 namespace {
 LogCapture* g_capture = nullptr;
-}
+std::function<std::string()> g_stamp;
+}  // namespace
+
+void SetLogStamp(std::function<std::string()> stamp) { g_stamp = std::move(stamp); }
 
 LogCapture::LogCapture() : previous_(g_capture) { g_capture = this; }
 LogCapture::~LogCapture() { g_capture = previous_; }
@@ -32,12 +36,13 @@ int LogCapture::ErrorCount() const {
 }
 
 void WriteLog(LogLevel level, std::string_view text) {
+  std::string stamp = g_stamp ? g_stamp() : std::string();
   if (g_capture) {
-    g_capture->lines_.push_back({level, std::string(text)});
+    g_capture->lines_.push_back({level, std::string(text), std::move(stamp)});
     return;
   }
   const char* prefix = level == LogLevel::Error ? "error: " : level == LogLevel::Warning ? "warning: " : "";
-  std::printf("%s%.*s\n", prefix, static_cast<int>(text.size()), text.data());
+  std::printf("%s%s%.*s\n", stamp.c_str(), prefix, static_cast<int>(text.size()), text.data());
   std::fflush(stdout);
 }
 

@@ -2,6 +2,7 @@
 // instead (a capture also keeps them off the terminal).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,7 +14,13 @@ enum class LogLevel { Info, Warning, Error };
 struct LogLine {
   LogLevel level;
   std::string text;
+  std::string stamp{};  // what the stamp hook said when the line was written; empty without one
 };
+
+// Called for every line written from now on; what it returns is kept as the line's stamp and put
+// before the line on standard output (the app stamps lines with the game time and frame). An
+// empty function removes it.
+void SetLogStamp(std::function<std::string()> stamp);
 
 namespace log {
 void Info(std::string_view text);

@@ -23,6 +23,7 @@ void Text::SetText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
   ++revision_;
+  changed.Raise(text_);
 }
 
 void Text::SetFontSize(int size) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/event.hpp"
 #include "engine/math/color.hpp"
 #include "engine/ui/graphic.hpp"
 
@@ -41,7 +42,10 @@ class Text : public Graphic {
   explicit Text(TextDesc desc = {});
 
   const std::string& text() const { return text_; }
+  // Raises changed when the text differs from the one shown.
   void SetText(std::string text);
+  // After the text changed, with the new text (for watchers of what the screen says).
+  Event<const std::string&> changed;
   int fontSize() const { return fontSize_; }
   void SetFontSize(int size);  // below 1 is logged and made 1
   TextAnchor alignment() const { return alignment_; }

@@ -85,6 +85,7 @@ void PayZone::OnTriggerStay(engine::Collider& other) {
     NotMony = true;
     holdline::economy::PopOverMainBus(PopupType::Sad);
     holdline::economy::PopOverMainBus(PopupType::Sad);
+    nothingToTake.Raise();
   }
 }
 
@@ -108,6 +109,7 @@ void PayZone::PayCash(engine::Transform* busPos) {
   if (!wallet || !wallet->DecCoins(1)) return;
   requiredCash -= 1;
   engine::Prefs::SetInt(OwedKey(), requiredCash);
+  coinTaken.Raise();
   if (ReferenceManager::instance && ReferenceManager::instance->followerManager)
     ReferenceManager::instance->followerManager->PopUpBus();
   UpdateCashText(requiredCash);

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
 #include "game/vehicle/drag_input.hpp"
@@ -42,6 +43,11 @@ class PayZone : public engine::Component {
   engine::Ref<engine::RectTransform> cashPos;      // authored, unused
   engine::Ref<engine::Camera> camera;              // authored, unused
   std::string save;                                // this zone's key stem in the store
+
+  // For watchers of the run: a coin was taken (requiredCash is what is owed after it); the bus
+  // stood in the zone with nothing to pay with (once a visit, when the sad reaction shows).
+  engine::Event<> coinTaken;
+  engine::Event<> nothingToTake;
 
   // The stored integer under name, and storing one; for the scene's own use.
   int GetRequiredCash(std::string_view name) const;

@@ -27,6 +27,18 @@ constexpr float kSpeedStep = 2.0f;
 constexpr int kCapacityStep = 3;
 constexpr int kIncomeStep = 1;
 
+bool AtCeiling(UpgradeManager::Upgrade which) {
+  switch (which) {
+    case UpgradeManager::Upgrade::Speed:
+      return Prefs::CurrentSpeed() >= Dovrane::StoredValues::kMaxSpeed;
+    case UpgradeManager::Upgrade::Capacity:
+      return Prefs::CurrentCapacity() >= Dovrane::StoredValues::kMaxAmount;
+    case UpgradeManager::Upgrade::Income:
+      return Prefs::Income() >= Dovrane::StoredValues::kMaxAmount;
+  }
+  return false;
+}
+
 void Show(const engine::Ref<engine::Text>& label, std::string text) {
   if (label) label->SetText(std::move(text));
 }
@@ -107,29 +119,35 @@ void UpgradeManager::InitData() {
 }
 
 void UpgradeManager::UpdateSpeed() {
-  if (!Pay(&Prefs::SpeedPrice, speedPanel.Get())) return;
+  if (!Pay(Upgrade::Speed, &Prefs::SpeedPrice, speedPanel.Get())) return;
   const float speed = UpGradeSpeed(kSpeedStep);
   if (EventManager* events = Events()) events->InvokOnSpeedUpgarde(speed);
   holdline::economy::PopOverMainBus(PopupType::Smile);
 }
 
 void UpgradeManager::UpdateCapacity() {
-  if (!Pay(&Prefs::CapacityPrice, capacityPanel.Get())) return;
+  if (!Pay(Upgrade::Capacity, &Prefs::CapacityPrice, capacityPanel.Get())) return;
   const int capacity = UpGradeCapacity(kCapacityStep);
   if (EventManager* events = Events()) events->InvokOnBusCapicityUpgrade(capacity);
   holdline::economy::PopOverMainBus(PopupType::Smile);
 }
 
 void UpgradeManager::UpdateIncome() {
-  if (!Pay(&Prefs::IncomePrice, busPanel.Get())) return;
+  if (!Pay(Upgrade::Income, &Prefs::IncomePrice, busPanel.Get())) return;
   UpdareIncome(kIncomeStep);
   holdline::economy::PopOverMainBus(PopupType::Smile);
 }
 
-bool UpgradeManager::Pay(int (*readPrice)(), engine::TweenAnimation* slot) {
+bool UpgradeManager::Pay(Upgrade which, int (*readPrice)(), engine::TweenAnimation* slot) {
   CoinsManager* wallet = CoinsManager::Instance.Get();
   if (!wallet) {
     engine::log::Error("UpgradeManager: no coin wallet in the scene; nothing is bought");
+    return false;
+  }
+  // Coins for a level that cannot rise would buy nothing.
+  if (AtCeiling(which)) {
+    if (slot) slot->Restart("Shake");
+    refused.Raise(which, Refusal::AtMax);
     return false;
   }
   const int price = readPrice();
@@ -137,6 +155,7 @@ bool UpgradeManager::Pay(int (*readPrice)(), engine::TweenAnimation* slot) {
   if (wallet->_c < price) {
     if (slot) slot->Restart("Shake");
     holdline::economy::PopOverMainBus(PopupType::Cash);
+    refused.Raise(which, Refusal::NotEnoughCoins);
     return false;
   }
   wallet->DecCoins(readPrice());

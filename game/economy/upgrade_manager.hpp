@@ -4,10 +4,12 @@
 // A purchase checks the stored balance against the stored price, spends through the wallet,
 // raises the level and the price by its step, stores both, refreshes the panel, plays the drop
 // sound, raises the upgrade event where there is one and pops a reaction over the main bus.
-// An unaffordable purchase shakes its slot and pops the cash reaction; nothing else changes.
+// An unaffordable purchase shakes its slot and pops the cash reaction; nothing else changes. A
+// level already at the store's ceiling is not sold again: the slot shakes and no coin is taken.
 #pragma once
 
 #include "engine/core/component.hpp"
+#include "engine/core/event.hpp"
 
 namespace engine {
 class Text;
@@ -16,6 +18,14 @@ class TweenAnimation;
 
 class UpgradeManager : public engine::Component {
  public:
+  enum class Upgrade { Speed, Capacity, Income };
+  enum class Refusal {
+    NotEnoughCoins,  // the balance is below the price
+    AtMax,           // the level is at the store's ceiling already
+  };
+  // A purchase was refused, for watchers of the run.
+  engine::Event<Upgrade, Refusal> refused;
+
   // Levels and prices; authored as the first-run seeds, then mirrors of the store.
   float CurrentSpeed = 0.0f;  // "CurrentSpeed"
   int CurrentCapicty = 0;     // "CurrentCapacity"
@@ -62,9 +72,9 @@ class UpgradeManager : public engine::Component {
   int UpdareIncome(int Income);
   // No control buys bus cars; kept with the others so the stored count has one writer's rule.
   int UpGardeBus(int TotalBus);
-  // The common start of a purchase: checks the stored balance against the stored price (read by
-  // readPrice), refuses with a shake and the cash reaction, or pays and pops the slot. True when
-  // paid.
-  bool Pay(int (*readPrice)(), engine::TweenAnimation* slot);
+  // The common start of a purchase: refuses a level at its ceiling with a shake; checks the
+  // stored balance against the stored price (read by readPrice), refuses with a shake and the cash
+  // reaction, or pays and pops the slot. True when paid.
+  bool Pay(Upgrade which, int (*readPrice)(), engine::TweenAnimation* slot);
   void PlayUpgradeSound() const;
 };

@@ -26,14 +26,14 @@ BusStop::~BusStop() = default;
 
 void BusStop::SpawnPassenger() { StartRoutine(GenratePassenge(static_cast<int>(sponePoint.size()))); }
 
-engine::Routine BusStop::GenratePassenge(int amount) {
+engine::Routine BusStop::GenratePassenge(int amount, bool respawn) {
   for (int i = 0; i < amount; ++i) {
-    Spawn(i);
+    Spawn(i, respawn);
     co_await engine::WaitSeconds{kSpawnInterval};
   }
 }
 
-void BusStop::Spawn(int index) {
+void BusStop::Spawn(int index, bool respawn) {
   if (!pessangerPrefeb) {
     engine::log::Error("BusStop " + name() + ": no passenger template; nobody is spawned");
     return;
@@ -54,6 +54,7 @@ void BusStop::Spawn(int index) {
   if (engine::Transform* child = clone->transform().GetChild(look)) child->gameObject().SetActive(true);
   passenger->animator = clone->GetComponentInChildren<engine::Animator>();
   availablePessengers.emplace_back(passenger);
+  passengerSpawned.Raise(*passenger, respawn);
 }
 
 engine::Routine BusStop::DelayOnMove(int busC, engine::Ref<engine::Transform> pos) {
@@ -63,6 +64,7 @@ engine::Routine BusStop::DelayOnMove(int busC, engine::Ref<engine::Transform> po
     p->RestartAgent();
     p->ActivateAgent(pos.Get());
     p->isEnterd = true;
+    passengerSent.Raise(*p);
   }
   ++moveTo;
   co_await engine::WaitSeconds{kSendInterval};
@@ -77,7 +79,7 @@ void BusStop::Reswpan() {
   const auto sent = std::min(static_cast<std::size_t>(std::max(moveTo, 0)), availablePessengers.size());
   availablePessengers.erase(availablePessengers.begin(),
                             availablePessengers.begin() + static_cast<long>(sent));
-  StartRoutine(GenratePassenge(moveTo));
+  StartRoutine(GenratePassenge(moveTo, true));
   moveTo = 0;
 }
 
@@ -141,6 +143,7 @@ void BusStop::OnTriggerExit(engine::Collider& other) {
       p->ActivateAgent(SpawnPointAt(static_cast<int>(i)));
       if (const auto& popups = Olvesta::PopupManager::Instance)
         popups->PopMessage(PopupType::Sad, 0.0f, &p->transform(), true);
+      passengerTurnedBack.Raise(*p);
     }
   }
   Reswpan();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/core/event.hpp"
 #include "game/passengers/bus_stop_base.hpp"
 
 namespace Kestrova::CharacterController3 {
@@ -26,13 +27,19 @@ class BusStop : public BusStopBase {
   // them who already sat down (they are counted in moveTo too).
   int TotalPassengers = 0;
 
+  // For watchers of the run, each with the passenger concerned: sent walking to the bus; turned
+  // back because the bus drove off; placed at a spawn point (respawned: in place of one sent).
+  engine::Event<PassengerBase&> passengerSent;
+  engine::Event<PassengerBase&> passengerTurnedBack;
+  engine::Event<PassengerBase&, bool> passengerSpawned;
+
   BusStop();
   ~BusStop() override;
 
   // Spawns a passenger at every spawn point, 0.1 s apart.
   void SpawnPassenger() override;
   // Spawns amount passengers at spawn points 0 .. amount - 1, the first at once, then one every 0.1 s.
-  engine::Routine GenratePassenge(int amount);
+  engine::Routine GenratePassenge(int amount, bool respawn = false);
   // One send step: the next waiting passenger walks to pos unless busC are sent, busC is 0 or
   // nobody waits; 0.06 s later the next step may start.
   engine::Routine DelayOnMove(int busC, engine::Ref<engine::Transform> pos);
@@ -48,7 +55,7 @@ class BusStop : public BusStopBase {
 
  private:
   bool Holding() const;
-  void Spawn(int index);
+  void Spawn(int index, bool respawn);
 
   int visit_ = 0;  // counts the bus's departures; a door timer of an ended visit does nothing
   int aboardAtArrival_ = 0;  // riders on the bus when this visit's first send step began

@@ -59,6 +59,7 @@ void Passenger::Board(engine::Collider& bus) {
   }
   StartRoutine(SmileAfterSitting(&bus.gameObject().transform()));
   if (seats) seats->AddPassenger(&transform());
+  boarded.Raise();
 }
 
 engine::Routine Passenger::SmileAfterSitting(engine::Ref<engine::Transform> over) {

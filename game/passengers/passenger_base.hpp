@@ -3,6 +3,7 @@
 // seat list talk to passengers only through this base.
 #pragma once
 
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "game/passengers/passenger_kinds.hpp"
 
@@ -20,6 +21,8 @@ class PassengerBase : public engine::Component {
   engine::Ref<engine::Animator> animator;  // set by the stop that spawns it
   PassengerState passengerState = PassengerState::Idle;
   PassengerType passengerType = PassengerType::FBI;
+  // After the passenger took a seat on the bus, for watchers of the run.
+  engine::Event<> boarded;
 
   // Re-aims the agent at target and plays "Walk" while walking.
   virtual void SitOnBus() = 0;

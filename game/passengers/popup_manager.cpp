@@ -38,7 +38,9 @@ void PopupManager::InitializePoolers() {
 PopUp* PopupManager::GetMessage(PopupType popType) {
   auto it = poolerDictionary.find(popType);
   if (it == poolerDictionary.end() || !it->second->pool) return nullptr;
-  return it->second->pool->GetNew();
+  PopUp* popup = it->second->pool->GetNew();
+  if (popup) shown.Raise(popType);
+  return popup;
 }
 
 void PopupManager::PopMessage(PopupType poptype, float /*value*/, engine::Transform* location,

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "game/passengers/pop_up.hpp"
 #include "game/passengers/pop_up_data_holder.hpp"
@@ -33,6 +34,8 @@ class PopupManager : public engine::Component {
   engine::Ref<engine::GameObject> container;      // inside the canvas; parent of every popup
   engine::Ref<engine::RectTransform> canvasRect;  // its size in canvas units scales the placement
   std::map<PopupType, std::shared_ptr<PopUpDataHolder>> poolerDictionary;
+  // A popup of this type was taken from its pool to be shown, for watchers of the run.
+  engine::Event<PopupType> shown;
 
   // The form the game uses: one popup of poptype over location's world position when
   // worldPosition is set, else somewhere on a disc of radius 200 around the container's origin.

@@ -39,6 +39,14 @@ void ZoneHandler::OnDestroy() {
   GameController::onLevelFail.Remove(this, &ZoneHandler::GameController_onLevelFail);
 }
 
+void ZoneHandler::OnTriggerEnter(engine::Collider& other) {
+  if (!groundHurdle && other.CompareTag("Player")) vehicleEntered.Raise();
+}
+
+void ZoneHandler::OnTriggerExit(engine::Collider& other) {
+  if (!groundHurdle && other.CompareTag("Player")) vehicleLeft.Raise();
+}
+
 void ZoneHandler::OnTriggerStay(engine::Collider& other) {
   if (!groundHurdle) {
     if (other.CompareTag("Player") && !canDrop) PerfomAction(zoneType);
@@ -47,7 +55,11 @@ void ZoneHandler::OnTriggerStay(engine::Collider& other) {
   if (!other.CompareTag("Passenger")) return;
   engine::log::Info("Passenger");
   other.SetEnabled(false);  // each rider is knocked off once
-  if (PessengerData* tally = Tally()) tally->DropPassengerOnHurdle(&other.gameObject());
+  if (PessengerData* tally = Tally()) {
+    const int aboard = tally->currentPessenger;
+    tally->DropPassengerOnHurdle(&other.gameObject());
+    if (tally->currentPessenger < aboard) riderThrown.Raise();
+  }
   DropRagDollCharacter(&other.transform(), zoneType);
 }
 
@@ -71,7 +83,10 @@ void ZoneHandler::ThrowOff(float coolDown) {
     PessengerData* tally = Tally();
     const int aboard = tally ? tally->currentPessenger : 0;
     engine::Transform* seat = tally ? tally->DropPessenger(false) : nullptr;
-    if (tally && tally->currentPessenger < aboard) ++ridersThrown;
+    if (tally && tally->currentPessenger < aboard) {
+      ++ridersThrown;
+      riderThrown.Raise();
+    }
     DropRagDollCharacter(seat, zoneType);  // the launch follows the zone's own kind
   }
   engine::Ref<ZoneHandler> self = this;

@@ -14,6 +14,7 @@
 // anchor stays where the scene put it.
 #pragma once
 
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 #include "engine/core/template.hpp"
 #include "game/passengers/popup_type.hpp"
@@ -30,6 +31,12 @@ class ZoneHandler : public engine::Component {
   bool gameStop = false;     // the level is over: no more emoji
   int ridersThrown = 0;      // riders this zone has thrown off the vehicle so far
 
+  // For watchers of the run: the vehicle came into and went out of the zone (never for a ground
+  // hurdle), and the zone took a rider off (each one, after the tally dropped).
+  engine::Event<> vehicleEntered;
+  engine::Event<> vehicleLeft;
+  engine::Event<> riderThrown;
+
   // Launches one ragdoll figure from instantiatePos by zoneType and removes it five seconds
   // later; nothing for a null position or a GroundHurdle.
   void DropRagDollCharacter(engine::Transform* instantiatePos, ZoneType zoneType);
@@ -38,7 +45,9 @@ class ZoneHandler : public engine::Component {
   void GameController_onLevelFail() { gameStop = true; }
 
   void OnCreate() override;
+  void OnTriggerEnter(engine::Collider& other) override;
   void OnTriggerStay(engine::Collider& other) override;
+  void OnTriggerExit(engine::Collider& other) override;
   void OnDestroy() override;
 
  private:

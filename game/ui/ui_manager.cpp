@@ -38,6 +38,7 @@ engine::Routine UIManager::DelayInStart() {
   if (!tapButton) co_return;
   tapButton->SetInteractable(true);
   if (engine::Transform* hint = tapButton->transform().GetChild(0)) hint->gameObject().SetActive(true);
+  playUsable.Raise();
 }
 
 void UIManager::Home() { ActivePanel(false, true, false, false); }

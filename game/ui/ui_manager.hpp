@@ -3,6 +3,7 @@
 // scene starts. The scene binds the button's click to TapToPlay.
 #pragma once
 
+#include "engine/core/event.hpp"
 #include "engine/core/game_object.hpp"
 
 namespace engine {
@@ -17,6 +18,8 @@ class UIManager : public engine::Component {
   engine::Ref<engine::GameObject> competePanel;
   engine::Ref<engine::GameObject> levelFailPanel;
   engine::Ref<engine::Button> tapButton;  // its first child is the visible hint
+  // The tap-to-play button has just become usable, for watchers of the run.
+  engine::Event<> playUsable;
   engine::Ref<engine::Text> levelNoText;
 
   // The state handlers: each shows its own panel and hides the other three.

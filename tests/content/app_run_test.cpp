@@ -24,8 +24,10 @@ app::OptionsResult Parse(std::vector<std::string_view> args) { return app::Parse
 
 TEST(AppOptions, ReadsEveryFlag) {
   const auto r = Parse({"--headless", "--autoplay", "--levels", "3", "--events=out.jsonl", "--data", "/tmp/p",
-                        "--seed", "77"});
+                        "--seed", "77", "--sample-speed", "0.5"});
   ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.sampleSpeed, 0.5);
+  EXPECT_EQ(Parse({}).options.sampleSpeed, 0.0) << "no speed samples unless asked";
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.autoplay);
   EXPECT_EQ(r.options.levels, 3);
@@ -94,7 +96,11 @@ INSTANTIATE_TEST_SUITE_P(
                                "--size expects WIDTHxHEIGHT in pixels from 16 to 8192 (e.g. 540x960), not '8x8'"},
                       BadFlags{{"--screenshot", "a.png", "--at", "1", "--size", "540x960x2"},
                                "--size expects WIDTHxHEIGHT in pixels from 16 to 8192 (e.g. 540x960), not '540x960x2'"},
-                      BadFlags{{"--screenshot"}, "--screenshot needs a value"}));
+                      BadFlags{{"--screenshot"}, "--screenshot needs a value"},
+                      BadFlags{{"--sample-speed", "0"}, "--sample-speed expects seconds from 0.01 to 3600, not '0'"},
+                      BadFlags{{"--sample-speed=often"},
+                               "--sample-speed expects seconds from 0.01 to 3600, not 'often'"},
+                      BadFlags{{"--sample-speed", "nan"}, "--sample-speed expects seconds from 0.01 to 3600, not 'nan'"}));
 
 class AppRunTest : public ::testing::Test {
  protected:

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "app/log_filter.hpp"
+#include "engine/core/engine.hpp"
+#include "engine/platform/headless.hpp"
 #include "tests/support/file_text.hpp"
 
 namespace {
@@ -57,6 +59,41 @@ TEST(LogFilter, DiscardDropsWhatTheCallerExplainsItself) {
   }
   EXPECT_EQ(Text(err), "");
   std::fclose(err);
+}
+
+}  // namespace
+
+namespace {
+
+// The whole log says when each line was written, in game time and frames; the filtered ones stay
+// bare, so that a repeated line is still found again.
+TEST(LogFilter, TheWholeLogStampsEachLineWithTheGameTimeAndFrame) {
+  engine::LogCapture outer;
+  engine::Engine engine;
+  engine::HeadlessDriver driver(engine, 0.05f);
+  driver.Step(3);
+  std::FILE* err = std::tmpfile();
+  {
+    app::LogFilter filter(err, app::LogDetail::All);
+    engine::log::Warning("Ads: off");
+    driver.Step();
+    engine::log::Info("HoldFalse");
+  }
+  const std::string frames = std::to_string(engine.time().frameCount);
+  EXPECT_EQ(Text(err), "[t=0.150 frame=" + std::to_string(engine.time().frameCount - 1) +
+                           "] warning: Ads: off\n[t=0.200 frame=" + frames + "] HoldFalse\n");
+  std::fclose(err);
+
+  std::FILE* quiet = std::tmpfile();
+  {
+    app::LogFilter filter(quiet, app::LogDetail::Problems);
+    engine::log::Warning("Ads: off");
+  }
+  EXPECT_EQ(Text(quiet), "warning: Ads: off\n");
+  std::fclose(quiet);
+  engine::log::Info("after");
+  ASSERT_FALSE(outer.Lines().empty());
+  EXPECT_EQ(outer.Lines().back().stamp, "") << "the stamp goes with the filter that set it";
 }
 
 }  // namespace

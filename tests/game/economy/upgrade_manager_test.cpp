@@ -358,20 +358,49 @@ const Damaged kDamaged[] = {
 INSTANTIATE_TEST_SUITE_P(Store, UpgradeRepairTest, ::testing::ValuesIn(kDamaged),
                          [](const auto& info) { return std::string(info.param.what); });
 
-// The largest usable values and a purchase on top: the sums stay at the ceiling, never negative.
-TEST_F(UpgradeTest, UpgradesAtTheCeilingSaturateInsteadOfOverflowing) {
+// A level at the store's ceiling is not sold again: the slot shakes, no coin is taken and the
+// price stays; the refusal says why. Below the ceiling the sums stay at it, never negative.
+TEST_F(UpgradeTest, UpgradesAtTheCeilingAreRefusedWithoutTakingCoins) {
   ExtendedPrefs::SetBool("Start", true);
   for (const char* key : {"TotalBus", "Income", "BusPrice", "IncomePrice", "CapacityPrice", "SpeedPrice"})
     engine::Prefs::SetInt(key, 0);
   engine::Prefs::SetInt("CurrentCapacity", Dovrane::StoredValues::kMaxAmount);
   ExtendedPrefs::SetCurrentSpeed(Dovrane::StoredValues::kMaxSpeed);
+  engine::Prefs::SetInt("Income", Dovrane::StoredValues::kMaxAmount - 1);
   ExtendedPrefs::SetCoins(10);
   Load();
+  std::vector<std::pair<UpgradeManager::Upgrade, UpgradeManager::Refusal>> refused;
+  panel->refused.Add([&](UpgradeManager::Upgrade u, UpgradeManager::Refusal r) { refused.emplace_back(u, r); });
   panel->UpdateCapacity();
   panel->UpdateSpeed();
   EXPECT_EQ(ExtendedPrefs::CurrentCapacity(), Dovrane::StoredValues::kMaxAmount);
   EXPECT_EQ(ExtendedPrefs::CurrentSpeed(), Dovrane::StoredValues::kMaxSpeed);
-  EXPECT_EQ(ExtendedPrefs::CapacityPrice(), values.capacityStep);
+  EXPECT_EQ(ExtendedPrefs::CapacityPrice(), 0);
+  EXPECT_EQ(ExtendedPrefs::SpeedPrice(), 0);
+  EXPECT_EQ(ExtendedPrefs::Coins(), 10);
+  using U = UpgradeManager::Upgrade;
+  using R = UpgradeManager::Refusal;
+  EXPECT_EQ(refused, (std::vector<std::pair<U, R>>{{U::Capacity, R::AtMax}, {U::Speed, R::AtMax}}));
+
+  panel->UpdateIncome();  // one below the ceiling: sold, and the sum stops at it
+  EXPECT_EQ(ExtendedPrefs::Income(), Dovrane::StoredValues::kMaxAmount);
+  EXPECT_EQ(ExtendedPrefs::IncomePrice(), values.incomeStep);
+  panel->UpdateIncome();
+  EXPECT_EQ(ExtendedPrefs::IncomePrice(), values.incomeStep) << "nothing sold at the ceiling";
+  EXPECT_EQ(refused.back(), (std::pair<U, R>{U::Income, R::AtMax}));
+}
+
+// Too few coins: refused for that reason.
+TEST_F(UpgradeTest, APurchaseWithTooFewCoinsIsRefusedForWantOfCoins) {
+  ExtendedPrefs::SetBool("Start", true);
+  engine::Prefs::SetInt("SpeedPrice", 100);
+  ExtendedPrefs::SetCoins(99);
+  Load();
+  std::vector<UpgradeManager::Refusal> why;
+  panel->refused.Add([&](UpgradeManager::Upgrade, UpgradeManager::Refusal r) { why.push_back(r); });
+  panel->UpdateSpeed();
+  EXPECT_EQ(why, std::vector<UpgradeManager::Refusal>{UpgradeManager::Refusal::NotEnoughCoins});
+  EXPECT_EQ(ExtendedPrefs::Coins(), 99);
 }
 
 }  // namespace
