@@ -208,12 +208,9 @@ void BuildGameScene(const LevelLibrary& library) {
     auto* popups = Make("PopupManager")->AddComponent<Olvesta::PopupManager>();
     popups->container = popupContainer;
     popups->canvasRect = canvasRect;
-    const std::pair<PopupType, const char*> kinds[] = {{PopupType::Smile, "Smile"},
-                                                       {PopupType::Sad, "Sad"},
-                                                       {PopupType::Cool, "Cool"},
-                                                       {PopupType::Happy, "Happy"},
-                                                       {PopupType::Cash, "Cash"}};
-    for (auto [type, name] : kinds) {
+    for (std::size_t i = 0; i < kPopupTypeNames.size(); ++i) {
+      const auto type = static_cast<PopupType>(i);
+      const char* name = kPopupTypeNames[i];
       auto holder = std::make_shared<Olvesta::PopUpDataHolder>();
       holder->poolerName = std::string(name) + " pool";
       holder->popupType = type;

@@ -7,6 +7,7 @@
 #include "content/scenes/hurdle_arming.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/upgrades.hpp"
+#include "engine/core/enum_names.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "engine/ui/text.hpp"
 #include "game/convoy/speedometer.hpp"
@@ -41,17 +42,6 @@ T* FindInScene() {
   for (const auto& object : engine::Engine::Get().objects())
     if (T* found = object && object->IsAlive() ? object->GetComponent<T>() : nullptr) return found;
   return nullptr;
-}
-
-const char* PopupName(PopupType type) {
-  switch (type) {
-    case PopupType::Smile: return "Smile";
-    case PopupType::Sad: return "Sad";
-    case PopupType::Cool: return "Cool";
-    case PopupType::Happy: return "Happy";
-    case PopupType::Cash: return "Cash";
-  }
-  return "Unknown";
 }
 
 // A hurdle's beam is a ground-hurdle zone deep under the hurdle's own object: the hurdle's name
@@ -102,7 +92,7 @@ void RunEvents::WatchLabels() {
 void RunEvents::WatchScreens() {
   if (UIManager* ui = FindInScene<UIManager>()) ui->playUsable.Add(this, [] { EventLog::Write("play_ready"); });
   if (const auto& popups = Olvesta::PopupManager::Instance)
-    popups->shown.Add(this, [](PopupType type) { EventLog::Write("popup", {{"kind", PopupName(type)}}); });
+    popups->shown.Add(this, [](PopupType type) { EventLog::Write("popup", {{"kind", engine::EnumName(type, kPopupTypeNames)}}); });
   if (UpgradeManager* shop = FindInScene<UpgradeManager>()) {
     shop->refused.Add(this, [](UpgradeManager::Upgrade which, UpgradeManager::Refusal why) {
       const UpgradeRow& row = RowOf(which);
