@@ -51,7 +51,7 @@ const char* UsageText() {
          "  --size WxH       the screenshot's size in pixels (default 540x960)\n"
          "  --help           show this text\n"
          "Without --headless the game opens a window when there is a display: the mouse is the\n"
-         "finger (space holds too), M switches the music and S the sound effects on and off.\n"
+         "finger, M switches the music and S the sound effects on and off.\n"
          "With no display the autopilot plays headless.\n";
 }
 
