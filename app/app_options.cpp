@@ -31,8 +31,12 @@ const char* UsageText() {
          "  --headless       run without a window (the autopilot plays unless --input is given)\n"
          "  --autoplay       let the built-in autopilot play\n"
          "  --levels N       play N levels in a row (default 1), then print a summary\n"
-         "  --input FILE     play a timeline of 'hold T1 T2' and 'tap X Y T' lines\n"
-         "                   (seconds of game time, pixels from the bottom left)\n"
+         "  --input FILE     play a timeline of 'hold T1 T2', 'tap X Y T', 'end T'... lines\n"
+         "                   (seconds of the run, pixels from the bottom left; 'from scene'\n"
+         "                   or 'from play' counts from the game scene or the play button)\n"
+         "  --record FILE    write the window's run, as played, to FILE as a timeline\n"
+         "  --replay FILE    play a recorded run again: its seed, screen, profile and frames\n"
+         "                   (the saved profile is left alone)\n"
          "  --events FILE    write one JSON line per event, with the game time and frame\n"
          "                   (every kind and field: docs/EVENTS.md)\n"
          "  --sample-speed S also log the bus's speed and distance every S seconds of game time\n"
@@ -47,7 +51,7 @@ const char* UsageText() {
          "  --size WxH       the screenshot's size in pixels (default 540x960)\n"
          "  --help           show this text\n"
          "Without --headless the game opens a window when there is a display: the mouse is the\n"
-         "finger (space holds too), M switches the music and S the sound effects on and off.\n"
+         "finger, M switches the music and S the sound effects on and off.\n"
          "With no display the autopilot plays headless.\n";
 }
 
@@ -66,8 +70,8 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       flag = flag.substr(0, eq);
     }
     const bool takesValue =
-        flag == "--levels" || flag == "--input" || flag == "--events" || flag == "--data" || flag == "--seed" ||
-        flag == "--sample-speed" ||
+        flag == "--levels" || flag == "--input" || flag == "--replay" || flag == "--record" || flag == "--events" ||
+        flag == "--data" || flag == "--seed" || flag == "--sample-speed" ||
                             flag == "--screenshot" || flag == "--at" || flag == "--size";
     std::string_view value;
     if (takesValue) {
@@ -105,6 +109,7 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
     } else if (flag == "--levels") {
       if (!ParseNumber(value, o.levels) || o.levels < 1)
         return fail("--levels expects a whole number of at least 1, not '" + std::string(value) + "'");
+      o.levelsGiven = true;
     } else if (flag == "--seed") {
       std::uint64_t seed = 0;
       if (!ParseNumber(value, seed))
@@ -112,6 +117,10 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
       o.seed = seed;
     } else if (flag == "--input") {
       o.inputFile = std::string(value);
+    } else if (flag == "--replay") {
+      o.replayFile = std::string(value);
+    } else if (flag == "--record") {
+      o.recordFile = std::string(value);
     } else if (flag == "--events") {
       o.eventsFile = std::string(value);
     } else if (flag == "--sample-speed") {
@@ -130,6 +139,17 @@ OptionsResult ParseOptions(std::span<const std::string_view> args) {
     return fail("--screenshot needs --at SECONDS: the game time of the frame to save");
   if (o.autoplay && !o.inputFile.empty())
     return fail("--input replaces the autopilot; give --autoplay or --input, not both");
+  if (!o.replayFile.empty()) {
+    if (o.autoplay || !o.inputFile.empty())
+      return fail("--replay plays a recorded run; give it without --autoplay or --input");
+    if (o.seed) return fail("--replay uses the seed the recording names; leave out --seed");
+  }
+  if (!o.recordFile.empty()) {
+    if (o.headless || !o.screenshotFile.empty())
+      return fail("--record records play in the window; leave out --headless and --screenshot");
+    if (o.autoplay || !o.inputFile.empty() || !o.replayFile.empty())
+      return fail("--record records a person's play; leave out --autoplay, --input and --replay");
+  }
   return result;
 }
 

@@ -14,7 +14,10 @@ struct AppOptions {
   bool headless = false;
   bool autoplay = false;
   int levels = 1;                     // levels to play in a row (Complete or Fail each count)
+  bool levelsGiven = false;           // --levels was on the command line
   std::string inputFile;              // a timeline of holds and taps, in place of the autopilot
+  std::string replayFile;             // a recorded run (--record) to play again exactly
+  std::string recordFile;             // the window's run is written here as a timeline
   std::string eventsFile;             // JSON lines of notable events
   double sampleSpeed = 0.0;           // seconds between logged speed samples; 0: none
   std::string dataDir;                // the profile's folder; empty: the default choice

@@ -28,8 +28,10 @@ const char* ReadEnv(const content::EnvReader& env, const char* name) {
 // Paths come from outside: escaped and cut, like every outside text in a line.
 std::string Quoted(const std::string& path) { return "'" + engine::OutsideText(path, 200) + "'"; }
 
-// Why a PNG cannot be written at path (its folder is missing or not writable), or empty.
-std::string ScreenshotProblem(const std::filesystem::path& path) {
+}  // namespace
+
+// Why a file cannot be written at path (its folder is missing or not writable), or empty.
+std::string OutputFileProblem(const std::filesystem::path& path) {
   std::error_code ec;
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   if (!std::filesystem::exists(folder, ec)) return "the folder " + Quoted(folder.string()) + " does not exist";
@@ -38,6 +40,24 @@ std::string ScreenshotProblem(const std::filesystem::path& path) {
     return "the folder " + Quoted(folder.string()) + " is not writable: " + std::strerror(errno);
   if (std::filesystem::is_directory(path, ec)) return "it is a folder";
   return {};
+}
+
+namespace {
+
+// Reads and parses a timeline named on the command line; empty (with one line on err) when it
+// cannot be used.
+std::optional<content::InputTimeline> ReadTimeline(const std::string& path, std::FILE* err) {
+  const engine::BoundedRead read = engine::ReadBoundedFile(path, content::kMaxTimelineBytes);
+  if (!read.ok()) {
+    std::fprintf(err, "holdline: cannot read the input file %s (%s)\n", Quoted(path).c_str(), read.error.c_str());
+    return std::nullopt;
+  }
+  content::TimelineParseResult parsed = content::ParseTimeline(read.text);
+  if (!parsed.timeline) {
+    std::fprintf(err, "holdline: %s: %s\n", engine::OutsideText(path, 200).c_str(), parsed.error.c_str());
+    return std::nullopt;
+  }
+  return std::move(parsed.timeline);
 }
 
 }  // namespace
@@ -64,26 +84,32 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
   SessionDesc desc;
   desc.player = options.autoplay ? Player::Autopilot : defaultPlayer;
   // The input timeline is checked before anything starts, so a bad line costs nothing.
-  if (!options.inputFile.empty()) {
-    const engine::BoundedRead read = engine::ReadBoundedFile(options.inputFile, content::kMaxTimelineBytes);
-    if (!read.ok()) {
-      std::fprintf(environment.err, "holdline: cannot read the input file %s (%s)\n",
-                   Quoted(options.inputFile).c_str(), read.error.c_str());
+  const std::string& timelineFile = options.replayFile.empty() ? options.inputFile : options.replayFile;
+  if (!timelineFile.empty()) {
+    desc.timeline = ReadTimeline(timelineFile, environment.err);
+    if (!desc.timeline) {
       prepared.exitCode = 2;
       return prepared;
     }
-    content::TimelineParseResult parsed = content::ParseTimeline(read.text);
-    if (!parsed.timeline) {
-      std::fprintf(environment.err, "holdline: %s: %s\n", engine::OutsideText(options.inputFile, 200).c_str(),
-                   parsed.error.c_str());
+    if (!options.replayFile.empty() && !desc.timeline->seed) {
+      std::fprintf(environment.err,
+                   "holdline: %s is not a recorded run (it has no 'seed' line); play it with --input\n",
+                   Quoted(timelineFile).c_str());
       prepared.exitCode = 2;
       return prepared;
     }
-    desc.timeline = std::move(parsed.timeline);
     desc.player = Player::Timeline;
   }
+  if (!options.recordFile.empty()) {
+    if (const std::string problem = OutputFileProblem(options.recordFile); !problem.empty()) {
+      std::fprintf(environment.err, "holdline: cannot write the recording %s (%s)\n",
+                   Quoted(options.recordFile).c_str(), problem.c_str());
+      prepared.exitCode = 1;
+      return prepared;
+    }
+  }
   if (!options.screenshotFile.empty()) {
-    if (const std::string problem = ScreenshotProblem(options.screenshotFile); !problem.empty()) {
+    if (const std::string problem = OutputFileProblem(options.screenshotFile); !problem.empty()) {
       std::fprintf(environment.err, "holdline: cannot write the screenshot %s (%s)\n",
                    Quoted(options.screenshotFile).c_str(), problem.c_str());
       prepared.exitCode = 1;
@@ -110,6 +136,16 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
   desc.seed = options.seed;
   desc.levels = options.levels;
   desc.sampleSpeed = options.sampleSpeed;
+  if (!options.replayFile.empty()) {
+    // The recorded run as it was: its seed, screen and starting profile (kept in memory: the
+    // player's own profile is not touched), to its recorded end unless --levels says otherwise.
+    const content::InputTimeline& run = *desc.timeline;
+    desc.seed = run.seed;
+    auto text = std::make_shared<std::optional<std::string>>(run.profile);
+    desc.store = std::make_unique<engine::MemoryPrefsBackend>(std::move(text));
+    if (run.screen) desc.screenSize = *run.screen;
+    if (!options.levelsGiven) desc.levels = std::numeric_limits<int>::max() / 2;
+  }
   desc.registerScenes = environment.registerScenes;
   prepared.desc = std::move(desc);
   return prepared;
@@ -118,6 +154,10 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
 int RunHeadless(const AppOptions& options, const RunEnvironment& environment) {
   std::FILE* out = environment.out;
   std::FILE* err = environment.err;
+  if (!options.recordFile.empty()) {
+    std::fprintf(err, "holdline: --record records play in a window, and there is no display here\n");
+    return 2;
+  }
   LogFilter log(err, options.verbose ? LogDetail::All : LogDetail::Problems);
   PreparedSession prepared = PrepareSession(options, environment, Player::Autopilot);
   if (!prepared.desc) return prepared.exitCode;

@@ -41,6 +41,10 @@ struct PreparedSession {
 };
 PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& environment, Player defaultPlayer);
 
+// Why a file cannot be written at path (its folder is missing or not writable, or it is a
+// folder), or empty.
+std::string OutputFileProblem(const std::filesystem::path& path);
+
 class LogFilter;
 // True (with one line on err) when the --events file could not take every event, e.g. a full disk.
 bool EventsFileFailed(GameSession& session, const AppOptions& options, LogFilter& log, std::FILE* err);

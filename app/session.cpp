@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <random>
 
+#include "content/sound_settings.hpp"
 #include "content/story/zone_watcher.hpp"
 #include "engine/prefs/prefs_store.hpp"
 #include "engine/services/services.hpp"
@@ -12,11 +13,16 @@
 namespace app {
 
 void LevelCounter::See(const content::LoggedEvent& e) {
+  if (e.kind == "level" && finished_) {
+    finished_ = false;
+    ++left;
+  }
   if (e.kind != "state") return;
   const auto it = e.fields.find("state");
   if (it == e.fields.end() || !it->is_string()) return;
   if (*it == "Complete") ++complete;
   if (*it == "Fail") ++failed;
+  if (*it == "Complete" || *it == "Fail") finished_ = true;
 }
 
 namespace {
@@ -69,7 +75,10 @@ bool GameSession::Start() {
   engine::GameObject* watcher = engine::GameObject::Create("ZoneWatcher");
   engine::DontDestroyOnLoad(watcher);
   watcher->AddComponent<content::ZoneWatcher>();
-  if (desc_.player == Player::Timeline) timeline_.emplace(*driver_, std::move(*desc_.timeline));
+  if (desc_.player == Player::Timeline) {
+    timeline_.emplace(*driver_, std::move(*desc_.timeline));
+    timeline_->onLetter = [this](char letter) { PressLetter(letter); };
+  }
   engine_->scenes().LoadSceneNow(scenes_.firstScene);
   driver_->Step();
   return true;
@@ -89,8 +98,14 @@ void GameSession::Step() {
 
 bool GameSession::Done() const {
   if (!scenes_.playable) return true;
-  if (counter_.played() >= desc_.levels) return true;
-  if (timeline_ && timeline_->finished() && time() > timeline_->endTime() + kAfterTimeline) return true;
+  if (!timeline_) return counter_.played() >= desc_.levels || TimedOut();
+  if (!timeline_->sawGameScene()) return TimedOut();
+  if (counter_.left >= desc_.levels) return true;
+  if (const auto end = timeline_->endTime(kAfterTimeline)) {
+    // An `end` line is a frame's end, written to the microsecond.
+    if (timeline_->timeline().end ? runTime() >= *end - 1e-6 : timeline_->finished() && runTime() > *end)
+      return true;
+  }
   return TimedOut();
 }
 
@@ -99,6 +114,11 @@ bool GameSession::TimedOut() const {
 }
 
 void GameSession::Finish() { engine_->System<engine::PrefsStore>().Save(); }
+
+std::string GameSession::PressLetter(char letter) {
+  if (letter != 'M' && letter != 'S') return {};
+  return content::FlipSound(letter == 'M' ? content::SoundChannel::Music : content::SoundChannel::Effects);
+}
 
 std::string GameSession::SummaryLine() const {
   engine::PrefsStore& store = engine_->System<engine::PrefsStore>();

@@ -33,12 +33,17 @@
 
 namespace app {
 
-// Counts finished levels from the "state" events the game scene writes.
+// Counts finished levels from the "state" events the game scene writes, and the levels left
+// through RETRY or NEXT (a finished level followed by the next "level").
 struct LevelCounter {
   int complete = 0;
   int failed = 0;
+  int left = 0;
   int played() const { return complete + failed; }
   void See(const content::LoggedEvent& e);
+
+ private:
+  bool finished_ = false;  // the level on screen has ended
 };
 
 // Registers the scenes; content::RegisterGameScenes when empty (tests put in their own).
@@ -57,7 +62,8 @@ struct SessionDesc {
   std::optional<std::uint64_t> seed{};             // fixes the random draws; empty: a fresh one
   Player player = Player::Autopilot;
   std::optional<content::InputTimeline> timeline{};  // required for Player::Timeline
-  int levels = 1;                                  // levels to play (Complete or Fail each count)
+  int levels = 1;  // levels to play: Complete or Fail each count; with a timeline, each level
+                   // left through RETRY or NEXT
   double sampleSpeed = 0.0;                        // seconds between "speed_sample" events; 0: none
   engine::Vec2 screenSize{540.0f, 960.0f};         // pixels; a window sets its own every frame
   SceneRegistrar registerScenes{};
@@ -89,13 +95,16 @@ class GameSession {
   void FeedInput();
   // One headless frame: FeedInput, then a step of the driver.
   void Step();
-  // The levels asked for are played, the timeline is over (with its allowance), or the time
-  // limit passed.
+  // The levels asked for are played, the timeline is over (at its end, or a second after its
+  // last action; never before the game scene), or the time limit passed.
   bool Done() const;
   // Stopped by the time limit before the levels asked for were played.
   bool TimedOut() const;
   // Writes the store now.
   void Finish();
+  // A letter key: M flips the music and S the sound effects. Returns what the switch is now
+  // ("Music off"), or empty for any other letter (or no sound manager live).
+  std::string PressLetter(char letter);
 
   // "Summary: 1 level(s) played, 1 complete, 0 failed, 19.3 s of game time; coins 2, next level 2"
   std::string SummaryLine() const;
@@ -107,6 +116,10 @@ class GameSession {
   const content::LevelLibrary& levels() const { return levels_; }
   const SessionDesc& desc() const { return desc_; }
   double time() const { return engine_->time().time; }
+  // The timeline's clock: unscaled seconds since the start, pauses included.
+  double runTime() const { return engine_->time().unscaledTime; }
+  // The timeline being played, if any.
+  const content::TimelinePlayer* timeline() const { return timeline_ ? &*timeline_ : nullptr; }
   // The seed of the random draws: the one asked for, or the fresh one drawn for this session.
   // The event log's first line names it, so any run can be replayed with --seed.
   std::uint64_t seed() const { return seed_; }

@@ -44,7 +44,7 @@ struct LoggedEvent {
 class EventLog final : public engine::EngineSystem {
  public:
   // Events kept in memory (the oldest go first); the file keeps everything.
-  static constexpr std::size_t kCapacity = 10000;
+  static constexpr std::size_t kCapacity = 2000;
 
   EventLog() = default;
   EventLog(const EventLog&) = delete;

@@ -9,6 +9,8 @@
 //   &seed=N       fixes the random draws
 //   &verbose=1    every line of the engine's log (otherwise each distinct line once: the game
 //                 logs some lines every frame)
+//   ?record=1     a "Save this run" control: the run so far as a timeline file to replay with
+//                 holdline --headless --replay FILE
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -23,6 +25,7 @@
 #include "app/log_filter.hpp"
 #include "app/session.hpp"
 #include "content/event_log.hpp"
+#include "content/input_timeline_recorder.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal/openal_audio.hpp"
 #include "engine/core/log.hpp"
@@ -36,6 +39,7 @@
 #include "engine/services/services.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "web/page_bridge.hpp"
+#include "web/page_record.hpp"
 #include "web/run_watch.hpp"
 
 namespace {
@@ -47,6 +51,7 @@ struct Page {
   engine::web::WebFrontEnd front;
   engine::GlRenderer renderer;
   holdline::page::RunWatch watch;
+  std::optional<content::TimelineRecorder> recorder;  // ?record=1
   bool autoplay = false;
   int fastFrames = 1;    // game frames per animation frame while the autopilot plays
   bool drawing = false;  // a WebGL 2 context and a working renderer
@@ -83,6 +88,7 @@ void BeforeFrame(Page& page) {
 }
 
 void AfterFrame(Page& page) {
+  if (page.recorder) page.recorder->AfterFrame();
   page.log->Flush();
   page.watch.AfterFrame();
   holdline::page::MarkOnce("holdline-first-frame");
@@ -156,6 +162,11 @@ int main() {
   frontEnd.store = std::make_unique<engine::LocalStoragePrefsBackend>(app::kLocalStorageKey);
   // Sizes the canvas and opens the store before the session's first frame; frames start after main.
   page->front.Start(engine, std::move(frontEnd), {.canvas = "#canvas"});
+  // Before the first frame, with the store open: the recording starts from the profile as it was.
+  if (bridge::UrlFlag("record") && !page->autoplay) {
+    page->recorder.emplace(engine, session.seed());
+    bridge::ShowRecordControl([] { return page->recorder->Text(); });
+  }
   if (!session.Start()) {
     engine::log::Error("Page: " + session.error());
     page->log->Flush();

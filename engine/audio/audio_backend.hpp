@@ -82,7 +82,7 @@ class RecordingAudio final : public AudioBackend {
   };
 
   // The last kHistory plays are kept, so a long headless run does not grow without bound.
-  static constexpr std::size_t kHistory = 4096;
+  static constexpr std::size_t kHistory = 1024;
 
   VoiceId Play(const AudioClipPtr& clip, const VoiceParams& params, float startTime, bool oneShot) override;
   void Update(VoiceId voice, const VoiceParams& params) override;

@@ -36,6 +36,10 @@ struct FrontEndDesc {
   std::function<void()> afterFrame{};
   std::function<bool(char letter)> onLetter{};  // a letter key (A-Z) went down; true when taken
   std::function<bool()> done{};                 // true ends the run (the window closes)
+  // The length of the coming frame, asked after beforeFrame with the one the window measured;
+  // empty: the measured one (a replay gives its recorded frames). The window asks it; the page
+  // and the headless driver keep their own (the driver's is SetFrameTime).
+  std::function<float(float measured)> frameTime{};
   // Installed when the front end starts, before its first frame; null keeps what the engine has
   // (haptics: the recording back end; the store: its current back end, memory at first).
   std::unique_ptr<HapticsBackend> haptics{};

@@ -33,7 +33,7 @@ struct ServiceCall {
 class ServiceLog {
  public:
   // The memory log keeps the last kCapacity calls.
-  static constexpr std::size_t kCapacity = 10000;
+  static constexpr std::size_t kCapacity = 1000;
 
   ServiceLog() = default;
   ServiceLog(const ServiceLog&) = delete;

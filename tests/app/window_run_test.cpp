@@ -19,7 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A level ends every half second of game time: Complete when the pointer was held during it.
+// A level ends every half second of game time: Complete when the pointer was held during it; the
+// next begins at once (as RETRY or NEXT would begin it), which is when a timeline counts it.
 class HalfSecondLevels : public engine::Component {
  public:
   void Update() override {
@@ -27,6 +28,7 @@ class HalfSecondLevels : public engine::Component {
     if (engine::Time::time() < next_) return;
     next_ += 0.5f;
     content::EventLog::Write("state", {{"state", held_ ? "Complete" : "Fail"}});
+    content::EventLog::Write("level");
     held_ = false;
   }
 

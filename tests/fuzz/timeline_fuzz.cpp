@@ -11,10 +11,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HOLDLINE_FUZZ_CHECK(r.error.size() < 300);
     return 0;
   }
-  double last = -1.0;
+  using Kind = content::TimelineAction::Kind;
+  double last = -1.0, lastStart = -1.0;
   for (const auto& a : r.timeline->actions) {
-    HOLDLINE_FUZZ_CHECK(a.start >= 0.0 && a.end <= content::kMaxTimelineSeconds && a.start >= last);
+    HOLDLINE_FUZZ_CHECK(a.start >= 0.0 && a.end <= content::kMaxTimelineSeconds && a.start >= lastStart);
+    lastStart = a.start;
+    if (a.kind != Kind::Hold && a.kind != Kind::Tap) continue;
+    HOLDLINE_FUZZ_CHECK(a.start >= last);
     last = a.end;
   }
+  if (r.timeline->end)
+    for (const auto& a : r.timeline->actions) HOLDLINE_FUZZ_CHECK(a.start <= *r.timeline->end);
   return 0;
 }

@@ -160,7 +160,7 @@ int RunOnScreen(Engine& engine, FrontEndDesc& frontEnd, GLFWwindow* window, GlRe
     const float dt = std::clamp(static_cast<float>(now - last), 0.0f, options.maxFrameTime);
     last = now;
     if (frontEnd.beforeFrame) frontEnd.beforeFrame();
-    engine.Frame(dt);
+    engine.Frame(frontEnd.frameTime ? frontEnd.frameTime(dt) : dt);
     if (frontEnd.afterFrame) frontEnd.afterFrame();
     glfwSwapBuffers(window);
   }
