@@ -129,6 +129,7 @@ PreparedSession PrepareSession(const AppOptions& options, const RunEnvironment& 
     std::fprintf(environment.err,
                  "holdline: progress is not being saved: cannot use the data folder %s (%s)\n",
                  Quoted(folder.string()).c_str(), problem.c_str());
+    desc.store = std::make_unique<content::UnsavedProfileBackend>(problem);  // the home screen says so too
   }
   // Keys and ad units come from the settings file in the data folder or the environment.
   desc.services = engine::ServiceSettings::Resolve(kEnvPrefix, folder / "services.json", environment.env).Validated();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/outside_text.hpp"
 #include "engine/prefs/prefs_file_backend.hpp"
@@ -58,9 +59,15 @@ std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::
 
 bool OpenProfile(engine::PrefsStore& store, const std::filesystem::path& folder) {
   std::unique_ptr<engine::PrefsBackend> backend = OpenProfileBackend(folder);
-  if (!backend) return false;
+  const bool opened = backend != nullptr;
+  if (!opened) backend = std::make_unique<UnsavedProfileBackend>(ProfileFolderProblem(folder));
   store.UseBackend(std::move(backend));
-  return true;
+  return opened;
+}
+
+bool ProgressIsNotSaved() {
+  engine::Engine* engine = engine::Engine::Current();
+  return engine && dynamic_cast<const UnsavedProfileBackend*>(&engine->System<engine::PrefsStore>().backend());
 }
 
 }  // namespace content

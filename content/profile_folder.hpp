@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 class PrefsStore;
@@ -34,7 +35,30 @@ std::string ProfileFolderProblem(const std::filesystem::path& folder);
 std::unique_ptr<engine::PrefsBackend> OpenProfileBackend(const std::filesystem::path& folder);
 
 // Creates the folder if needed and makes the store persistent in its file. When the folder cannot
-// be made, logs one line and leaves the store in memory (the run goes on, nothing is kept).
+// be made, logs one line and keeps the store in memory on an UnsavedProfileBackend (the run goes
+// on, nothing is kept, the home screen says so); false then.
 bool OpenProfile(engine::PrefsStore& store, const std::filesystem::path& folder);
+
+// The store's back end when the player's folder cannot be used: the text stays in memory, and
+// the game can tell that progress is not being saved (a plain memory store, as in tests and the
+// balance runs, says nothing). `problem` is why, for whoever asks.
+class UnsavedProfileBackend final : public engine::PrefsBackend {
+ public:
+  explicit UnsavedProfileBackend(std::string problem) : problem_(std::move(problem)) {}
+  const std::string& problem() const { return problem_; }
+
+  std::string Describe() const override { return "memory (progress is not being saved)"; }
+  engine::PrefsReadResult Read() override { return memory_.Read(); }
+  engine::PrefsIoResult Write(std::string_view text) override { return memory_.Write(text); }
+  engine::PrefsIoResult SetAside() override { return memory_.SetAside(); }
+
+ private:
+  std::string problem_;
+  engine::MemoryPrefsBackend memory_;
+};
+
+// Whether the running engine's store keeps nothing between runs because the player's folder
+// could not be used (its back end is an UnsavedProfileBackend).
+bool ProgressIsNotSaved();
 
 }  // namespace content

@@ -3,21 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/autopilot/ad_closer.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/tuning.hpp"
 #include "content/upgrades.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/spline/spline_follower.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/rect_transform.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/economy/pay_zone.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/passengers/bus_stop.hpp"
 #include "game/passengers/passenger_base.hpp"
-#include "game/ui/ui_manager.hpp"
 #include "game/vehicle/bus_controller.hpp"
 
 namespace content {
@@ -46,64 +42,22 @@ double RunUpDistance(double speed, double top) {
   return top * t - speed / tuning::kSpeedUpFactor;
 }
 
-engine::Button* FirstButton(engine::GameObject* panel) {
-  return panel ? panel->GetComponentInChildren<engine::Button>() : nullptr;
-}
-
 float TopSpeed() { return engine::Prefs::GetFloat(keys::CurrentSpeed, tuning::kStartTopSpeed); }
 
-// The cheapest upgrade the stored balance covers, or null.
-engine::Button* AffordableUpgrade(engine::GameObject& home) {
-  std::vector<engine::Button*> buttons;
-  home.GetComponentsInChildren<engine::Button>(buttons);
-  const int coins = engine::Prefs::GetInt(keys::Coins, 0);
-  engine::Button* best = nullptr;
-  int bestPrice = coins + 1;
-  for (auto* b : buttons)
-    for (const UpgradeRow& row : kUpgrades)
-      if (b->gameObject().name() == row.button) {
-        const int price = engine::Prefs::GetInt(row.priceKey, 0);
-        // Enough top speed for every zone: the rest goes on seats and income.
-        if (row.levelKey == keys::CurrentSpeed && TopSpeed() >= Autopilot::kTopSpeedWanted) continue;
-        if (price > 0 && price < bestPrice) best = b, bestPrice = price;
-      }
-  return best;
+// The cheapest upgrade the stored balance covers; speed only until there is enough of it for
+// every zone: the rest goes on seats and income.
+engine::Button* UpgradeWorthBuying(engine::GameObject& home) {
+  return CheapestAffordableUpgrade(home, [](const UpgradeRow& row) {
+    return row.levelKey != keys::CurrentSpeed || TopSpeed() < Autopilot::kTopSpeedWanted;
+  });
 }
 
 }  // namespace
 
 void Autopilot::SetHold(engine::HeadlessDriver& driver, bool hold) { hands_.SetHold(driver, hold); }
-bool Autopilot::TapButton(engine::HeadlessDriver& driver, const void* button) { return hands_.TapButton(driver, button); }
-UIManager* Autopilot::Screens() { return hands_.Screens(); }
 
 void Autopilot::operator()(engine::HeadlessDriver& driver) {
-  // A full-screen ad takes the pointer until it is closed; the screen is held no longer.
-  if (CloseShownAd(driver)) {
-    hands_.Forget();
-    return;
-  }
-  UIManager* ui = Screens();
-  if (!ui) return SetHold(driver, false);
-  if (ui->homePanel && ui->homePanel->activeSelf()) {
-    if (!boughtThisVisit_) {
-      if (engine::Button* upgrade = AffordableUpgrade(*ui->homePanel)) {
-        if (TapButton(driver, upgrade)) boughtThisVisit_ = AffordableUpgrade(*ui->homePanel) == nullptr;
-        return;
-      }
-      boughtThisVisit_ = true;
-    }
-    if (TapButton(driver, ui->tapButton.Get())) boughtThisVisit_ = false;
-    return;
-  }
-  if (ui->competePanel && ui->competePanel->activeSelf()) {
-    TapButton(driver, FirstButton(ui->competePanel.Get()));
-    return;
-  }
-  if (ui->levelFailPanel && ui->levelFailPanel->activeSelf()) {
-    TapButton(driver, FirstButton(ui->levelFailPanel.Get()));
-    return;
-  }
-  if (ui->gamplayPanel && ui->gamplayPanel->activeSelf()) Drive(driver);
+  if (hands_.WorkScreens(driver, &UpgradeWorthBuying)) Drive(driver);
 }
 
 bool Autopilot::Done(const engine::Component* station) const {

@@ -18,8 +18,6 @@
 #include "engine/platform/headless.hpp"
 #include "game/passengers/zone_rules.hpp"
 
-class UIManager;
-
 namespace content {
 
 class Autopilot {
@@ -34,10 +32,7 @@ class Autopilot {
   static constexpr float kTopSpeedWanted = 34.0f;
 
  private:
-  // The live scene's UI manager, looked up once per scene.
-  UIManager* Screens();
   void Drive(engine::HeadlessDriver& driver);
-  bool TapButton(engine::HeadlessDriver& driver, const void* button);
   void SetHold(engine::HeadlessDriver& driver, bool hold);
   // Whether a stop in the station met at `ahead` is worth it now.
   bool Wanted(const StretchAhead& ahead) const;
@@ -56,7 +51,6 @@ class Autopilot {
   engine::Ref<engine::Component> standingAt_;         // the station the bus stands in
   double waitSince_ = -1.0;                           // game time it began standing there
   double longestFrame_ = 0.0;  // the longest frame time seen
-  bool boughtThisVisit_ = false;
 };
 
 }  // namespace content

@@ -190,6 +190,20 @@ MeshData ZoneMarking(const ZoneHandler& zone, const Spline& curve, double centre
   return b.Build();
 }
 
+// A board either side of the track at a pose, facing the bus as it comes, with the rule's word
+// and limit.
+void AddBoards(Transform& owner, const ZoneLook& c, const TrackPose& at) {
+  for (float side : {-1.0f, 1.0f}) {
+    MeshRenderer* board = AddVisual(owner, "ZoneBoard", {.mesh = c.sign, .material = "Unlit"});
+    board->transform().SetPositionAndRotation(at.position + at.right * (side * lt::kBoardSide), at.rotation);
+    const float face = -0.15f;
+    AddWords(board->transform(), "BoardWord", c.word, lt::kBoardWordSize,
+             {0.0f, lt::kBoardPost + lt::kBoardWordAt, face});
+    AddWords(board->transform(), "BoardLimit", c.limit, lt::kBoardLimitSize,
+             {0.0f, lt::kBoardPost + lt::kBoardLimitAt, face});
+  }
+}
+
 void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, const std::string& levelName,
                MeshLibrary& library) {
   auto* box = zone.GetComponent<BoxCollider>();
@@ -209,16 +223,7 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   const double entryAt = centre - (reversed ? -1.0 : 1.0) * box->size.z * 0.5;
   const TrackPose entry = PoseAt(curve, entryAt, reversed);
   const ZoneLook c = LookOf(zone.zoneType);
-  for (float side : {-1.0f, 1.0f}) {
-    MeshRenderer* board = AddVisual(zone.transform(), "ZoneBoard", {.mesh = c.sign, .material = "Unlit"});
-    board->transform().SetPositionAndRotation(entry.position + entry.right * (side * lt::kBoardSide),
-                                              entry.rotation);
-    const float face = -0.15f;
-    AddWords(board->transform(), "BoardWord", c.word, lt::kBoardWordSize,
-             {0.0f, lt::kBoardPost + lt::kBoardWordAt, face});
-    AddWords(board->transform(), "BoardLimit", c.limit, lt::kBoardLimitSize,
-             {0.0f, lt::kBoardPost + lt::kBoardLimitAt, face});
-  }
+  AddBoards(zone.transform(), c, entry);
   GameObject* road = GameObject::Create("RoadWordAt", &zone.transform());
   const TrackPose paintAt = PoseAt(curve, entryAt + (reversed ? -1.0 : 1.0) * lt::kRoadWordSize, reversed);
   road->transform().SetPositionAndRotation(paintAt.position + Vec3{0.0f, 0.07f, 0.0f}, paintAt.rotation);
@@ -232,8 +237,17 @@ const SplineComputer* TrackUnder(const Component& thing, const SplineComputer* l
   return levelTrack;
 }
 
-// A hurdle: its post beside the track and, on the arm hinged at the post, the striped beam.
-void DressHurdle(Hurdle& hurdle) {
+// A hurdle: its post beside the track and, on the arm hinged at the post, the striped beam; and
+// the boards of its rule where the bus comes to it, as a zone has, so its limit shows before it.
+void DressHurdle(Hurdle& hurdle, const SplineComputer* track, bool reversed) {
+  if (track) {
+    const Spline& curve = track->spline();
+    const auto* volume = hurdle.GetComponent<BoxCollider>();
+    const double centre = curve.PercentToDistance(track->Project(hurdle.transform().position()));
+    const double half = volume ? volume->size.z * 0.5 : 0.0;
+    const double entryAt = centre - (reversed ? -1.0 : 1.0) * (half + lt::kHurdleBoardsAhead);
+    AddBoards(hurdle.transform(), LookOf(ZoneType::GroundHurdle), PoseAt(curve, entryAt, reversed));
+  }
   Transform* arm = hurdle.transform().Find("HurdleArm");
   if (!arm) return;
   Transform* beam = arm->Find("HurdleBeam");
@@ -502,7 +516,7 @@ void DressLevel(GameObject& root, const LevelLookDesc& desc) {
   }
   std::vector<Hurdle*> hurdles;
   root.GetComponentsInChildren<Hurdle>(hurdles, true);
-  for (Hurdle* h : hurdles) DressHurdle(*h);
+  for (Hurdle* h : hurdles) DressHurdle(*h, TrackUnder(*h, main), desc.reversed);
   std::vector<BusStop*> stops;
   root.GetComponentsInChildren<BusStop>(stops, true);
   for (BusStop* s : stops) DressStation(*s, false, desc.reversed);

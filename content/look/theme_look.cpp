@@ -47,7 +47,7 @@ GameObject* Decor(const lt::ThemeLook& t, int index, MeshLibrary* library) {
   AddVisual(d, "Ground",
             {.mesh = mesh::kPlane,
              .color = t.grass,
-             .position = kWorldCentre - Vec3{0.0f, 0.05f, 0.0f},
+             .position = kWorldCentre + Vec3{0.0f, lt::kGroundHeight, 0.0f},
              .scale = {lt::kGroundSize / 10.0f, 1.0f, lt::kGroundSize / 10.0f}});
   const std::string hills = ThemedMesh(mesh::kHill, index);
   if (library && !library->Contains(hills)) library->Register(hills, Hills(t));

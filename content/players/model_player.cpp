@@ -1,65 +1,28 @@
 #include "content/players/model_player.hpp"
 
-#include "content/autopilot/ad_closer.hpp"
 #include "content/autopilot/autopilot.hpp"
 #include "content/players/reader.hpp"
 #include "content/players/simple_models.hpp"
-#include "content/players/upgrade_shop.hpp"
-#include "engine/ui/button.hpp"
-#include "engine/ui/rect_transform.hpp"
-#include "game/ui/ui_manager.hpp"
 
 namespace content::players {
 
 namespace {
 
-
-engine::Button* FirstButton(engine::GameObject* panel) {
-  return panel ? panel->GetComponentInChildren<engine::Button>() : nullptr;
-}
+// A model that shops buys the cheapest card it can afford, one after another.
+engine::Button* Cheapest(engine::GameObject& home) { return CheapestAffordableUpgrade(home); }
 
 }  // namespace
 
 void ModelPlayer::SetHold(engine::HeadlessDriver& driver, bool hold) { hands_.SetHold(driver, hold); }
-bool ModelPlayer::TapButton(engine::HeadlessDriver& driver, const void* button) {
-  return hands_.TapButton(driver, button);
-}
-UIManager* ModelPlayer::Screens() { return hands_.Screens(); }
 
 void ModelPlayer::operator()(engine::HeadlessDriver& driver) {
-  if (CloseShownAd(driver)) {
-    hands_.Forget();
+  if (!hands_.WorkScreens(driver, Shops() ? &Cheapest : nullptr)) {
+    runSince_ = -1.0;
     return;
   }
-  UIManager* ui = Screens();
   const double now = engine::Engine::Get().time().time;
-  const bool inRun = ui && ui->gamplayPanel && ui->gamplayPanel->activeSelf();
-  if (!inRun) runSince_ = -1.0;
-  if (!ui) return SetHold(driver, false);
-  if (ui->homePanel && ui->homePanel->activeSelf()) {
-    if (Shops() && !boughtThisVisit_) {
-      if (engine::Button* upgrade = CheapestAffordableUpgrade(*ui->homePanel)) {
-        if (TapButton(driver, upgrade))
-          boughtThisVisit_ = CheapestAffordableUpgrade(*ui->homePanel) == nullptr;
-        return;
-      }
-      boughtThisVisit_ = true;
-    }
-    if (TapButton(driver, ui->tapButton.Get())) boughtThisVisit_ = false;
-    return;
-  }
-  if (ui->competePanel && ui->competePanel->activeSelf()) {
-    TapButton(driver, FirstButton(ui->competePanel.Get()));
-    return;
-  }
-  if (ui->levelFailPanel && ui->levelFailPanel->activeSelf()) {
-    TapButton(driver, FirstButton(ui->levelFailPanel.Get()));
-    return;
-  }
-  if (inRun) {
-    if (runSince_ < 0.0) runSince_ = now;
-    Drive(driver, now, runSince_);
-  }
+  if (runSince_ < 0.0) runSince_ = now;
+  Drive(driver, now, runSince_);
 }
 
 const std::vector<std::string>& ModelNames() {

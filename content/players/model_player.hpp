@@ -1,6 +1,6 @@
 // The base of the balance's player models: what every model does the same way on the screens
-// (closes a shown ad, taps play on the home screen, NEXT on the complete screen and RETRY on the
-// fail screen) and the one thing each does its own way - how it holds and lets go in a run, and
+// (PlayerHands::WorkScreens: closes a shown ad, taps play on the home screen, NEXT on the
+// complete screen and RETRY on the fail screen) and the one thing each does its own way - how it holds and lets go in a run, and
 // whether it buys upgrades. A model is deterministic for its seed: its own draws come from its
 // own generator, never the game's.
 //
@@ -18,8 +18,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/random.hpp"
 #include "engine/platform/headless.hpp"
-
-class UIManager;
 
 namespace content::players {
 
@@ -42,13 +40,9 @@ class ModelPlayer {
   engine::Random& random() { return random_; }
 
  private:
-  UIManager* Screens();
-  bool TapButton(engine::HeadlessDriver& driver, const void* button);
-
   engine::Random random_;
   PlayerHands hands_;
   double runSince_ = -1.0;  // game time the current run's gameplay began; -1 off the gameplay screen
-  bool boughtThisVisit_ = false;
 };
 
 // The models by name: "holder", "rhythm", "reader", "skipper", "autopilot".

@@ -19,21 +19,24 @@ class HurdleArming : public engine::Component {
   engine::Event<float> hitTooFast;
 
   void OnTriggerStay(engine::Collider& other) override {
-    if (swept_ || !turn) return;
+    if (sweptAt_ >= 0.0 || !turn) return;
     if (other.CompareTag("Player")) {
       if (tooFast_) return;
       const float speed = holdline::VehicleSpeed();
       tooFast_ = zone_rules::Throws(ZoneType::GroundHurdle, speed);
       if (tooFast_) hitTooFast.Raise(speed);
     } else if (tooFast_ && other.CompareTag("Passenger")) {
-      swept_ = true;
+      sweptAt_ = engine::Engine::Get().time().time;
       turn->SetEnabled(true);
     }
   }
 
+  // The game time the arm set off on its sweep; -1 while it stays parked.
+  double sweptAt() const { return sweptAt_; }
+
  private:
   bool tooFast_ = false;  // the bus went through too fast
-  bool swept_ = false;
+  double sweptAt_ = -1.0;
 };
 
 }  // namespace content

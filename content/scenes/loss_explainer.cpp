@@ -1,9 +1,11 @@
 #include "content/scenes/loss_explainer.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "content/event_log.hpp"
+#include "content/scenes/hurdle_arming.hpp"
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
@@ -26,18 +28,18 @@ namespace {
 constexpr double kCalloutSeconds = 1.4;
 constexpr float kCalloutHeight = 5.5f;  // above the bus
 constexpr float kCalloutSize = 1.6f;    // world height of the line
+constexpr double kSweepGrace = 0.25;    // seconds after an arm's sweep its knock-offs may still land
 
 // The fail screen's words for each kind; the colours are those of the zones' strips on the track
-// (look_tuning: kFastZone green, kSlowZone orange, kUpZone purple).
+// (look_tuning: kFastZone green, kSlowZone red).
 const char* CauseLine(ZoneType kind) {
   switch (kind) {
     case ZoneType::TopDown:
       return "Too slow in a green zone";
     case ZoneType::Left:
     case ZoneType::Right:
-      return "Too fast in an orange zone";
     case ZoneType::Up:
-      return "Too fast in a purple zone";
+      return "Too fast in a red zone";
     case ZoneType::GroundHurdle:
       break;
   }
@@ -65,6 +67,18 @@ const ZoneHandler* ZoneAround(const engine::Vec3& bus) {
   return nullptr;
 }
 
+// Whether a hurdle's arm of the active level is sweeping across the track now: the riders it
+// knocks off are behind the bus, which has left the hurdle by then.
+bool HurdleSweeping(double now) {
+  const LevelRoot* root = LevelRoot::active.Get();
+  if (!root) return false;
+  std::vector<HurdleArming*> hurdles;
+  root->gameObject().GetComponentsInChildren<HurdleArming>(hurdles);
+  return std::any_of(hurdles.begin(), hurdles.end(), [now](const HurdleArming* h) {
+    return h->sweptAt() >= 0.0 && now - h->sweptAt() <= tuning::kHurdleSweepSeconds + kSweepGrace;
+  });
+}
+
 }  // namespace
 
 void LossExplainer::Start() {
@@ -83,17 +97,21 @@ void LossExplainer::Update() {
   const int before = riders_;
   riders_ = riders;
   if (before < 0 || riders >= before) return;
-  const ZoneHandler* zone = ZoneAround(refs->mainBus->transform().position());
-  if (!zone) return;
-  const bool slow = zone_rules::PunishesSlow(zone->zoneType);
+  ZoneType kind = ZoneType::GroundHurdle;
+  if (!HurdleSweeping(now)) {
+    const ZoneHandler* zone = ZoneAround(refs->mainBus->transform().position());
+    if (!zone) return;
+    kind = zone->zoneType;
+  }
+  const bool slow = zone_rules::PunishesSlow(kind);
   float speed = 0.0f;
   if (refs->busController)
     if (const auto* f = refs->busController->GetComponent<engine::SplineFollower>()) speed = f->followSpeed;
-  EventLog::Write("thrown", {{"kind", zone_rules::Name(zone->zoneType)},
+  EventLog::Write("thrown", {{"kind", zone_rules::Name(kind)},
                              {"cause", slow ? "slow" : "fast"},
                              {"lost", before - riders},
                              {"speed", std::round(speed * 10.0f) / 10.0f}});
-  if (failCause) failCause->SetText(CauseLine(zone->zoneType));
+  if (failCause) failCause->SetText(CauseLine(kind));
   if (callout) {
     callout->SetText(slow ? "Too slow!" : "Too fast!");
     callout->gameObject().SetActive(true);

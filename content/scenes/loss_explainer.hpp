@@ -1,5 +1,5 @@
 // Says at once why riders were thrown off. When the rider tally drops while the bus is inside a
-// speed zone or over a hurdle, a short "Too fast!" or "Too slow!" pops up over the train, the
+// speed zone, or while a hurdle's arm sweeps across the track behind it, a short "Too fast!" or "Too slow!" pops up over the train, the
 // fail screen's cause line is set to name the last loss ("Too slow in a green zone"), and the
 // event log gets "thrown" {kind, cause, lost, speed}. Riders leaving at the end of the track are
 // no loss: the bus is in no zone then.

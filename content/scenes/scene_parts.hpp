@@ -42,6 +42,7 @@ struct Screens {
   engine::Button* retryButton = nullptr;
   engine::Text* levelLabel = nullptr;
   engine::Text* homeLevel = nullptr;  // the home screen's level number and name
+  engine::Text* unsavedNotice = nullptr;  // the home screen's "progress is not being saved" line
   engine::Text *homeCoins = nullptr, *hudCoins = nullptr, *completeCoins = nullptr;
   engine::RectTransform* hudCoinIcon = nullptr;
   engine::TweenAnimation* hudCoinPop = nullptr;

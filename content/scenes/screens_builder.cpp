@@ -5,6 +5,7 @@
 #include "content/scenes/scene_parts.hpp"
 #include "content/upgrades.hpp"
 #include "content/scenes/sound_toggle.hpp"
+#include "content/scenes/unsaved_notice.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "content/tuning/tuning.hpp"
 #include "engine/tween/tween_animation.hpp"
@@ -169,20 +170,24 @@ Text* CoinPill(const std::string& name, Transform& parent, const lt::UiSpot& spo
                 .size = {lt::kCoinPillSize.x - lt::kCoinIconSize - 40.0f, lt::kCoinPillSize.y}});
 }
 
-// A pill with an icon and "aboard / total" counters; the board object pops as a whole.
+// A pill with an icon, "aboard / total" counters and a word under them saying what they count;
+// the board object pops as a whole.
 void CounterPill(const std::string& name, Transform& parent, const lt::UiSpot& spot, const Color& iconColor,
-                 GameObject*& board, Text*& aboard, Text*& total) {
+                 const char* caption, GameObject*& board, Text*& aboard, Text*& total) {
   board = GameObject::Create(name, &parent);
   Rect(*board, spot, lt::kCounterPillSize);
   board->AddComponent<Image>(ImageDesc{.sprite = "rounded", .color = lt::kPill, .raycastTarget = false});
   const float left = -lt::kCounterPillSize.x * 0.5f + 50.0f;
-  Shape(name + "Icon", board->transform(), {left, 12.0f}, {36.0f, 36.0f}, "circle", iconColor);
-  Shape(name + "IconBody", board->transform(), {left, -22.0f}, {56.0f, 34.0f}, "rounded", iconColor);
-  const LabelStyle number{.fontSize = lt::kHudFont, .size = {90.0f, lt::kCounterPillSize.y}};
-  aboard = Label(name + "Aboard", board->transform(), {-8.0f, 0.0f}, "0", number);
-  Label(name + "Slash", board->transform(), {52.0f, 0.0f}, "/",
-        {.fontSize = lt::kSmallFont, .size = {30.0f, 90.0f}});
-  total = Label(name + "Total", board->transform(), {108.0f, 0.0f}, "0", number);
+  Shape(name + "Icon", board->transform(), {left, 16.0f}, {36.0f, 36.0f}, "circle", iconColor);
+  Shape(name + "IconBody", board->transform(), {left, -18.0f}, {56.0f, 34.0f}, "rounded", iconColor);
+  const float numbers = lt::kCounterNumbersUp, words = lt::kCounterCaptionUp;
+  const LabelStyle number{.fontSize = lt::kHudFont, .size = {90.0f, 76.0f}};
+  aboard = Label(name + "Aboard", board->transform(), {-8.0f, numbers}, "0", number);
+  Label(name + "Slash", board->transform(), {52.0f, numbers}, "/",
+        {.fontSize = lt::kSmallFont, .size = {30.0f, 76.0f}});
+  total = Label(name + "Total", board->transform(), {108.0f, numbers}, "0", number);
+  Label(name + "Caption", board->transform(), {50.0f, words}, caption,
+        {.fontSize = lt::kCounterCaptionFont, .color = lt::kCounterCaption, .size = {200.0f, 40.0f}});
 }
 
 // A button that reloads the game scene, with its caption.
@@ -244,6 +249,16 @@ Screens BuildScreens(Transform& canvas) {
   Shape("LevelLinePill", s.home->transform(), lt::kHomeLevelAt, lt::kHomeLevelSize, "rounded", lt::kPill);
   s.homeLevel = Label("LevelLine", s.home->transform(), lt::kHomeLevelAt, {},
                       {.fontSize = lt::kSmallFont, .color = lt::kTitleText, .size = lt::kHomeLevelSize});
+  // Under the level line, only while the store keeps nothing between runs.
+  {
+    GameObject* notice = GameObject::Create("UnsavedNotice", &s.home->transform());
+    Rect(*notice, lt::kUnsavedNoticeAt, lt::kUnsavedNoticeSize);
+    notice->AddComponent<Image>(
+        ImageDesc{.sprite = "rounded", .color = lt::kUnsavedNoticePill, .raycastTarget = false});
+    s.unsavedNotice = Label("UnsavedNoticeLine", notice->transform(), {0.0f, 0.0f}, "Progress is not being saved",
+                            {.fontSize = lt::kUnsavedNoticeFont, .size = lt::kUnsavedNoticeSize});
+    s.home->AddComponent<UnsavedNotice>()->notice = notice;
+  }
   Shape("SubtitlePill", s.home->transform(), lt::kHomeHintAt, {760.0f, 80.0f}, "rounded", lt::kPill);
   Label("Subtitle", s.home->transform(), lt::kHomeHintAt, "Hold to go - release to stop",
         {.fontSize = lt::kSmallFont, .size = {760.0f, 80.0f}});
@@ -306,11 +321,13 @@ Screens BuildScreens(Transform& canvas) {
   s.hudCoinIcon = coinIcon;
   s.hudCoinPop = Tweens(coinIcon->gameObject(), false);
   GameObject* riders = nullptr;
-  CounterPill("RiderBoard", s.gameplay->transform(), lt::kRiderPillAt, lt::kRiderIcon, riders, s.ridersAboard,
+  CounterPill("RiderBoard", s.gameplay->transform(), lt::kRiderPillAt, lt::kRiderIcon, "RIDERS", riders,
+              s.ridersAboard,
               s.ridersTotal);
   s.riderBoard = Tweens(*riders, false);
   GameObject* seats = nullptr;
-  CounterPill("BusBoard", s.gameplay->transform(), lt::kSeatPillAt, lt::kSeatIcon, seats, s.busAboard,
+  CounterPill("BusBoard", s.gameplay->transform(), lt::kSeatPillAt, lt::kSeatIcon, "BUS SEATS", seats,
+              s.busAboard,
               s.busCapacity);
   s.busBoard = Tweens(*seats, false);
 

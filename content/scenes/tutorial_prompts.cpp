@@ -35,16 +35,11 @@ constexpr double kStanding = 0.5;
 constexpr double kReadingSeconds = 1.5;  // a line shows at least this long before letting go ends it
 
 std::string ZoneLine(ZoneType kind) {
-  const int limit = static_cast<int>(zone_rules::RuleOf(kind).limit);
-  // The colours are the zone strips' (look_tuning: kFastZone, kSlowZone, kUpZone).
-  switch (kind) {
-    case ZoneType::TopDown:
-      return "Green zone: keep holding, stay over " + std::to_string(limit);
-    case ZoneType::Up:
-      return "Purple zone: let go, stay under " + std::to_string(limit);
-    default:
-      return "Orange zone: let go, stay under " + std::to_string(limit);
-  }
+  const zone_rules::Rule rule = zone_rules::RuleOf(kind);
+  const std::string limit = std::to_string(static_cast<int>(rule.limit));
+  // The colours are the zone strips' and boards' (look_tuning: kFastZone, kSlowZone).
+  if (rule.punishesSlow) return "Green zone: keep holding, stay over " + limit;
+  return "Red zone: let go, stay under " + limit;
 }
 
 bool Held() {

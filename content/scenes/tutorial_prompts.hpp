@@ -1,6 +1,6 @@
 // The first level teaches the game on a first run, one line at a time on the gameplay screen:
 //   "Hold to go"                                    until the bus moves;
-//   before the first zone of each kind what it asks  ("Orange zone: let go, stay under 30",
+//   before the first zone of each kind what it asks  ("Red zone: let go, stay under 30",
 //                                                     "Green zone: keep holding, stay over 15");
 //   at the first bus stop and the first drop station "Let go to stop here".
 // Each line goes once the player has shown they know it (the bus moves; they let go before a

@@ -156,6 +156,8 @@ inline constexpr float kBoardSide = 4.6f;  // boards stand this far either side 
 inline constexpr Color kHurdleA = Rgb(240, 50, 50);
 inline constexpr Color kHurdleB = Rgb(255, 255, 255);
 inline constexpr Vec2 kHurdleBeam{0.35f, 0.45f};  // the beam's thickness and height
+// A hurdle's boards stand this far ahead of it, clear of its arm lying back along the track.
+inline constexpr float kHurdleBoardsAhead = 7.0f;
 
 // ---- Pay zones ----
 inline constexpr Color kPayPad = Rgb(255, 205, 0, 150);
@@ -212,6 +214,9 @@ inline constexpr std::array<ThemeLook, 5> kThemes{{
      Rgb(70, 55, 60), Rgb(110, 115, 150), Rgb(35, 70, 110)},
 }};
 inline constexpr float kGroundSize = 1600.0f;  // the ground plane's side
+// The ground plane lies just under the level's zero: the track's deck (its top on the track's
+// line) shows wherever the line keeps above it; any lower, the grass covers the road.
+inline constexpr float kGroundHeight = -0.05f;
 inline constexpr int kHills = 18;              // on a ring around the world
 inline constexpr float kHillRing = 580.0f;     // beyond every level's track, its starts included
 inline constexpr int kSceneryPerLevel = 46;    // trees and rocks beside a level's track
@@ -297,6 +302,11 @@ inline constexpr UiSpot kHomeTitleAt{kTopEdge, {0.0f, -250.0f}};
 inline constexpr UiSpot kHomeLevelAt{kTopEdge, {0.0f, -400.0f}};
 inline constexpr Vec2 kHomeLevelSize{760.0f, 90.0f};
 inline constexpr UiSpot kHomeHintAt{kBottomEdge, {0.0f, 335.0f}};
+// Between the level line and the cards, when the player's data folder cannot be used.
+inline constexpr UiSpot kUnsavedNoticeAt{kTopEdge, {0.0f, -505.0f}};
+inline constexpr Vec2 kUnsavedNoticeSize{700.0f, 72.0f};
+inline constexpr int kUnsavedNoticeFont = 40;
+inline constexpr Color kUnsavedNoticePill = Rgb(200, 40, 50, 200);
 // The splash: the title over a sky blue, the loading bar below (from the canvas centre).
 inline constexpr Color kSplashBackground = Rgb(70, 160, 255);
 inline constexpr Vec2 kSplashTitleAt{0.0f, 250.0f};
@@ -305,9 +315,15 @@ inline constexpr Vec2 kSplashBarSize{760.0f, 56.0f};
 // Gameplay HUD: counters top left, the level top middle, coins top right, the gauge bottom right.
 inline constexpr UiSpot kLevelPillAt{kTopEdge, {0.0f, -100.0f}};
 inline constexpr Vec2 kLevelPillSize{290.0f, 110.0f};
-inline constexpr UiSpot kRiderPillAt{kTopLeft, {200.0f, -100.0f}};
-inline constexpr UiSpot kSeatPillAt{kTopLeft, {200.0f, -230.0f}};
-inline constexpr Vec2 kCounterPillSize{300.0f, 100.0f};
+// The counters: the riders left on the train of those it set off with, the bus's passengers of
+// its seats; each pill says which under its numbers.
+inline constexpr UiSpot kRiderPillAt{kTopLeft, {200.0f, -110.0f}};
+inline constexpr UiSpot kSeatPillAt{kTopLeft, {200.0f, -250.0f}};
+inline constexpr Vec2 kCounterPillSize{300.0f, 126.0f};
+inline constexpr float kCounterNumbersUp = 14.0f;   // from the pill's middle
+inline constexpr float kCounterCaptionUp = -38.0f;
+inline constexpr int kCounterCaptionFont = 34;
+inline constexpr Color kCounterCaption = Rgb(255, 230, 150);
 inline constexpr UiSpot kSpeedometerAt{kBottomRight, {-180.0f, 200.0f}};
 inline constexpr float kGaugeSize = 260.0f;
 inline constexpr Vec2 kNeedleSize{14.0f, 110.0f};

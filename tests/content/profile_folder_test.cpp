@@ -93,7 +93,8 @@ TEST_F(ProfileStoreTest, UnusableFolderKeepsTheStoreInMemoryWithOneLine) {
   auto& store = engine.System<engine::PrefsStore>();
   EXPECT_FALSE(content::OpenProfile(store, file / "profile"));
   EXPECT_EQ(log.ErrorCount(), 1);
-  EXPECT_EQ(store.backend().Describe(), "memory");
+  EXPECT_EQ(store.backend().Describe(), "memory (progress is not being saved)");
+  EXPECT_TRUE(content::ProgressIsNotSaved());  // what the home screen shows
   store.SetInt("Coins", 1);  // still usable
   EXPECT_EQ(store.GetInt("Coins"), 1);
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -20,10 +21,12 @@
 #include "content/profile_folder.hpp"
 #include "content/scenes/game_scene.hpp"
 #include "content/scenes/level_root.hpp"
+#include "content/tuning/look_tuning.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/headless.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "engine/spline/spline.hpp"
 #include "engine/spline/spline_computer.hpp"
 #include "engine/spline/spline_follower.hpp"
 #include "game/economy/pay_zone.hpp"
@@ -49,6 +52,28 @@ const content::LevelLibrary& Library() { return holdline::testing::EmbeddedLevel
 TEST(AllLevels, TwelveAreEmbedded) {
   ASSERT_TRUE(Library().ok()) << Library().error();
   EXPECT_EQ(Library().count(), 12);
+}
+
+// The road shows wherever the bus runs: the curve through a hill's foot may swing below the
+// points it passes through, and where it dips under the ground plane the grass covers the deck
+// (only the rails show) and the bus's wheels sink into the grass.
+TEST(AllLevels, EveryTrackKeepsAboveTheGround) {
+  ASSERT_TRUE(Library().ok()) << Library().error();
+  constexpr float kClearance = 0.02f;  // the deck's top over the grass at the least
+  for (int i = 0; i < Library().count(); ++i)
+    for (const content::TrackLayout& track : Library().at(i).tracks) {
+      const engine::Spline curve(track.points);
+      double lowestAt = 0.0;
+      float lowest = std::numeric_limits<float>::max();
+      std::uint32_t hint = 0;
+      for (double d = 0.0; d <= curve.length(); d += 0.25) {
+        const float y = curve.EvaluateAtDistance(d, &hint).position.y;
+        if (y < lowest) lowest = y, lowestAt = d;
+      }
+      EXPECT_GE(lowest, content::look_tuning::kGroundHeight + kClearance)
+          << Library().at(i).name << ", track " << track.name << ": at " << lowestAt << " units of "
+          << curve.length() << " the road runs under the ground";
+    }
 }
 
 // One level activated through the stored level number, in the real game scene.

@@ -6,7 +6,10 @@
 #include <cmath>
 #include <string>
 
+#include "content/event_log.hpp"
+#include "content/scenes/loss_explainer.hpp"
 #include "content/tuning/look_tuning.hpp"
+#include "engine/ui/text.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "game/flow/pessenger_data.hpp"
@@ -75,6 +78,28 @@ TEST_F(HurdleTest, TooFastTheArmSweepsAndKnocksOffTheRidersItTouches) {
   EXPECT_LT(left, 6) << "the arm knocked nobody off";
   EXPECT_GE(left, 2) << "one sweep takes the riders under it, not the whole train";
   EXPECT_EQ(Tumbling(), 6 - left) << "each rider knocked off tumbles away";
+}
+
+// The bus has left the hurdle when its arm knocks the riders off behind it: the loss is still
+// put down to the hurdle, over the train, on the fail screen and in the event log.
+TEST_F(HurdleTest, RidersTheArmKnocksOffAreExplainedAsTooFastOverTheHurdle) {
+  HoldThrough(34.0f);
+  ASSERT_LT(Riders().currentPessenger, 6);
+  const engine::GameObject* o = Named("LossExplainer");
+  const auto* explainer = o ? o->GetComponent<content::LossExplainer>() : nullptr;
+  ASSERT_NE(explainer, nullptr);
+  ASSERT_TRUE(explainer->failCause);
+  EXPECT_EQ(explainer->failCause->text(), "Too fast over a hurdle");
+  int thrown = 0, lost = 0;
+  for (const auto& e : engine().System<content::EventLog>().events())
+    if (e.kind == "thrown") {
+      ++thrown;
+      EXPECT_EQ(e.fields["kind"], "GroundHurdle");
+      EXPECT_EQ(e.fields["cause"], "fast");
+      lost += e.fields["lost"].get<int>();
+    }
+  EXPECT_GT(thrown, 0);
+  EXPECT_EQ(lost, 6 - Riders().currentPessenger) << "every rider the arm took is accounted for";
 }
 
 TEST_F(HurdleTest, AtASafeSpeedTheArmStaysParked) {

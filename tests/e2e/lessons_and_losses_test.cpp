@@ -77,7 +77,7 @@ TEST_F(LessonsAndLosses, RidersThrownInACurveAreExplainedAsTooFast) {
   StepSeconds(0.1f);
   EXPECT_TRUE(explainer->callout->gameObject().activeInHierarchy());
   EXPECT_EQ(explainer->callout->text(), "Too fast!");
-  EXPECT_EQ(explainer->failCause->text(), "Too fast in an orange zone");
+  EXPECT_EQ(explainer->failCause->text(), "Too fast in a red zone");
   const auto& events = engine().System<content::EventLog>().events();
   const auto thrown =
       std::find_if(events.begin(), events.end(), [](const auto& e) { return e.kind == "thrown"; });
@@ -105,13 +105,13 @@ TEST(FirstLevelLessons, EachFirstThingIsTaughtOnceInOrderAndTheSecondLevelTeache
   ASSERT_EQ(session.counter().complete, 2);
   const std::string under = std::to_string(static_cast<int>(zone_rules::kFastest));
   const std::string over = std::to_string(static_cast<int>(zone_rules::kSlowest));
-  // Its second curve is orange again: the player let go for the first, so it is not taught twice.
+  // Its crest and its second curve are red again: the player let go for the first curve, so
+  // neither is taught twice.
   const std::vector<std::pair<int, std::string>> expected{
       {1, "Hold to go"},
       {1, "Let go to stop here"},
-      {1, "Orange zone: let go, stay under " + under},
+      {1, "Red zone: let go, stay under " + under},
       {1, "Let go to stop here"},
-      {1, "Purple zone: let go, stay under " + under},
       {1, "Green zone: keep holding, stay over " + over},
   };
   EXPECT_EQ(prompts, expected);

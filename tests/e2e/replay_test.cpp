@@ -264,11 +264,11 @@ TEST_P(FrameRates, OneTimelineEndsTheSameAtThirtySixtyAndAHundredFortyFourFrames
 }
 
 // Completed with every rider; failed on a long hold; failed on holds with a short rest; and
-// one whose 30-frame run enters a Left zone at 30.1 (the limit is 30; at 60 and 144 the bus is
-// within it), which throws one pair more in a level that fails either way.
+// holds of 4 s with 1 s rests, which on the first level's tracks as laid now enter no zone
+// within a frame's margin of its limit at any of the three rates.
 INSTANTIATE_TEST_SUITE_P(Patterns, FrameRates,
                          ::testing::Values(FrameRateCase{2.0, 1.5, 0}, FrameRateCase{6.0, 0.5, 0},
-                                           FrameRateCase{3.0, 2.0, 0}, FrameRateCase{4.0, 1.0, 2}));
+                                           FrameRateCase{3.0, 2.0, 0}, FrameRateCase{4.0, 1.0, 0}));
 
 // With a timeline, a level counts once it is left: the run of --levels 1 goes on past the fail
 // screen, so the timeline's RETRY is pressed, and ends as the level begins again.

@@ -1,12 +1,16 @@
 // The parts of the game scene that many game tests need, built as the scene builds them, so a
 // test builds only what it is about by hand:
-//   BuildHubs    - "Hub" with the state hub, the event hub and the registry (wired to the event
-//                  hub), and the camera rig's animator on "CameraRig" in the registry;
+//   BuildHubs    - "Hub" with the state hub (unless the scene has its own), the event hub and the
+//                  registry (wired to the event hub), and the camera rig's animator on
+//                  "CameraRig" in the registry;
+//   BuildLabel   - a text label with its rectangle under a parent;
 //   BuildTally   - the rider tally on "Tally" and its HUD: "Board" (a "Pop" clip) with the total
 //                  and current texts;
 //   BuildScreens - the four panels under a canvas, the tap-to-play button (not interactable, its
 //                  hint hidden, bound to TapToPlay), the level label and the UIManager over them.
 #pragma once
+
+#include <string>
 
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
@@ -30,16 +34,22 @@ struct Hubs {
   engine::Animator* rig = nullptr;
 };
 
-inline Hubs BuildHubs() {
+inline Hubs BuildHubs(bool withController = true) {
   engine::GameObject* hub = engine::GameObject::Create("Hub");
   Hubs h;
-  h.controller = hub->AddComponent<GameController>();
+  if (withController) h.controller = hub->AddComponent<GameController>();
   h.events = hub->AddComponent<EventManager>();
   h.registry = hub->AddComponent<ReferenceManager>();
   h.registry->eventManager = h.events;
   h.rig = engine::GameObject::Create("CameraRig")->AddComponent<engine::Animator>();
   h.registry->CameraRigAnimation = h.rig;
   return h;
+}
+
+inline engine::Text* BuildLabel(const char* name, engine::Transform& parent, const std::string& text = "-") {
+  engine::GameObject* o = engine::GameObject::Create(name, &parent);
+  o->AddComponent<engine::RectTransform>();
+  return o->AddComponent<engine::Text>(engine::TextDesc{.text = text});
 }
 
 inline PessengerData* BuildTally() {

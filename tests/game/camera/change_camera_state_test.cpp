@@ -18,6 +18,7 @@
 #include "game/flow/event_manager.hpp"
 #include "game/flow/game_controller.hpp"
 #include "game/flow/reference_manager.hpp"
+#include "tests/game/scene_parts.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -34,36 +35,30 @@ struct Cruiser : Component {
 
 class ChangeCameraStateFixture : public holdline::testing::EngineTest {
  protected:
-  // The hubs and the registry; the rig animator has a controller when withRig.
+  // The hubs and the registry; the rig animator has a controller when withRig, else it keeps
+  // whatever triggers it is given.
   void BuildHubs(bool withRig) {
-    GameObject* hub = Make("Hub");
-    hub->AddComponent<GameController>();
-    hub->AddComponent<EventManager>();
-    registry = hub->AddComponent<ReferenceManager>();
-    registry->eventManager = hub->GetComponent<EventManager>();
-    GameObject* rigObject = Make("CameraRig");
-    if (withRig) {
-      AnimatorControllerDesc desc{.name = "CameraRig"};
-      for (const char* t : kRigTriggers) {
-        desc.parameters.push_back(AnimatorParameter::Trigger(t));
-        desc.states.push_back({.name = t});
-        desc.transitions.push_back({.from = "", .to = t, .conditions = {AnimatorCondition::If(t)}});
-      }
-      auto* cameraRig = rigObject->AddComponent<CameraRig>();
-      animator = rigObject->AddComponent<Animator>(AnimatorController::Create(std::move(desc)));
-      for (const char* t : kRigTriggers) {
-        auto* v = Make(std::string(t) + "Cam")->AddComponent<VirtualCamera>();
-        cameraRig->Map(t, v);
-      }
-      rig = cameraRig;
-      GameObject* mainCamera = Make("Main Camera");
-      mainCamera->SetTag("MainCamera");
-      mainCamera->AddComponent<Camera>();
-      brain = mainCamera->AddComponent<CameraBrain>(CameraBrainDesc{.defaultBlend = {BlendCurve::Cut, 0.0f}});
-    } else {
-      animator = rigObject->AddComponent<Animator>();  // keeps whatever triggers it is given
+    const holdline::testing::Hubs hubs = holdline::testing::BuildHubs();
+    registry = hubs.registry;
+    animator = hubs.rig;
+    if (!withRig) return;
+    AnimatorControllerDesc desc{.name = "CameraRig"};
+    for (const char* t : kRigTriggers) {
+      desc.parameters.push_back(AnimatorParameter::Trigger(t));
+      desc.states.push_back({.name = t});
+      desc.transitions.push_back({.from = "", .to = t, .conditions = {AnimatorCondition::If(t)}});
     }
-    registry->CameraRigAnimation = animator.Get();
+    hubs.rig->SetController(AnimatorController::Create(std::move(desc)));
+    auto* cameraRig = hubs.rig->gameObject().AddComponent<CameraRig>();
+    for (const char* t : kRigTriggers) {
+      auto* v = Make(std::string(t) + "Cam")->AddComponent<VirtualCamera>();
+      cameraRig->Map(t, v);
+    }
+    rig = cameraRig;
+    GameObject* mainCamera = Make("Main Camera");
+    mainCamera->SetTag("MainCamera");
+    mainCamera->AddComponent<Camera>();
+    brain = mainCamera->AddComponent<CameraBrain>(CameraBrainDesc{.defaultBlend = {BlendCurve::Cut, 0.0f}});
   }
 
   ChangeCameraState* Volume(CameraStates state, float z) {

@@ -22,6 +22,7 @@
 #include "game/passengers/popup_manager.hpp"
 #include "game/ui/sound_manager.hpp"
 #include "tests/game/economy/wallet_fixture.hpp"
+#include "tests/game/scene_parts.hpp"
 
 namespace holdline::testing {
 
@@ -77,10 +78,11 @@ class EconomyTest : public WalletTest {
  private:
   void BuildGame() {
     using namespace engine;
-    events = Make("EventManager")->AddComponent<EventManager>();
-    auto* reg = Make("ReferenceManager")->AddComponent<ReferenceManager>();
+    const Hubs hubs = BuildHubs(/*withController=*/false);  // the wallet scene has the state hub
+    events = hubs.events;
+    ReferenceManager* reg = hubs.registry;
     registry = reg;
-    rig = Make("CameraRig")->AddComponent<Animator>();
+    rig = hubs.rig;
 
     GameObject* canvas = &canvasRect->gameObject();
     GameObject* popupsRoot = Make("Popups", &canvas->transform());
@@ -114,9 +116,7 @@ class EconomyTest : public WalletTest {
     anchor->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
     Make("CoinStart", &anchor->transform())->transform().SetLocalPosition({0.0f, 1.0f, 0.0f});
 
-    reg->eventManager = events;
     reg->mainBus = mainBus;
-    reg->CameraRigAnimation = rig;
     if (content) content();
   }
 };

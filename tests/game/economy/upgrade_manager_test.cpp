@@ -72,17 +72,13 @@ class UpgradeTest : public EconomyTest {
   void BuildPanel() {
     using namespace engine;
     GameObject* canvas = &canvasRect->gameObject();
-    auto label = [&](const char* name) {
-      GameObject* o = Make(name, &canvas->transform());
-      o->AddComponent<RectTransform>();
-      return o->AddComponent<Text>(TextDesc{.text = "-"});
-    };
-    speedPriceText = label("SpeedPrice");
-    capacityPriceText = label("CapacityPrice");
-    incomePriceText = label("IncomePrice");
-    capacityText = label("Capacity");
-    speedText = label("Speed");
-    busesText = label("Buses");
+    Transform& under = canvas->transform();
+    speedPriceText = BuildLabel("SpeedPrice", under);
+    capacityPriceText = BuildLabel("CapacityPrice", under);
+    incomePriceText = BuildLabel("IncomePrice", under);
+    capacityText = BuildLabel("Capacity", under);
+    speedText = BuildLabel("Speed", under);
+    busesText = BuildLabel("Buses", under);
     auto slot = [&](const char* name) {
       return Make(name, &canvas->transform())
           ->AddComponent<TweenAnimation>(std::vector<TweenClip>{Clip("Pop"), Clip("Shake")});

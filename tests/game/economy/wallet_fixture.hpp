@@ -18,6 +18,7 @@
 #include "game/economy/extended_prefs.hpp"
 #include "game/flow/event_manager.hpp"
 #include "game/flow/game_controller.hpp"
+#include "tests/game/scene_parts.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace holdline::testing {
@@ -124,14 +125,9 @@ class WalletTest : public EngineTest {
     GameObject* canvas = Make("Canvas");
     canvas->AddComponent<Canvas>();
     canvasRect = canvas->AddComponent<RectTransform>();
-    auto text = [&](const char* name) {
-      GameObject* o = Make(name, &canvas->transform());
-      o->AddComponent<RectTransform>();
-      return o->AddComponent<Text>(TextDesc{.text = "-"});
-    };
-    hudText = text("CoinsHud");
-    homeText = text("CoinsHome");
-    completeText = text("CoinsComplete");
+    hudText = BuildLabel("CoinsHud", canvas->transform());
+    homeText = BuildLabel("CoinsHome", canvas->transform());
+    completeText = BuildLabel("CoinsComplete", canvas->transform());
     GameObject* counterObject = Make("Counter", &canvas->transform());
     counterObject->transform().SetLocalPosition(settings.counterAt);
     counter = &counterObject->transform();

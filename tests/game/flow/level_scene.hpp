@@ -81,8 +81,7 @@ class LevelScene : public SdkTest {
 
  private:
   void Build() {
-    engine::GameObject* hub = engine::GameObject::Create("Hub");
-    hub->AddComponent<GameController>();
+    engine::GameObject* hub = &BuildHubs().controller->gameObject();
     if (withSdk) {
       auto* sdk = hub->AddComponent<SdkManager>();
       sdk->inter = hub->AddComponent<Interstitial>();
