@@ -240,6 +240,11 @@ struct FrameRateCase {
   int moreLostAtThirty;  // riders thrown at 30 frames a second beyond those at 60
 };
 
+// Printed as its pattern, not as its bytes (whose padding differs from run to run).
+void PrintTo(const FrameRateCase& c, std::ostream* out) {
+  *out << "held " << c.on << " s, let go " << c.off << " s";
+}
+
 class FrameRates : public ::testing::TestWithParam<FrameRateCase> {};
 
 TEST_P(FrameRates, OneTimelineEndsTheSameAtThirtySixtyAndAHundredFortyFourFramesASecond) {
@@ -268,7 +273,11 @@ TEST_P(FrameRates, OneTimelineEndsTheSameAtThirtySixtyAndAHundredFortyFourFrames
 // within a frame's margin of its limit at any of the three rates.
 INSTANTIATE_TEST_SUITE_P(Patterns, FrameRates,
                          ::testing::Values(FrameRateCase{2.0, 1.5, 0}, FrameRateCase{6.0, 0.5, 0},
-                                           FrameRateCase{3.0, 2.0, 0}, FrameRateCase{4.0, 1.0, 0}));
+                                           FrameRateCase{3.0, 2.0, 0}, FrameRateCase{4.0, 1.0, 0}),
+                         [](const ::testing::TestParamInfo<FrameRateCase>& info) {
+                           const auto tenths = [](double s) { return std::to_string(static_cast<int>(s * 10 + 0.5)); };
+                           return "Hold" + tenths(info.param.on) + "TenthsRest" + tenths(info.param.off) + "Tenths";
+                         });
 
 // With a timeline, a level counts once it is left: the run of --levels 1 goes on past the fail
 // screen, so the timeline's RETRY is pressed, and ends as the level begins again.
