@@ -23,6 +23,7 @@
 #include "content/scenes/level_root.hpp"
 #include "content/tuning/look_tuning.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/event_lines.hpp"
 #include "engine/platform/headless.hpp"
 #include "engine/prefs/prefs.hpp"
 #include "engine/prefs/prefs_store.hpp"
@@ -204,11 +205,7 @@ class AllLevelsRun : public ::testing::Test {
     std::fclose(out);
     std::fclose(err);
     EXPECT_EQ(code, 0);
-    std::vector<json> events;
-    std::ifstream in(options.eventsFile);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) events.push_back(json::parse(line));
-    return events;
+    return holdline::testing::ReadEventLines<json>(options.eventsFile);
   }
 
   // Plays levels first..first+count-1 (numbers from 1) and checks each was completed cleanly.

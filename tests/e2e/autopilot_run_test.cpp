@@ -13,9 +13,12 @@
 #include "app/app_options.hpp"
 #include "app/run.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/event_lines.hpp"
 #include "tests/support/test_folder.hpp"
 
 namespace {
+
+using holdline::testing::OfKind;
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -45,18 +48,7 @@ class AutopilotRunTest : public ::testing::Test {
     std::fclose(out);
     std::fclose(err);
     EXPECT_EQ(code, 0);
-    std::vector<json> events;
-    std::ifstream in(options.eventsFile);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) events.push_back(json::parse(line));
-    return events;
-  }
-
-  static std::vector<json> OfKind(const std::vector<json>& events, const std::string& kind) {
-    std::vector<json> out;
-    for (const auto& e : events)
-      if (e.value("event", "") == kind) out.push_back(e);
-    return out;
+    return holdline::testing::ReadEventLines<json>(options.eventsFile);
   }
 
   engine::LogCapture quiet;

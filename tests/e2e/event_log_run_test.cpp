@@ -17,9 +17,12 @@
 #include "content/event_kinds.hpp"
 #include "content/level_library.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/event_lines.hpp"
 #include "tests/support/test_folder.hpp"
 
 namespace {
+
+using holdline::testing::OfKind;
 
 namespace fs = std::filesystem;
 using json = nlohmann::ordered_json;  // keeps the order the fields were written in
@@ -44,19 +47,9 @@ class EventLogRun : public ::testing::Test {
     EXPECT_EQ(app::RunHeadless(options, {out, err, [](const char*) -> const char* { return nullptr; }, {}}), 0);
     std::fclose(out);
     std::fclose(err);
-    std::vector<json> events;
-    std::ifstream in(options.eventsFile);
-    for (std::string line; std::getline(in, line);)
-      if (!line.empty()) events.push_back(json::parse(line));
-    return events;
+    return holdline::testing::ReadEventLines<json>(options.eventsFile);
   }
 
-  static std::vector<json> OfKind(const std::vector<json>& events, const std::string& kind) {
-    std::vector<json> out;
-    for (const auto& e : events)
-      if (e.value("event", "") == kind) out.push_back(e);
-    return out;
-  }
   static int IndexOf(const std::vector<json>& events, const std::string& kind, const std::string& field = {},
                      const json& value = {}) {
     for (std::size_t i = 0; i < events.size(); ++i)

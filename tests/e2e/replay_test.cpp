@@ -23,6 +23,7 @@
 #include "engine/ui/button.hpp"
 #include "engine/ui/rect_transform.hpp"
 #include "game/ui/ui_manager.hpp"
+#include "tests/support/event_lines.hpp"
 #include "tests/support/test_folder.hpp"
 
 namespace {
@@ -40,13 +41,7 @@ std::string Read(const fs::path& path) {
   return text.str();
 }
 
-std::vector<json> Events(const std::string& text) {
-  std::vector<json> events;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    if (!line.empty()) events.push_back(json::parse(line));
-  return events;
-}
+std::vector<json> Events(const std::string& text) { return holdline::testing::EventLinesOf(text); }
 
 const engine::Button* PlayButton() {
   for (const auto& o : engine::Engine::Get().objects())
