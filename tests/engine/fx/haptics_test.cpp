@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/counting_haptics.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -55,18 +56,11 @@ TEST_F(HapticsTest, SwitchedOffPulsesReachNoBackEnd) {
   EXPECT_EQ(rec.History(), std::vector<HapticType>{HapticType::MediumImpact});
 }
 
-class CountingBackend : public HapticsBackend {
- public:
-  explicit CountingBackend(int& plays) : plays_(plays) {}
-  void Play(HapticType) override { ++plays_; }
-
- private:
-  int& plays_;
-};
+using holdline::testing::CountingHaptics;
 
 TEST_F(HapticsTest, AnInstalledBackEndReceivesThePulses) {
   int plays = 0;
-  Haptics::SetBackend(std::make_unique<CountingBackend>(plays));
+  Haptics::SetBackend(std::make_unique<CountingHaptics>(plays));
   Haptics::Success();
   Haptics::Selection();
   EXPECT_EQ(plays, 2);

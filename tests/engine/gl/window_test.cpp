@@ -8,6 +8,7 @@
 
 #include "engine/fx/haptics.hpp"
 #include "engine/render/camera.hpp"
+#include "tests/support/counting_haptics.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -52,14 +53,7 @@ TEST_F(WindowRunTest, SavesFrameNAndRestoresTheRenderHook) {
   std::filesystem::remove(path);
 }
 
-class CountingHaptics final : public HapticsBackend {
- public:
-  explicit CountingHaptics(int& plays) : plays_(plays) {}
-  void Play(HapticType) override { ++plays_; }
-
- private:
-  int& plays_;
-};
+using holdline::testing::CountingHaptics;
 
 // On screen the window runs the description's frames and closes by itself once it is done.
 TEST_F(WindowRunTest, OnScreenRunsTheHooksAndClosesWhenDone) {

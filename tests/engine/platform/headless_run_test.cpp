@@ -12,18 +12,12 @@
 #include "engine/prefs/prefs.hpp"
 #include "engine/prefs/prefs_backend.hpp"
 #include "engine/prefs/prefs_store.hpp"
+#include "tests/support/counting_haptics.hpp"
 
 namespace engine {
 namespace {
 
-class CountingHaptics final : public HapticsBackend {
- public:
-  explicit CountingHaptics(int& plays) : plays_(plays) {}
-  void Play(HapticType) override { ++plays_; }
-
- private:
-  int& plays_;
-};
+using holdline::testing::CountingHaptics;
 
 TEST(HeadlessRun, EachFrameIsBeforeFrameThenTheFrameThenAfterFrameUntilDone) {
   Engine engine;
