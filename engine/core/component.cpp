@@ -12,6 +12,7 @@ bool Component::CompareTag(std::string_view t) const { return owner_->CompareTag
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  owner_->transform().MarkChanged();
   Engine::Get().OnEnabledChanged(*this);
 }
 

@@ -428,6 +428,7 @@ void Engine::DestroyNow(std::vector<GameObject*> roots, std::vector<Component*> 
     if (it != list.end()) {
       freed.push_back(std::move(*it));
       list.erase(it);
+      c->owner_->transform_.MarkChanged();
     }
   }
   freed.clear();

@@ -17,6 +17,7 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  transform_.MarkChanged();
   Engine::Get().OnActiveChanged(*this);
 }
 
@@ -24,6 +25,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component& ref = *c;
   c->owner_ = this;
   components_.push_back(std::move(c));
+  transform_.MarkChanged();
   Engine::Get().OnComponentAttached(ref);
 }
 

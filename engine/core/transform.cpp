@@ -107,9 +107,11 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
-  std::erase(parent_->children_, this);
+  Transform* old = parent_;
+  std::erase(old->children_, this);
   parent_ = nullptr;
   TouchHierarchy();
+  old->MarkChanged();  // its subtree lost this one
 }
 
 Transform& Transform::root() {

@@ -93,12 +93,25 @@ class Transform : public Lifetime {
   }
   // Bumped whenever any Transform's parent changes: caches of who is above whom compare it.
   static std::uint64_t HierarchyClock() { return hierarchyClock_; }
+  // The latest stamp on this Transform or anything below it, counting the changes MarkChanged
+  // notes as well as the transforms' own: a cache of a whole subtree (a canvas's layout and hits)
+  // is current while this stays at or below a clock value read after the cache was built.
+  std::uint64_t subtreeChangeStamp() const { return subtreeStamp_; }
+  // Notes a change to this object that its transform does not show: it was activated, a
+  // component came, went or was enabled, or a setting a subtree cache reads was changed.
+  void MarkChanged() { StampUp(++changeClock_); }
 
  private:
   friend class GameObject;
   friend class Engine;
   void DetachFromParent();
-  void Touch() { version_ = ++changeClock_; }
+  void Touch() {
+    version_ = ++changeClock_;
+    StampUp(version_);
+  }
+  void StampUp(std::uint64_t stamp) {
+    for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp;
+  }
   void TouchHierarchy() {
     Touch();
     ++hierarchyClock_;
@@ -114,6 +127,7 @@ class Transform : public Lifetime {
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
   std::uint64_t version_ = 0;
+  std::uint64_t subtreeStamp_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "tests/support/engine_fixture.hpp"
 
 using namespace engine;
@@ -68,3 +71,36 @@ TEST_F(TransformTest, LookAtAndDirections) {
 }
 
 }  // namespace
+
+// A subtree cache is current while the root's stamp stays at or below the clock it was built at;
+// each change below must move it, and a change beside it must not.
+TEST_F(TransformTest, SubtreeStampMovesForEveryChangeBelowAndNoneBeside) {
+  GameObject* root = Make("root");
+  GameObject* mid = Make("mid", &root->transform());
+  GameObject* leaf = Make("leaf", &mid->transform());
+  GameObject* other = Make("other");
+  GameObject* spare = Make("spare");
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"leaf moved", [&] { leaf->transform().SetLocalPosition({1, 2, 3}); }},
+      {"leaf turned", [&] { leaf->transform().SetRotation(Euler(0, 30, 0)); }},
+      {"leaf deactivated", [&] { leaf->SetActive(false); }},
+      {"leaf relayered", [&] { leaf->SetLayer(5); }},
+      {"component added", [&] { leaf->AddComponent<Component>(); }},
+      {"component disabled", [&] { leaf->GetComponent<Component>()->SetEnabled(false); }},
+      {"child taken away", [&] { leaf->transform().SetParent(nullptr); }},
+      {"child brought in", [&] { spare->transform().SetParent(&mid->transform()); }},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t built = Transform::ChangeClock();
+    c.change();
+    EXPECT_GT(root->transform().subtreeChangeStamp(), built) << c.what;
+  }
+  const std::uint64_t built = Transform::ChangeClock();
+  other->transform().SetLocalPosition({9, 9, 9});
+  other->SetActive(false);
+  EXPECT_LE(root->transform().subtreeChangeStamp(), built);
+}
