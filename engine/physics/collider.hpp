@@ -6,6 +6,7 @@
 // Pairs of colliders, and whole layers, can be kept from touching (Physics::IgnoreCollision).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -39,6 +40,9 @@ class Collider : public Component {
   WorldShape worldShape() const { return shape(); }
   // The same without a copy; valid until the shape is next worked out.
   virtual const WorldShape& shape() const = 0;
+  // True while the values the last shape was worked out from (center and the kind's own) are
+  // the ones the collider has now: a physics step asks it of colliders it otherwise skips.
+  virtual bool ValuesUnchanged() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -50,6 +54,9 @@ class Collider : public Component {
   // kShapeKeySize) changed since; null otherwise.
   static constexpr std::size_t kShapeKeySize = 8;
   const WorldShape* CachedShape(std::span<const float> key) const;
+  bool KeyUnchanged(std::span<const float> key) const {
+    return hasShape_ && std::equal(key.begin(), key.end(), shapeKey_.begin());
+  }
   // Keeps shape as the one for key and returns it.
   const WorldShape& StoreShape(const WorldShape& shape, std::span<const float> key) const;
 
@@ -59,7 +66,8 @@ class Collider : public Component {
   std::uint32_t filterKey_ = 0;  // names it among ignored pairs; 0 until it is in one
   mutable bool warned_ = false;
   mutable bool hasShape_ = false;
-  mutable std::uint64_t shapeStamp_ = 0;
+  mutable std::uint64_t shapeStamp_ = 0;    // the Transform clock when shape_ was worked out
+  mutable std::uint64_t shapeVersion_ = 0;  // counts the times it was: the clock need not move
   mutable std::array<float, kShapeKeySize> shapeKey_{};
   mutable WorldShape shape_{};
   mutable Rigidbody* body_ = nullptr;
@@ -70,12 +78,20 @@ class BoxCollider final : public Collider {
  public:
   Vec3 size{1.0f};
   const WorldShape& shape() const override;
+  bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
+
+ private:
+  std::array<float, 6> Key() const;
 };
 
 class SphereCollider final : public Collider {
  public:
   float radius = 0.5f;
   const WorldShape& shape() const override;
+  bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
+
+ private:
+  std::array<float, 4> Key() const;
 };
 
 // A cylinder with round caps along one local axis; height includes the caps.
@@ -85,6 +101,10 @@ class CapsuleCollider final : public Collider {
   float height = 2.0f;
   int direction = 1;  // 0, 1, 2: along local x, y, z
   const WorldShape& shape() const override;
+  bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
+
+ private:
+  std::array<float, 6> Key() const;
 };
 
 }  // namespace engine
