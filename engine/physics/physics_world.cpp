@@ -148,8 +148,10 @@ void PhysicsWorld::ReadProxies(float dt) {
     for (std::uint32_t slot : static_)
       if (!StaticUnchanged(proxies_[slot])) reading_.push_back(slot);
     // In slot order, as a full read would go: the broad phase then sees the same moves.
-    std::sort(reading_.begin(), reading_.end());
-    reading_.erase(std::unique(reading_.begin(), reading_.end()), reading_.end());
+    if (reading_.size() > bodied_.size()) {
+      std::sort(reading_.begin(), reading_.end());
+      reading_.erase(std::unique(reading_.begin(), reading_.end()), reading_.end());
+    }
   }
   again_.clear();
   const std::size_t count = reading_.size();
