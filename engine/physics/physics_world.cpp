@@ -103,6 +103,7 @@ void PhysicsWorld::Unregister(BallJoint& j) {
 }
 
 void PhysicsWorld::Forget(const GameObject& object) {
+  if (staticTree_.Holds(object.transform())) sorted_ = false;  // the tree must not visit it again
   for (const auto& c : object.components()) {
     if (auto* collider = ComponentCast<Collider>(c.get())) Unregister(*collider);
     if (auto* body = ComponentCast<Rigidbody>(c.get())) Unregister(*body);
@@ -134,10 +135,11 @@ void PhysicsWorld::ReadProxies(float dt) {
     if (slot < proxies_.capacity()) proxies_[slot].changed = false;
   changed_.clear();
   reading_.clear();
-  // A parent or a body changed anywhere: who carries whom may have, so every proxy is read
-  // and sorted again. So too after a proxy came or went.
+  // A body came or went anywhere, or a static proxy's chain of parents changed: who carries
+  // whom may have, so every proxy is read and sorted again. So too after a proxy came or went.
   const std::uint64_t hierarchy = Transform::HierarchyClock(), attachment = Rigidbody::AttachmentClock();
-  const bool all = !sorted_ || hierarchy != readHierarchy_ || attachment != readAttachment_;
+  bool all = !sorted_ || attachment != readAttachment_;
+  if (!all && hierarchy != readHierarchy_) all = !staticTree_.ParentsUnchanged();
   if (all) {
     for (std::uint32_t slot = 0; slot < proxies_.capacity(); ++slot)
       if (proxies_.Live(slot)) reading_.push_back(slot);
@@ -214,6 +216,7 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
   const Rigidbody* rb = c.attachedRigidbody();
   const int body =
       rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index)) ? static_cast<int>(rb->id_.index) : -1;
+  if (p.read && (body < 0) != (p.body < 0)) sorted_ = false;  // it moves to the other list
   const WorldShape& shape = c.shape();  // worked out again only when something changed
   const bool moved = !p.read || c.shapeVersion_ != p.shapeVersion;
   const bool hadMotion = !IsZero(p.motion);

@@ -13,12 +13,21 @@ bool StaticProxyTree::ItselfChanged(const Transform& t, std::uint64_t clock) {
   return t.worldChangeStamp() > clock;
 }
 
+bool StaticProxyTree::ParentsUnchanged() const {
+  for (std::size_t i = 0; i < nodes_.size(); ++i) {
+    const Transform* was = parents_[i] == kNone ? nullptr : nodes_[parents_[i]].transform;
+    if (nodes_[i].transform->parent() != was) return false;
+  }
+  return true;
+}
+
 void StaticProxyTree::Clear() {
   drafts_.clear();
   roots_.clear();
   members_.clear();
   index_.Clear();
   nodes_.clear();
+  parents_.clear();
   proxies_.clear();
 }
 

@@ -6,8 +6,8 @@
 // whose subtree stamp has not passed it is skipped with everything below; a node that itself
 // changed (moved, or a parent above it did) gives every proxy below it; any other node gives its
 // own proxies (its object may have changed layer or components) and is looked into further.
-// The tree knows nothing of reparenting: Build it again whenever the hierarchy or the set of
-// static proxies changed.
+// The tree knows nothing of reparenting: build it again whenever a transform in it changed
+// parents (ParentsUnchanged says) or went, or the set of static proxies changed.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,12 @@ class StaticProxyTree {
   template <class Fn>
   void ForEachChanged(std::uint64_t clock, Fn&& changed) const;
 
+  // False when a transform in the tree now has another parent than when it was built.
+  bool ParentsUnchanged() const;
+  // Whether the transform is in the tree (while it exists).
+  bool Holds(const Transform& transform) const {
+    return index_.Find(reinterpret_cast<std::uintptr_t>(&transform)) != nullptr;
+  }
   std::size_t nodeCount() const { return nodes_.size(); }
 
  private:
@@ -58,7 +64,8 @@ class StaticProxyTree {
   U64Map index_;  // transform address -> draft
   std::vector<Node> nodes_;
   std::vector<std::uint32_t> proxies_;
-  std::vector<std::uint32_t> order_, parents_, stack_;  // Finish's scratch
+  std::vector<std::uint32_t> parents_;        // each node's, kNone for a root
+  std::vector<std::uint32_t> order_, stack_;  // Finish's scratch
 };
 
 template <class Fn>

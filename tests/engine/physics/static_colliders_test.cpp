@@ -30,7 +30,8 @@ struct ChangeCase {
   Vec3 probeAt;                         // where the probe stands (the zone is at the origin)
   std::function<void(Scene&)> change;   // made between two steps
   std::vector<std::string> expected;    // the probe's and the zone's messages in the step after
-  std::vector<std::string> later = {};  // and in the step after that, when given
+  std::vector<std::string> later = {};  // and in the step after that, when given,
+  std::function<void(Scene&)> then = {};  // after this second change
 };
 
 class StaticColliderChanges : public PhysicsTest, public ::testing::WithParamInterface<ChangeCase> {};
@@ -50,7 +51,8 @@ TEST_P(StaticColliderChanges, GiveTheSameContactsAsReadingEveryStep) {
   Take();
   c.change(s);
   EXPECT_THAT(StepAndTake(), ElementsAreArray(c.expected)) << c.label;
-  if (!c.later.empty()) EXPECT_THAT(StepAndTake(), ElementsAreArray(c.later)) << c.label;
+  if (c.then) c.then(s);
+  if (!c.later.empty() || c.then) EXPECT_THAT(StepAndTake(), ElementsAreArray(c.later)) << c.label;
 }
 
 const Vec3 kApart(3, 0, 0);  // the probe, clear of the zone
@@ -120,7 +122,22 @@ INSTANTIATE_TEST_SUITE_P(
                      other->transform().SetPosition(Vec3(2.6f, 0, 0));
                      s.zone->transform().SetParent(&other->transform(), false);
                    },
-                   kEnter}),
+                   kEnter},
+        // Its parent goes under a new one, which then carries it off.
+        ChangeCase{"ParentReparentedThenCarriedOff", kInside,
+                   [](Scene& s) { s.holder->transform().SetParent(&GameObject::Create("Carrier")->transform()); },
+                   kStay, kExit,
+                   [](Scene& s) { s.holder->transform().parent()->SetPosition(Vec3(0, 4, 0)); }},
+        ChangeCase{"SomethingElseReparented", kInside,
+                   [](Scene& s) { GameObject::Create("Loose")->transform().SetParent(&s.probe->transform()); },
+                   kStay, kStay},
+        // The zone leaves its parent, which is destroyed; then the old grandparent moves.
+        ChangeCase{"LeavesItsParentWhichIsDestroyed", kInside,
+                   [](Scene& s) {
+                     s.zone->transform().SetParent(&s.root->transform());
+                     Destroy(s.holder);
+                   },
+                   kStay, kExit, [](Scene& s) { s.root->transform().SetPosition(Vec3(0, 4, 0)); }}),
     [](const ::testing::TestParamInfo<ChangeCase>& info) { return std::string(info.param.label); });
 
 // A body that comes and goes: while the zone has one it meets the static wall, without it not.
@@ -161,6 +178,31 @@ TEST_F(PhysicsTest, StaticColliderMovedEveryStepIsFollowed) {
   }
   EXPECT_THAT(heard, ElementsAreArray(expected));
   EXPECT_THAT(StepAndTake(3), ElementsAreArray(std::vector<std::string>{}));
+}
+
+}  // namespace
+
+namespace {
+
+// The parent a static collider left is destroyed before the next physics step: the step must
+// not look at it, and still follows the collider under its new parent.
+TEST_F(PhysicsTest, StaticColliderOutlivesTheParentItLeft) {
+  GameObject* root = Make("Root");
+  GameObject* holder = Make("Holder", &root->transform());
+  GameObject* zone = Box("Zone", Vec3(0), vec3::one, true, &holder->transform());
+  GameObject* probe = Ball("Probe", Vec3(0.6f, 0, 0), 0.5f);
+  AddBody(probe, BodyKind::Kinematic);
+  Listen(probe, "p");
+  driver.Step(3);
+  Take();
+  zone->transform().SetParent(&root->transform());
+  Destroy(holder);
+  driver.SetFrameTime(0.001f);  // a frame without a physics step: the parent goes at its end
+  driver.Step(1);
+  driver.SetFrameTime(0.02f);
+  EXPECT_THAT(StepAndTake(), ElementsAreArray({"p.TriggerStay:Zone"}));
+  root->transform().SetPosition(Vec3(0, 4, 0));
+  EXPECT_THAT(StepAndTake(), ElementsAreArray({"p.TriggerExit:Zone"}));
 }
 
 }  // namespace
