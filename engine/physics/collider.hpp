@@ -14,6 +14,7 @@
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
 #include "engine/physics/bounds.hpp"
+#include "engine/physics/collider_value.hpp"
 #include "engine/physics/id_pool.hpp"
 #include "engine/physics/shapes.hpp"
 
@@ -24,8 +25,9 @@ class PhysicsWorld;
 
 class Collider : public Component {
  public:
-  Vec3 center{0.0f};  // in the object's local space
-  bool isTrigger = false;
+  // Settings are changed by assigning whole values (collider_value.hpp).
+  ColliderValue<Vec3> center{Vec3(0.0f)};  // in the object's local space
+  ColliderValue<bool> isTrigger = false;
 
   ~Collider() override;
 
@@ -76,7 +78,7 @@ class Collider : public Component {
 
 class BoxCollider final : public Collider {
  public:
-  Vec3 size{1.0f};
+  ColliderValue<Vec3> size{Vec3(1.0f)};
   const WorldShape& shape() const override;
   bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
 
@@ -86,7 +88,7 @@ class BoxCollider final : public Collider {
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderValue<float> radius = 0.5f;
   const WorldShape& shape() const override;
   bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
 
@@ -97,9 +99,9 @@ class SphereCollider final : public Collider {
 // A cylinder with round caps along one local axis; height includes the caps.
 class CapsuleCollider final : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;  // 0, 1, 2: along local x, y, z
+  ColliderValue<float> radius = 0.5f;
+  ColliderValue<float> height = 2.0f;
+  ColliderValue<int> direction = 1;  // 0, 1, 2: along local x, y, z
   const WorldShape& shape() const override;
   bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
 

@@ -147,8 +147,9 @@ void PhysicsWorld::ReadProxies(float dt) {
     reading_.insert(reading_.end(), bodied_.begin(), bodied_.end());
     reading_.insert(reading_.end(), again_.begin(), again_.end());
     staticTree_.ForEachChanged(readClock_, [this](std::uint32_t slot) { reading_.push_back(slot); });
-    for (std::uint32_t slot : static_)
-      if (!StaticUnchanged(proxies_[slot])) reading_.push_back(slot);
+    if (ColliderValues::Clock() != readValues_)  // some collider's settings were assigned
+      for (std::uint32_t slot : static_)
+        if (!StaticUnchanged(proxies_[slot])) reading_.push_back(slot);
     // In slot order, as a full read would go: the broad phase then sees the same moves.
     if (reading_.size() > bodied_.size()) {
       std::sort(reading_.begin(), reading_.end());
@@ -174,6 +175,7 @@ void PhysicsWorld::ReadProxies(float dt) {
   }
   if (all) SortProxies();
   readClock_ = Transform::ChangeClock();
+  readValues_ = ColliderValues::Clock();
   readHierarchy_ = hierarchy;
   readAttachment_ = attachment;
   stepper_.FinishInertia();

@@ -7,8 +7,8 @@
 //      or its values changed; a collider whose box left its fat box moves in the broad phase.
 //      Colliders with a body are read every step; static ones (no body) only when the
 //      transforms' stamps show that something at or above them changed (static_proxy_tree.hpp),
-//      when their values changed, in the step after they moved, and in every step after
-//      a parent or a body anywhere changed (which may change who carries whom);
+//      when their settings were assigned (collider_value.hpp), in the step after they moved,
+//      and when a body came or went or their parents changed (who carries whom may have);
 //   3. the broad phase (broad_phase.hpp) reports the new candidate pairs of what moved; the
 //      world keeps its candidate pairs from step to step and drops those whose fat boxes part;
 //   4. exact tests decide which candidate pairs touch (a pair neither of whose shapes changed,
@@ -188,6 +188,7 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<std::uint32_t> changed_;  // proxies whose changed flag is set
   bool sorted_ = false;                 // the lists above hold every registered proxy
   std::uint64_t readClock_ = 0;         // Transform::ChangeClock() after the last read
+  std::uint64_t readValues_ = 0;        // ColliderValues::Clock() after the last read
   std::uint64_t readHierarchy_ = 0, readAttachment_ = 0;
 
   // Candidate pairs, kept between steps; pairIndex_ finds one by its colliders' generations.

@@ -206,3 +206,58 @@ TEST_F(PhysicsTest, StaticColliderOutlivesTheParentItLeft) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each kind's own settings, assigned between two steps, reach the next step.
+struct GrowCase {
+  const char* label;
+  std::function<Collider*(GameObject*)> make;  // a static trigger at the origin, clear of the probe
+  std::function<void(Collider*)> grow;         // makes it reach the probe
+};
+
+class StaticColliderSettings : public PhysicsTest, public ::testing::WithParamInterface<GrowCase> {};
+
+TEST_P(StaticColliderSettings, AssignedBetweenStepsAreSeen) {
+  GameObject* zone = Make("Zone");
+  Collider* collider = GetParam().make(zone);
+  collider->isTrigger = true;
+  GameObject* probe = Ball("Probe", Vec3(2.5f, 0, 0), 0.5f);
+  AddBody(probe, BodyKind::Kinematic);
+  Listen(probe, "p");
+  driver.Step(3);
+  EXPECT_THAT(Take(), ElementsAreArray(std::vector<std::string>{}));
+  GetParam().grow(collider);
+  EXPECT_THAT(StepAndTake(), ElementsAreArray({"p.TriggerEnter:Zone", "p.TriggerStay:Zone"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, StaticColliderSettings,
+    ::testing::Values(
+        GrowCase{"SphereRadius", [](GameObject* go) -> Collider* { return go->AddComponent<SphereCollider>(); },
+                 [](Collider* c) { static_cast<SphereCollider*>(c)->radius = 2.2f; }},
+        GrowCase{"SphereCentre", [](GameObject* go) -> Collider* { return go->AddComponent<SphereCollider>(); },
+                 [](Collider* c) { c->center = Vec3(1.8f, 0, 0); }},
+        GrowCase{"CapsuleHeight",
+                 [](GameObject* go) -> Collider* {
+                   auto* capsule = go->AddComponent<CapsuleCollider>();
+                   capsule->direction = 0;
+                   return capsule;
+                 },
+                 [](Collider* c) { static_cast<CapsuleCollider*>(c)->height = 4.5f; }},
+        GrowCase{"CapsuleDirection",
+                 [](GameObject* go) -> Collider* {
+                   auto* capsule = go->AddComponent<CapsuleCollider>();
+                   capsule->height = 4.5f;
+                   return capsule;
+                 },
+                 [](Collider* c) { static_cast<CapsuleCollider*>(c)->direction = 0; }},
+        GrowCase{"BoxSizeCopiedFromAnotherSetting",
+                 [](GameObject* go) -> Collider* { return go->AddComponent<BoxCollider>(); },
+                 [](Collider* c) {
+                   const ColliderValue<Vec3> big = Vec3(4.2f, 1, 1);
+                   static_cast<BoxCollider*>(c)->size = big;
+                 }}),
+    [](const ::testing::TestParamInfo<GrowCase>& info) { return std::string(info.param.label); });
+
+}  // namespace
