@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs_writer.hpp"
 
+#include <system_error>
 #include <utility>
 
 namespace engine {
@@ -29,6 +30,13 @@ PrefsWriter::~PrefsWriter() {
 
 std::uint64_t PrefsWriter::HandOver(std::string text) {
   const std::uint64_t snapshot = ++handedOver_;
+  if (offTheFrame_ && !thread_.joinable()) {
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      offTheFrame_ = false;  // no thread to be had: write here, as a build without threads does
+    }
+  }
   if (!offTheFrame_) {
     PrefsIoResult result = backend_.Write(text);
     std::lock_guard lock(mutex_);
@@ -40,7 +48,6 @@ std::uint64_t PrefsWriter::HandOver(std::string text) {
     waiting_ = std::move(text);  // an older one not yet begun is dropped: this one holds it all
     waitingSnapshot_ = snapshot;
   }
-  if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   wake_.notify_one();
   return snapshot;
 }

@@ -27,7 +27,7 @@ struct PrefsWriteOutcome {
 
 class PrefsWriter {
  public:
-  // offTheFrame: write on a thread of its own where the build has threads.
+  // offTheFrame: write on a thread of its own where the build has threads (and one can be had).
   PrefsWriter(PrefsBackend& backend, bool offTheFrame);
   ~PrefsWriter();  // writes what was handed over, then stops
   PrefsWriter(const PrefsWriter&) = delete;
@@ -47,7 +47,7 @@ class PrefsWriter {
   void Run();
 
   PrefsBackend& backend_;
-  const bool offTheFrame_;
+  bool offTheFrame_;  // cleared for good when no thread can be started
   std::uint64_t handedOver_ = 0;  // the store's thread only
 
   std::mutex mutex_;
