@@ -17,7 +17,9 @@ void ForEachGroup(const GameObject& object, Fn&& fn) {
         if (!fn(*g)) return;
 }
 
-float ClampAlpha(float alpha) { return std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0f), 1.0f) : 1.0f; }
+float ClampAlpha(float alpha) {
+  return std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0f), 1.0f) : 1.0f;
+}
 }  // namespace
 
 CanvasGroup::CanvasGroup(const CanvasGroupDesc& desc) : desc_(desc) { desc_.alpha = ClampAlpha(desc.alpha); }

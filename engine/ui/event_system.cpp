@@ -147,8 +147,8 @@ Graphic* HitIn(const Transform& t, const Rect& parentRect, const Vec3& inParent)
   Vec3 p{0.0f};
   // A group that stops raycasts hides the subtree; a collapsed object collapses it.
   if (!parts.stopsRaycasts && ToLocal(t, inParent, p)) {
-    const bool skipClean = memo && memo->hitKnown && memo->childrenMissed && memo->hitRect == mine &&
-                           memo->hitLocal == p;
+    const bool skipClean =
+        memo && memo->hitKnown && memo->childrenMissed && memo->hitRect == mine && memo->hitLocal == p;
     const auto& kids = t.children();
     for (auto it = kids.rbegin(); it != kids.rend() && !hit; ++it)
       if (!skipClean || (*it)->subtreeChangeStamp() > memo->hitAt) hit = HitIn(**it, mine, p);

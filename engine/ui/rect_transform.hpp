@@ -45,7 +45,7 @@ struct UIWalkMemo {
   std::uint64_t hitAt = 0;  // Transform::ChangeClock() when the hit was looked for
   Rect hitIn;               // the parent rectangle and the point in the parent's space
   Vec3 hitPoint{0.0f};
-  Ref<Graphic> hit;            // the graphic hit, or none
+  Ref<Graphic> hit;             // the graphic hit, or none
   bool childrenMissed = false;  // every child was searched at hitRect / hitLocal and none was hit
   Rect hitRect;                 // its own rectangle and the point in its own space then
   Vec3 hitLocal{0.0f};
