@@ -99,7 +99,7 @@ bool ToLocal(const Transform& t, const Vec3& inParent, Vec3& local) {
 }
 
 // The object's rectangle in its parent's: the one its children measure against.
-Rect RectOf(const Parts& parts, const Rect& parentRect) {
+Rect OwnRect(const Parts& parts, const Rect& parentRect) {
   return parts.rect ? parts.rect->RectIn(parentRect) : Rect{};
 }
 
@@ -143,7 +143,7 @@ Graphic* HitIn(const Transform& t, const Rect& parentRect, const Vec3& inParent)
   Graphic* hit = nullptr;
   bool childrenMissed = false;
   const Parts parts = Classify(g);
-  const Rect mine = RectOf(parts, parentRect);
+  const Rect mine = OwnRect(parts, parentRect);
   Vec3 p{0.0f};
   // A group that stops raycasts hides the subtree; a collapsed object collapses it.
   if (!parts.stopsRaycasts && ToLocal(t, inParent, p)) {
@@ -188,7 +188,7 @@ void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent,
   const float alpha = parent.alpha * parts.alpha;
   const bool interactable = parent.interactable && parts.interactable;
   if (alpha <= 0.0f) return;  // nothing below can show
-  const Rect mine = RectOf(parts, parentRect);
+  const Rect mine = OwnRect(parts, parentRect);
   const Mat4 world = parent.world * TRS(t.localPosition(), t.localRotation(), t.localScale());
   if (parts.rect) {
     for (int i = 0; i < parts.graphicCount; ++i) {
