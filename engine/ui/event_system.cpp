@@ -127,7 +127,7 @@ void LayoutTree(const Transform& t, const Rect& parentRect) {
   memo.laidOutRect = mine;
 }
 
-// The hit below t, on a tree that is laid out. Nothing a hit reads lies outside the subtree but
+// The hit below t, laying out what it visits. Nothing a hit reads lies outside the subtree but
 // the parent's rectangle and the point, so an answer holds while the subtree is unchanged and
 // those are the same; and a child that missed keeps missing while it is unchanged and its
 // parent's rectangle and point are the same.
@@ -143,20 +143,25 @@ Graphic* HitIn(const Transform& t, const Rect& parentRect, const Vec3& inParent)
   Graphic* hit = nullptr;
   bool childrenMissed = false;
   const Parts parts = Classify(g);
-  const Rect mine = OwnRect(parts, parentRect);
+  Rect mine;
   Vec3 p{0.0f};
-  // A group that stops raycasts hides the subtree; a collapsed object collapses it.
-  if (!parts.stopsRaycasts && ToLocal(t, inParent, p)) {
-    const bool skipClean =
-        memo && memo->hitKnown && memo->childrenMissed && memo->hitRect == mine && memo->hitLocal == p;
-    const auto& kids = t.children();
-    for (auto it = kids.rbegin(); it != kids.rend() && !hit; ++it)
-      if (!skipClean || (*it)->subtreeChangeStamp() > memo->hitAt) hit = HitIn(**it, mine, p);
-    childrenMissed = !hit;
-    if (!hit && parts.rect && mine.Contains({p.x, p.y})) {
-      for (int i = parts.graphicCount - 1; i >= 0 && !hit; --i) {
-        Graphic* graphic = parts.graphics[i];
-        if (graphic->isActiveAndEnabled() && graphic->raycastTarget()) hit = graphic;
+  // A group that stops raycasts hides the subtree (its layout waits for the frame's); a collapsed
+  // object collapses it.
+  if (!parts.stopsRaycasts) {
+    if (parts.rect) parts.rect->LayoutIn(parentRect);  // first: it may move this object
+    mine = OwnRect(parts, parentRect);
+    if (ToLocal(t, inParent, p)) {
+      const bool skipClean =
+          memo && memo->hitKnown && memo->childrenMissed && memo->hitRect == mine && memo->hitLocal == p;
+      const auto& kids = t.children();
+      for (auto it = kids.rbegin(); it != kids.rend() && !hit; ++it)
+        if (!skipClean || (*it)->subtreeChangeStamp() > memo->hitAt) hit = HitIn(**it, mine, p);
+      childrenMissed = !hit;
+      if (!hit && parts.rect && mine.Contains({p.x, p.y})) {
+        for (int i = parts.graphicCount - 1; i >= 0 && !hit; --i) {
+          Graphic* graphic = parts.graphics[i];
+          if (graphic->isActiveAndEnabled() && graphic->raycastTarget()) hit = graphic;
+        }
       }
     }
   }
@@ -266,7 +271,6 @@ Graphic* EventSystem::Raycast(Vec2 screen) const {
     if (!canvas->isActiveAndEnabled()) continue;
     canvas->Refresh();
     const Transform& t = canvas->transform();
-    LayoutTree(t, RootParentRect());
     const Vec3 inParent = t.parent() ? t.parent()->InverseTransformPoint(world) : world;
     if (Graphic* hit = HitIn(t, RootParentRect(), inParent)) return hit;
   }

@@ -96,7 +96,8 @@ class EventSystem : public EngineSystem {
   // is cleared. Lays out first what changed.
   void CollectDrawList(std::vector<UIDrawItem>& out) const;
   // Brings every RectTransform under the canvases up to date (done each frame, and before each
-  // hit and draw walk); what did not change since it was laid out is skipped.
+  // draw walk; a hit walk lays out what it visits); what did not change since it was laid out is
+  // skipped.
   void LayoutAll() const;
 
   // Root canvases in drawing order (bottom first).
