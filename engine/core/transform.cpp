@@ -136,6 +136,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(s, this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  MarkChanged();  // the drawing and hit order below the parent changed
 }
 
 void Transform::SetAsLastSibling() {
