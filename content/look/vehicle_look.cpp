@@ -51,20 +51,45 @@ void DressRider(GameObject& rider, int index) {
   figure->GetComponent<FigurePose>()->restPose = FigurePoseKind::Sit;
 }
 
+bool TrainFollower::StillLaid(const Laid& now) const {
+  if (laidAt_ == 0 || !(laid_.track == now.track.Get()) || laid_.revision != now.revision || laid_.at != now.at ||
+      laid_.dir != now.dir || laid_.leaderHalfLength != now.leaderHalfLength || laid_.gap != now.gap ||
+      laidCars_.size() != cars.size())
+    return false;
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const Transform* t = cars[i].car.Get();
+    const LaidCar& was = laidCars_[i];
+    if (!(was.car == t) || was.halfLength != cars[i].halfLength) return false;
+    const bool active = t && t->gameObject().activeSelf();
+    if (active != was.active) return false;
+    // Moved since (by its parent, or by anyone else): lay it again.
+    if (active && t->worldChangeStamp() > laidAt_) return false;
+  }
+  return true;
+}
+
 void TrainFollower::LateUpdate() {
   const SplineFollower* lead = leader.Get();
-  const SplineComputer* track = lead ? lead->spline() : nullptr;
+  SplineComputer* track = lead ? lead->spline() : nullptr;
   if (!track) return;
   const Spline& curve = track->spline();
   const double length = curve.length();
   const double dir = lead->direction == Spline::Backward ? -1.0 : 1.0;
-  const Quat turn = dir < 0.0 ? Euler(0.0f, 180.0f, 0.0f) : Identity();
-  double at = lead->distance();
+  double at = lead->percent() * length;
   if (const Transform* body = leaderBody.Get()) at += dir * static_cast<double>(body->localPosition().z);
+  const Laid now{Ref<SplineComputer>(track), track->curveRevision(), at, dir, leaderHalfLength, gap};
+  if (StillLaid(now)) return;
+
+  static const Quat kHalfTurn = Euler(0.0f, 180.0f, 0.0f);
+  const Quat turn = dir < 0.0 ? kHalfTurn : Identity();
+  laidCars_.resize(cars.size());
   float behind = leaderHalfLength;
-  for (Car& c : cars) {
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    Car& c = cars[i];
     Transform* t = c.car.Get();
-    if (!t || !t->gameObject().activeSelf()) continue;
+    const bool active = t && t->gameObject().activeSelf();
+    laidCars_[i] = {c.car, active, c.halfLength};
+    if (!active) continue;
     const double d = at - dir * static_cast<double>(behind + gap + c.halfLength);
     const double clamped = std::clamp(d, 0.0, length);
     const SplineSample s = curve.EvaluateAtDistance(clamped, &c.hint);
@@ -75,6 +100,8 @@ void TrainFollower::LateUpdate() {
     at = d;
     behind = c.halfLength;
   }
+  laid_ = now;
+  laidAt_ = Transform::ChangeClock();
 }
 
 }  // namespace content::look
