@@ -26,7 +26,7 @@ namespace content {
 namespace {
 
 constexpr double kCalloutSeconds = 1.4;
-constexpr float kCalloutHeight = 5.5f;  // above the bus
+constexpr float kCalloutHeight = 8.5f;  // above the bus and the emoji that pops over it
 constexpr float kCalloutSize = 1.6f;    // world height of the line
 constexpr double kSweepGrace = 0.25;    // seconds after an arm's sweep its knock-offs may still land
 
