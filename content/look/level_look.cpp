@@ -52,7 +52,8 @@ TrackPose PoseAt(const Spline& curve, double distance, bool reversed) {
 
 // ---- Track ----
 
-MeshData TrackMesh(const SplineComputer& track) {
+// The track's centre line in its own space, a point every sample spacing.
+std::vector<Vec3> TrackLine(const SplineComputer& track) {
   const Spline& curve = track.spline();
   const double length = curve.length();
   const int steps = std::max(2, static_cast<int>(std::ceil(length / lt::kTrackSampleSpacing)) + 1);
@@ -63,6 +64,10 @@ MeshData TrackMesh(const SplineComputer& track) {
     const double d = length * static_cast<double>(i) / static_cast<double>(steps - 1);
     points.push_back(track.transform().InverseTransformPoint(curve.EvaluateAtDistance(d, &hint).position));
   }
+  return points;
+}
+
+MeshData TrackMesh(const std::vector<Vec3>& points) {
   const std::vector<PathFrame> frames = FramesAlong(points);
   MeshBuilder b;
   const float hw = lt::kTrackWidth * 0.5f, th = lt::kTrackThickness;
@@ -120,7 +125,8 @@ void AddShadowDecks(SplineComputer& track) {
 
 void DressTrack(SplineComputer& track, const std::string& levelName, MeshLibrary& library) {
   const std::string id = "look/track/" + levelName + "/" + track.name();
-  if (!library.Contains(id)) library.Register(id, TrackMesh(track));
+  // Built when first drawn: a run that draws nothing never pays for the ribbon.
+  if (!library.Contains(id)) library.RegisterRecipe(id, [line = TrackLine(track)] { return TrackMesh(line); });
   track.gameObject().AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = id});
   AddShadowDecks(track);
 }
@@ -165,17 +171,16 @@ void Append(MeshBuilder& b, const MeshData& mesh, const Color& tint = Color::Whi
 
 // The painted stretch of a zone: coloured panels along the track's bends with white chevrons in
 // the way of travel, in the zone's own space, one mesh per zone.
-MeshData ZoneMarking(const ZoneHandler& zone, const Spline& curve, double centre, float length, bool reversed,
-                     const MeshData& chevron) {
-  const ZoneLook c = LookOf(zone.zoneType);
-  const bool hurdle = zone.zoneType == ZoneType::GroundHurdle;
+MeshData ZoneMarking(ZoneType type, const Mat4& toZone, const Spline& curve, double centre, float length,
+                     bool reversed, const MeshData& chevron) {
+  const ZoneLook c = LookOf(type);
+  const bool hurdle = type == ZoneType::GroundHurdle;
   const double dir = reversed ? -1.0 : 1.0;
-  const Mat4 toZone = glm::inverse(zone.transform().localToWorldMatrix());
   const int segments = std::max(1, static_cast<int>(length / lt::kChevronSpacing));
   const float step = length / static_cast<float>(segments);
   float yaw = 0.0f;
-  if (zone.zoneType == ZoneType::Left) yaw = -90.0f;
-  if (zone.zoneType == ZoneType::Right) yaw = 90.0f;
+  if (type == ZoneType::Left) yaw = -90.0f;
+  if (type == ZoneType::Right) yaw = 90.0f;
   MeshBuilder b;
   for (int i = 0; i < segments; ++i) {
     const double d = centre - dir * 0.5 * length + dir * (static_cast<double>(i) + 0.5) * step;
@@ -214,7 +219,10 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   const double centre = curve.PercentToDistance(track.Project(zone.transform().position()));
   const std::string id = "look/zone/" + levelName + "/" + zone.name();
   if (!library.Contains(id))
-    library.Register(id, ZoneMarking(zone, curve, centre, box->size.z, reversed, *chevron));
+    library.RegisterRecipe(id, [type = zone.zoneType, toZone = glm::inverse(zone.transform().localToWorldMatrix()),
+                                curve, centre, length = box->size.z, reversed, chevron = *chevron] {
+      return ZoneMarking(type, toZone, curve, centre, length, reversed, chevron);
+    });
   AddVisual(zone.transform(), "ZoneStrip", {.mesh = id, .material = "Unlit"});
   if (zone.zoneType == ZoneType::GroundHurdle) return;
 
