@@ -462,17 +462,23 @@ bool NearAny(const std::vector<Vec2>& points, const Vec3& p, float clearance) {
   return false;
 }
 
-// Trees and rocks beside the level's track, all in one mesh (one object, one draw).
-MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc,
-                     MeshLibrary& library) {
+// One tree or rock beside the track: where it stands and which mesh it is.
+struct SceneryPiece {
+  Mat4 place;
+  std::string mesh;
+  Color tint = Color::White();
+};
+
+// Where the trees and rocks beside the level's track stand; none when a mesh they need is missing.
+std::vector<SceneryPiece> SceneryPieces(const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc,
+                                        MeshLibrary& library) {
   const int theme = std::clamp(desc.theme, 0, static_cast<int>(lt::kThemes.size()) - 1);
   const lt::ThemeLook& look = lt::kThemes[static_cast<std::size_t>(theme)];
-  const MeshData* pine = library.Find(ThemedMesh(mesh::kPine, theme));
-  const MeshData* round = library.Find(ThemedMesh(mesh::kRoundTree, theme));
-  const MeshData* cactus = library.Find(ThemedMesh(mesh::kCactus, theme));
-  const MeshData* rock = library.Find(mesh::kRock);
-  MeshBuilder b;
-  if (!pine || !round || !cactus || !rock) return b.Build();
+  const std::string pine = ThemedMesh(mesh::kPine, theme), round = ThemedMesh(mesh::kRoundTree, theme),
+                    cactus = ThemedMesh(mesh::kCactus, theme), rock = mesh::kRock;
+  std::vector<SceneryPiece> pieces;
+  for (const std::string& id : {pine, round, cactus, rock})
+    if (!library.Find(id)) return pieces;
   const Spline& main = tracks.front()->spline();
   const std::vector<Vec2> footprint = TrackFootprint(tracks);
   // A generator of its own, so placing scenery leaves the game's random draws alone.
@@ -485,14 +491,26 @@ MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLook
     p.y = 0.0f;
     const float kind = random.Value(), scale = random.Range(0.8f, 1.7f), yaw = random.Range(0.0f, 360.0f);
     if (NearAny(footprint, p, lt::kSceneryNear - 2.0f)) continue;
-    b.SetTransform(TRS(p, Euler(0.0f, yaw, 0.0f), Vec3{scale}));
+    const Mat4 place = TRS(p, Euler(0.0f, yaw, 0.0f), Vec3{scale});
     if (kind < 0.2f) {
-      Append(b, *rock, look.rock);
+      pieces.push_back({place, rock, look.rock});
     } else if (theme == 1) {
-      Append(b, *cactus);
+      pieces.push_back({place, cactus});
     } else {
-      Append(b, (kind < 0.6f) == (theme != 3) ? *pine : *round);
+      pieces.push_back({place, (kind < 0.6f) == (theme != 3) ? pine : round});
     }
+  }
+  return pieces;
+}
+
+// The trees and rocks in one mesh (one object, one draw).
+MeshData SceneryMesh(const std::vector<SceneryPiece>& pieces, MeshLibrary& library) {
+  MeshBuilder b;
+  for (const SceneryPiece& piece : pieces) {
+    const MeshData* mesh = library.Find(piece.mesh);
+    if (!mesh) continue;
+    b.SetTransform(piece.place);
+    Append(b, *mesh, piece.tint);
   }
   return b.Build();
 }
@@ -502,9 +520,10 @@ void PlaceScenery(GameObject& root, const std::vector<SplineComputer*>& tracks, 
   if (tracks.empty()) return;
   const std::string id = "look/scenery/" + root.name();
   if (!library.Contains(id)) {
-    MeshData scenery = SceneryMesh(tracks, desc, library);
-    if (scenery.empty()) return;
-    library.Register(id, std::move(scenery));
+    std::vector<SceneryPiece> pieces = SceneryPieces(tracks, desc, library);
+    if (pieces.empty()) return;
+    // Built when first drawn; the library outlives its recipes.
+    library.RegisterRecipe(id, [pieces = std::move(pieces), lib = &library] { return SceneryMesh(pieces, *lib); });
   }
   AddVisual(root.transform(), "Scenery", {.mesh = id});
 }
