@@ -51,11 +51,8 @@ void DressRider(GameObject& rider, int index) {
   figure->GetComponent<FigurePose>()->restPose = FigurePoseKind::Sit;
 }
 
-bool TrainFollower::StillLaid(const Laid& now) const {
-  if (laidAt_ == 0 || !(laid_.track == now.track.Get()) || laid_.revision != now.revision || laid_.at != now.at ||
-      laid_.dir != now.dir || laid_.leaderHalfLength != now.leaderHalfLength || laid_.gap != now.gap ||
-      laidCars_.size() != cars.size())
-    return false;
+bool TrainFollower::StillLaid(const SplineComputer& track, const Laid& now) const {
+  if (laidAt_ == 0 || !(laidTrack_ == &track) || !(laid_ == now) || laidCars_.size() != cars.size()) return false;
   for (std::size_t i = 0; i < cars.size(); ++i) {
     const Transform* t = cars[i].car.Get();
     const LaidCar& was = laidCars_[i];
@@ -77,8 +74,8 @@ void TrainFollower::LateUpdate() {
   const double dir = lead->direction == Spline::Backward ? -1.0 : 1.0;
   double at = lead->percent() * length;
   if (const Transform* body = leaderBody.Get()) at += dir * static_cast<double>(body->localPosition().z);
-  const Laid now{Ref<SplineComputer>(track), track->curveRevision(), at, dir, leaderHalfLength, gap};
-  if (StillLaid(now)) return;
+  const Laid now{track->curveRevision(), at, dir, leaderHalfLength, gap};
+  if (StillLaid(*track, now)) return;
 
   static const Quat kHalfTurn = Euler(0.0f, 180.0f, 0.0f);
   const Quat turn = dir < 0.0 ? kHalfTurn : Identity();
@@ -88,18 +85,23 @@ void TrainFollower::LateUpdate() {
     Car& c = cars[i];
     Transform* t = c.car.Get();
     const bool active = t && t->gameObject().activeSelf();
-    laidCars_[i] = {c.car, active, c.halfLength};
+    LaidCar& laid = laidCars_[i];
+    if (!(laid.car == t)) laid.car = c.car;  // the reference is copied only when the car changed
+    laid.active = active;
+    laid.halfLength = c.halfLength;
     if (!active) continue;
     const double d = at - dir * static_cast<double>(behind + gap + c.halfLength);
     const double clamped = std::clamp(d, 0.0, length);
     const SplineSample s = curve.EvaluateAtDistance(clamped, &c.hint);
     const Quat facing = s.rotation * turn;
     // Beyond an end of the track, straight on from it.
-    const Vec3 position = s.position + facing * vec3::forward * static_cast<float>((d - clamped) * dir);
+    Vec3 position = s.position;
+    if (d != clamped) position += facing * vec3::forward * static_cast<float>((d - clamped) * dir);
     t->SetPositionAndRotation(position, facing);
     at = d;
     behind = c.halfLength;
   }
+  if (!(laidTrack_ == track)) laidTrack_ = track;
   laid_ = now;
   laidAt_ = Transform::ChangeClock();
 }

@@ -47,20 +47,21 @@ class TrainFollower : public engine::Component {
   void LateUpdate() override;
 
  private:
-  // What the cars were last laid from.
+  // What the cars were last laid from (with laidTrack_).
   struct Laid {
-    engine::Ref<engine::SplineComputer> track;
     std::uint64_t revision = 0;  // of the track's curve
     double at = 0.0, dir = 0.0;
     float leaderHalfLength = 0.0f, gap = 0.0f;
+    bool operator==(const Laid&) const = default;
   };
   struct LaidCar {
     engine::Ref<engine::Transform> car;
     bool active = false;
     float halfLength = 0.0f;
   };
-  bool StillLaid(const Laid& now) const;
+  bool StillLaid(const engine::SplineComputer& track, const Laid& now) const;
 
+  engine::Ref<engine::SplineComputer> laidTrack_;
   Laid laid_;
   std::vector<LaidCar> laidCars_;
   std::uint64_t laidAt_ = 0;  // the change clock once they were laid; 0: never
