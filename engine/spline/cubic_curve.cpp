@@ -82,28 +82,32 @@ double CubicCurve::PieceStart(std::size_t i) const {
 CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) const {
   if (!data_ || data_->rows.empty()) return {};
   const std::vector<Row>& rows = data_->rows;
-  // The first row beyond the distance; the answer lies between it and the row before. Near the
-  // hint a few steps find it; otherwise a binary search.
-  auto it = rows.end();
-  if (hint && *hint < rows.size()) {
-    std::size_t i = *hint;
-    for (int steps = 0; steps < 4; ++steps) {
-      if (rows[i].distance > distance) {
-        if (i == 0 || rows[i - 1].distance <= distance) {
-          it = rows.begin() + static_cast<std::ptrdiff_t>(i);
-          break;
-        }
-        --i;
-      } else if (i + 1 < rows.size()) {
-        ++i;
-      } else {
-        break;
+  // The first row beyond the distance; the answer lies between it and the row before. From a
+  // hint the search gallops out (1, 2, 4... rows) and then halves the stretch it found, so a
+  // caller that moved a few rows pays a few steps; without one, a binary search of the table.
+  const std::size_t n = rows.size();
+  std::size_t first = 0, last = n;  // the row sought is in first..last (last: past the end)
+  if (hint) {
+    std::size_t k = std::min<std::size_t>(*hint, n - 1), step = 1;
+    if (rows[k].distance > distance) {
+      while (k >= step && rows[k - step].distance > distance) {
+        k -= step;
+        step *= 2;
       }
+      first = k >= step ? k - step + 1 : 0;
+      last = k;
+    } else {
+      while (k + step < n && rows[k + step].distance <= distance) {
+        k += step;
+        step *= 2;
+      }
+      first = k + 1;
+      last = std::min(k + step, n);
     }
   }
-  if (it == rows.end())
-    it = std::upper_bound(rows.begin(), rows.end(), distance,
-                          [](double d, const Row& row) { return d < row.distance; });
+  const auto it =
+      std::upper_bound(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(last),
+                       distance, [](double d, const Row& row) { return d < row.distance; });
   if (hint) *hint = static_cast<std::uint32_t>(it - rows.begin());
   if (it == rows.begin()) return {0, 0.0f};
   if (it == rows.end()) return {rows.back().piece, 1.0f};
