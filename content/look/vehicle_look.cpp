@@ -78,7 +78,6 @@ void TrainFollower::LateUpdate() {
   if (StillLaid(*track, now)) return;
 
   static const Quat kHalfTurn = Euler(0.0f, 180.0f, 0.0f);
-  const Quat turn = dir < 0.0 ? kHalfTurn : Identity();
   laidCars_.resize(cars.size());
   float behind = leaderHalfLength;
   for (std::size_t i = 0; i < cars.size(); ++i) {
@@ -93,7 +92,7 @@ void TrainFollower::LateUpdate() {
     const double d = at - dir * static_cast<double>(behind + gap + c.halfLength);
     const double clamped = std::clamp(d, 0.0, length);
     const SplineSample s = curve.EvaluateAtDistance(clamped, &c.hint);
-    const Quat facing = s.rotation * turn;
+    const Quat facing = dir < 0.0 ? s.rotation * kHalfTurn : s.rotation;
     // Beyond an end of the track, straight on from it.
     Vec3 position = s.position;
     if (d != clamped) position += facing * vec3::forward * static_cast<float>((d - clamped) * dir);
