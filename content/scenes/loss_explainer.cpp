@@ -58,8 +58,8 @@ const ZoneHandler* ZoneAround(const engine::Vec3& bus) {
     const auto* box = z->GetComponent<engine::BoxCollider>();
     if (!box || !box->enabled()) continue;
     const engine::Transform& t = z->transform();
-    const engine::Vec3 local = engine::Inverse(t.rotation()) * (bus - t.position()) - box->center;
-    const engine::Vec3 half = box->size * 0.5f + engine::Vec3(reach);
+    const engine::Vec3 local = engine::Inverse(t.rotation()) * (bus - t.position()) - box->center.value();
+    const engine::Vec3 half = box->size.value() * 0.5f + engine::Vec3(reach);
     if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + tuning::kBusSize.y &&
         std::abs(local.z) <= half.z)
       return z;
