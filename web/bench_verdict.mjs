@@ -1,7 +1,8 @@
 // The figures scripts/web-bench checks: the download of a first visit (gzip -9 of every file of
-// the site) and one frame of the game scene in WASM against native, each program's best median
-// of its rounds. Exits 1, naming the goal, when the download is over 600 KB or the ratio over 2.5.
-//   node web/bench_verdict.mjs --site DIR 'native FRAME_TIME {...}' 'wasm FRAME_TIME {...}' ...
+// the site) and one frame of the game scene in WASM (compiled optimised up front) against native,
+// each program's best median of its rounds; the WASM frame under V8's usual tiering is shown too. Exits 1, naming the goal, when the download is over 600 KB or the ratio over 2.5.
+//   node web/bench_verdict.mjs --site DIR 'native FRAME_TIME {...}' 'wasm FRAME_TIME {...}'
+//                              ['tiering FRAME_TIME {...}'] ...
 import { readdirSync, readFileSync } from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -16,9 +17,9 @@ if (siteAt < 0 || !args[siteAt + 1]) {
   process.exit(2);
 }
 const site = args[siteAt + 1];
-const runs = { native: [], wasm: [] };
+const runs = { native: [], wasm: [], tiering: [] };
 for (const line of args.filter((_, i) => i !== siteAt && i !== siteAt + 1)) {
-  const match = /^(native|wasm) FRAME_TIME (\{.*\})$/.exec(line);
+  const match = /^(native|wasm|tiering) FRAME_TIME (\{.*\})$/.exec(line);
   if (!match) {
     console.error(`bench_verdict: '${line.slice(0, 80)}' is no timing line of a program`);
     process.exit(2);
@@ -49,7 +50,8 @@ const native = best(runs.native);
 const ratio = wasm.median / native.median;
 const f = (r) => `best median ${r.median.toFixed(1).padStart(6)} us (rounds: ${r.medians}), best mean ${r.mean.toFixed(1).padStart(6)} us`;
 console.log(`One frame of the game scene (autopilot, level 1, ${runs.wasm[0].frames} frames, no drawing; ${runs.wasm.length} rounds):`);
-console.log(`  WASM (node ${process.version}):  ${f(wasm)}`);
+console.log(`  WASM, optimised:      ${f(wasm)} (node ${process.version})`);
+if (runs.tiering.length) console.log(`  WASM, V8's tiering:   ${f(best(runs.tiering))} (not checked)`);
 console.log(`  native (Release):     ${f(native)}`);
 console.log(`  ratio WASM / native:  median ${ratio.toFixed(2)} (goal <= ${MAX_RATIO}), mean ${(wasm.mean / native.mean).toFixed(2)}`);
 console.log(`Download of a first visit (gzip -9): ${kb.toFixed(1)} KB (goal <= ${BUDGET_KB}; ${files.join(', ')})`);
