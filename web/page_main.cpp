@@ -26,6 +26,7 @@
 #include "app/session.hpp"
 #include "content/event_log.hpp"
 #include "content/input_timeline_recorder.hpp"
+#include "content/profile_folder.hpp"
 #include "engine/audio/audio_system.hpp"
 #include "engine/audio/openal/openal_audio.hpp"
 #include "engine/core/log.hpp"
@@ -159,7 +160,13 @@ int main() {
   frontEnd.beforeFrame = [] { BeforeFrame(*page); };
   frontEnd.afterFrame = [] { AfterFrame(*page); };
   frontEnd.haptics = std::make_unique<engine::WebHaptics>();
-  frontEnd.store = std::make_unique<engine::LocalStoragePrefsBackend>(app::kLocalStorageKey);
+  // Storage switched off keeps nothing: the store runs from memory and the home screen says so.
+  if (const std::string problem = engine::LocalStorageProblem(); problem.empty()) {
+    frontEnd.store = std::make_unique<engine::LocalStoragePrefsBackend>(app::kLocalStorageKey);
+  } else {
+    engine::log::Warning("Page: local storage cannot be used (" + problem + "); progress is not being saved");
+    frontEnd.store = std::make_unique<content::UnsavedProfileBackend>(problem);
+  }
   // Sizes the canvas and opens the store before the session's first frame; frames start after main.
   page->front.Start(engine, std::move(frontEnd), {.canvas = "#canvas"});
   // Before the first frame, with the store open: the recording starts from the profile as it was.

@@ -46,8 +46,8 @@ StretchKind ZoneKind(const ZoneHandler& zone) {
 bool Touches(const engine::SplineSample& at, const engine::BoxCollider& box) {
   const engine::Transform& t = box.transform();
   const engine::Vec3 busCentre = at.position + at.up * (tuning::kBusSize.y * 0.5f);
-  const engine::Vec3 local = engine::Inverse(t.rotation()) * (busCentre - t.position()) - box.center;
-  const engine::Vec3 reach = box.size * 0.5f + engine::Vec3(glm::length(tuning::kBusSize) * 0.5f);
+  const engine::Vec3 local = engine::Inverse(t.rotation()) * (busCentre - t.position()) - box.center.value();
+  const engine::Vec3 reach = box.size.value() * 0.5f + engine::Vec3(glm::length(tuning::kBusSize) * 0.5f);
   return std::abs(local.x) <= reach.x && std::abs(local.y) <= reach.y && std::abs(local.z) <= reach.z;
 }
 
@@ -83,7 +83,7 @@ void Course::Read(engine::GameObject& levelRoot) {
       samples.push_back(curve.EvaluateAtDistance(std::min(length, i * kSampleStep), &hint));
     for (const Volume& v : volumes) {
       const engine::Vec3 centre = v.box->transform().position();
-      const float near = glm::length(v.box->size) * 0.5f + glm::length(tuning::kBusSize);
+      const float near = glm::length(v.box->size.value()) * 0.5f + glm::length(tuning::kBusSize);
       bool inside = false;
       for (const engine::SplineSample& s : samples) {
         const double d = s.distance;

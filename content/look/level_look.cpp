@@ -395,6 +395,13 @@ void DressPayZone(PayZone& zone, bool reversed) {
               {.mesh = mesh::kPlate, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}});
     AddVisual(price->transform(), "PlateCoin",
               {.mesh = mesh::kCoin, .position = {lt::kPriceCoinAt, 0.0f, -0.05f}, .scale = Vec3{2.0f}});
+    // A price alone does not say how it is paid: the coins go only to a bus standing in the zone.
+    GameObject* hint = GameObject::Create("PriceHint", &price->transform());
+    hint->transform().SetLocalPosition({0.0f, lt::kPriceHintBelow, 0.0f});
+    hint->AddComponent<TextLabel>(
+        TextLabelSettings{.text = "STOP TO PAY", .color = lt::kPriceHintText, .size = lt::kPriceHintTextSize});
+    AddVisual(hint->transform(), "HintStrip",
+              {.mesh = mesh::kBox, .color = lt::kPricePlate, .position = {0.0f, 0.0f, 0.15f}, .scale = lt::kPriceHintStrip});
   }
 }
 

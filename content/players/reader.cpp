@@ -11,6 +11,7 @@
 #include "game/convoy/bus_base.hpp"
 #include "game/flow/reference_manager.hpp"
 #include "game/passengers/bus_stop.hpp"
+#include "game/passengers/hurdle.hpp"
 #include "game/passengers/passenger_base.hpp"
 #include "game/passengers/zone_handler.hpp"
 #include "game/passengers/zone_rules.hpp"
@@ -44,6 +45,15 @@ engine::Vec3 BoardOf(const Stretch& s, const engine::Vec3& bus) {
       at = glm::distance(at - half, bus) < glm::distance(at + half, bus) ? at - half : at + half;
     }
   return at + engine::Vec3{0.0f, kBoardHeight, 0.0f};
+}
+
+// The kind whose rule a zone's or a hurdle's board shows; none for what has no speed board.
+std::optional<ZoneType> BoardKind(const Stretch& s) {
+  const engine::Component* owner = s.owner.Get();
+  if (dynamic_cast<const Hurdle*>(owner)) return ZoneType::GroundHurdle;
+  const auto* zone = dynamic_cast<const ZoneHandler*>(owner);
+  if (!zone || zone->groundHurdle) return std::nullopt;  // a hurdle's arm, not its board
+  return zone->zoneType;
 }
 
 }  // namespace
@@ -170,17 +180,17 @@ void Reader::Drive(engine::HeadlessDriver& driver, double now, double since) {
     break;
   }
   if (!want) {
+    std::optional<float> keepOver;  // the limit of the fast zone the bus is in
     for (const StretchAhead& a : ahead_) {
-      const auto* zone = dynamic_cast<const ZoneHandler*>(a.stretch->owner.Get());
-      if (!zone || zone->groundHurdle || !Seen(a)) continue;
+      const std::optional<ZoneType> board = BoardKind(*a.stretch);
+      if (!board || !Seen(a)) continue;
+      const float limit = zone_rules::RuleOf(*board).limit;
       if (a.stretch->kind == StretchKind::Fast) {
-        if (a.from <= 0.0) want = true;  // through a fast zone it holds
-        if (want) break;
+        if (a.from <= 0.0 && !keepOver) keepOver = limit;
         continue;
       }
-      // The nearest slow zone seen: the needle is kept under the board's limit, letting go
-      // early by as much as the needle would climb while the hand follows.
-      const float limit = zone_rules::RuleOf(zone->zoneType).limit;
+      // The nearest slow zone or hurdle seen: the needle is kept under the board's limit,
+      // letting go early by as much as the needle would climb while the hand follows.
       if (v + std::max(0.0, needleRate_) * kExpectedReaction >= limit - kLetGoUnder)
         want = false;
       else if (v < limit - kHoldUnder)
@@ -189,6 +199,10 @@ void Reader::Drive(engine::HeadlessDriver& driver, double now, double since) {
         want = target_;
       break;
     }
+    // Through a fast zone it holds, easing off only for a slow board seen beyond it, and never
+    // so far that the needle would fall to the fast zone's limit while the hand follows.
+    if (keepOver && (!want || v + std::min(0.0, needleRate_) * kExpectedReaction < *keepOver + kHoldOver))
+      want = true;
   }
   Decide(driver, want.value_or(true), now);
 }

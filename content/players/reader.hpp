@@ -1,7 +1,8 @@
 // The sign reader: a player who drives by what the screen shows. It holds by default; once a
-// slow zone's board has come into view it lets go while the gauge reads near the board's limit
+// slow zone's or a hurdle's board has come into view it lets go while the gauge reads near the board's limit
 // (early by what the needle climbs while its hand follows) and holds again when the needle has dropped well
-// under it, until the zone is behind it; it holds through fast zones; when a bus stop (with room on the bus)
+// under it, until the zone is behind it; it holds through fast zones, easing off in one only for a
+// slow board beyond it, and never down to the fast zone's limit; when a bus stop (with room on the bus)
 // or a drop station (with passengers aboard) shows its sign, it lets go where it judges the bus will coast to
 // a stand inside, waits while people walk, and drives on. Every change of mind takes a human reaction time,
 // drawn per decision. Its judgement of a station's distance is off by a few percent, drawn per station. On
@@ -27,6 +28,8 @@ class Reader final : public ModelPlayer {
   // In a slow zone it lets go at the limit less this, and holds again at the limit less kHoldUnder.
   static constexpr float kLetGoUnder = 3.0f;
   static constexpr float kHoldUnder = 7.0f;
+  // In a fast zone with a slow board beyond it, it holds again at the fast limit plus this.
+  static constexpr float kHoldOver = 5.0f;
   static constexpr float kJudgementError = 0.1f;  // a station's distance is judged within +-10%
 
   Reader(std::uint64_t seed, Stops stops) : ModelPlayer(seed), stops_(stops) {}

@@ -26,7 +26,7 @@ namespace content {
 namespace {
 
 constexpr double kCalloutSeconds = 1.4;
-constexpr float kCalloutHeight = 5.5f;  // above the bus
+constexpr float kCalloutHeight = 8.5f;  // above the bus and the emoji that pops over it
 constexpr float kCalloutSize = 1.6f;    // world height of the line
 constexpr double kSweepGrace = 0.25;    // seconds after an arm's sweep its knock-offs may still land
 
@@ -58,8 +58,8 @@ const ZoneHandler* ZoneAround(const engine::Vec3& bus) {
     const auto* box = z->GetComponent<engine::BoxCollider>();
     if (!box || !box->enabled()) continue;
     const engine::Transform& t = z->transform();
-    const engine::Vec3 local = engine::Inverse(t.rotation()) * (bus - t.position()) - box->center;
-    const engine::Vec3 half = box->size * 0.5f + engine::Vec3(reach);
+    const engine::Vec3 local = engine::Inverse(t.rotation()) * (bus - t.position()) - box->center.value();
+    const engine::Vec3 half = box->size.value() * 0.5f + engine::Vec3(reach);
     if (std::abs(local.x) <= half.x && std::abs(local.y) <= half.y + tuning::kBusSize.y &&
         std::abs(local.z) <= half.z)
       return z;

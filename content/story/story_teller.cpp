@@ -26,6 +26,12 @@ std::string Plural(int n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
+// "an Up", "a Left": the zone kinds are names, so the first letter decides.
+std::string WithArticle(const std::string& name) {
+  const bool vowel = !name.empty() && std::string_view("AEIOUaeiou").find(name.front()) != std::string_view::npos;
+  return (vowel ? "an " : "a ") + name;
+}
+
 std::string Speed(double v) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", v);
@@ -114,11 +120,12 @@ std::vector<std::string> StoryTeller::Tell(const LoggedEvent& e) {
     const int lost = IntField(e, "lost");
     const std::string speed = Speed(NumberField(e, "speed"));
     if (lost == 0)
-      say("Passed a " + zone + " zone (speed " + speed + ")");
+      say("Passed " + WithArticle(zone) + " zone (speed " + speed + ")");
     else if (zone == "TopDown")
       say("Took a TopDown zone too slowly (speed " + speed + "): " + Plural(lost, "rider", "riders") + " thrown off");
     else
-      say("Took a " + zone + " zone too fast (speed " + speed + "): " + Plural(lost, "rider", "riders") + " thrown off");
+      say("Took " + WithArticle(zone) + " zone too fast (speed " + speed + "): " + Plural(lost, "rider", "riders") +
+          " thrown off");
   } else if (kind == "end") {
     ended_ = true;
     say("End of the track: " + Plural(IntField(e, "riders"), "rider gets", "riders get") + " off");

@@ -169,6 +169,10 @@ inline constexpr float kPriceHeight = 9.0f;  // above the pay zone's gate and it
 inline constexpr float kPriceSide = 3.0f;    // to the left of the track, off the train's line
 inline constexpr float kPriceDigitsAt = 0.8f;   // the number, right of the coin on the plate
 inline constexpr float kPriceCoinAt = -1.6f;
+inline constexpr float kPriceHintBelow = -1.75f;  // the "STOP TO PAY" strip under the plate
+inline constexpr float kPriceHintTextSize = 0.75f;
+inline constexpr Color kPriceHintText = Rgb(255, 255, 255);
+inline constexpr Vec3 kPriceHintStrip{5.0f, 1.0f, 0.2f};
 inline constexpr Color kGateBars = Rgb(90, 40, 150);
 inline constexpr float kGateBeamHeight = 3.9f;  // under the track gate's top bar, over the bus
 inline constexpr Vec3 kPricePlateSize{5.0f, 2.2f, 0.2f};

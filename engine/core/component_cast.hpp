@@ -13,17 +13,20 @@ namespace engine {
 
 namespace detail {
 
-// A direct-mapped table from concrete type to answer; a collision only costs a cast again.
+// A direct-mapped table from concrete type to answer; a collision only costs a cast again, but
+// two classes met in turn on one slot would cast every time, so the table is roomy for the
+// couple of hundred component classes a game has.
 struct CastAnswers {
   struct Entry {
     const std::type_info* type = nullptr;
     bool is = false;
   };
-  static constexpr std::size_t kSize = 64;
+  static constexpr std::size_t kSize = 512;
   std::array<Entry, kSize> entries{};
 
   static std::size_t Slot(const std::type_info* type) {
-    return (reinterpret_cast<std::uintptr_t>(type) >> 4) % kSize;
+    const std::uintptr_t at = reinterpret_cast<std::uintptr_t>(type) >> 3;  // type_infos lie 16 or 24 bytes apart
+    return (at ^ (at >> 9)) % kSize;
   }
 };
 

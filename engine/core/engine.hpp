@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <memory>
-#include <typeindex>
 #include <vector>
 
 #include "engine/core/component.hpp"
@@ -68,16 +67,16 @@ class Engine {
   template <class T>
   T& System() {
     for (auto& s : systems_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T&>(*s.system);
+      if (s.type == &kSystemKey<T>) return static_cast<T&>(*s.system);
     auto owned = std::make_unique<T>();
     T& ref = *owned;
-    systems_.push_back({std::type_index(typeid(T)), std::move(owned)});
+    systems_.push_back({&kSystemKey<T>, std::move(owned)});
     return ref;
   }
   template <class T>
   T* FindSystem() {
     for (auto& s : systems_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.system.get());
+      if (s.type == &kSystemKey<T>) return static_cast<T*>(s.system.get());
     return nullptr;
   }
 
@@ -115,8 +114,12 @@ class Engine {
   void StopRoutinesOf(Component& c) { routines_.StopAll(&c); }
 
  private:
+  // One address per system type, compared where type_index would compare type names: systems
+  // are looked up many times a frame.
+  template <class T>
+  static constexpr char kSystemKey = 0;
   struct SystemEntry {
-    std::type_index type;
+    const char* type;
     std::unique_ptr<EngineSystem> system;
   };
   struct PendingDestroy {

@@ -71,6 +71,7 @@ const WorldShape& Collider::StoreShape(const WorldShape& shape, std::span<const 
   shape_ = shape;
   std::copy(key.begin(), key.end(), shapeKey_.begin());
   shapeStamp_ = Transform::ChangeClock();
+  ++shapeVersion_;
   hasShape_ = true;
   return shape_;
 }
@@ -85,8 +86,10 @@ void Collider::WarnOnce(const std::string& what) const {
   log::Warning(what);
 }
 
+std::array<float, 6> BoxCollider::Key() const { return {center.x, center.y, center.z, size.x, size.y, size.z}; }
+
 const WorldShape& BoxCollider::shape() const {
-  const float key[] = {center.x, center.y, center.z, size.x, size.y, size.z};
+  const auto key = Key();
   if (const WorldShape* cached = CachedShape(key)) return *cached;
   Vec3 s = size;
   if (s.x < 0.0f || s.y < 0.0f || s.z < 0.0f) {
@@ -98,8 +101,10 @@ const WorldShape& BoxCollider::shape() const {
                     key);
 }
 
+std::array<float, 4> SphereCollider::Key() const { return {center.x, center.y, center.z, radius}; }
+
 const WorldShape& SphereCollider::shape() const {
-  const float key[] = {center.x, center.y, center.z, radius};
+  const auto key = Key();
   if (const WorldShape* cached = CachedShape(key)) return *cached;
   float r = radius;
   if (r < 0.0f) {
@@ -113,8 +118,12 @@ const WorldShape& SphereCollider::shape() const {
       WorldShape::Sphere(t.TransformPoint(center), r * std::max(MaxAbs(scale.x, scale.y), std::abs(scale.z))), key);
 }
 
+std::array<float, 6> CapsuleCollider::Key() const {
+  return {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+}
+
 const WorldShape& CapsuleCollider::shape() const {
-  const float key[] = {center.x, center.y, center.z, radius, height, static_cast<float>(direction)};
+  const auto key = Key();
   if (const WorldShape* cached = CachedShape(key)) return *cached;
   int axis = direction;
   if (axis < 0 || axis > 2) {

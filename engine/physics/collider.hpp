@@ -6,6 +6,7 @@
 // Pairs of colliders, and whole layers, can be kept from touching (Physics::IgnoreCollision).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -13,6 +14,7 @@
 #include "engine/core/component.hpp"
 #include "engine/math/math.hpp"
 #include "engine/physics/bounds.hpp"
+#include "engine/physics/collider_value.hpp"
 #include "engine/physics/id_pool.hpp"
 #include "engine/physics/shapes.hpp"
 
@@ -23,8 +25,9 @@ class PhysicsWorld;
 
 class Collider : public Component {
  public:
-  Vec3 center{0.0f};  // in the object's local space
-  bool isTrigger = false;
+  // Settings are changed by assigning whole values (collider_value.hpp).
+  ColliderValue<Vec3> center{Vec3(0.0f)};  // in the object's local space
+  ColliderValue<bool> isTrigger = false;
 
   ~Collider() override;
 
@@ -39,6 +42,9 @@ class Collider : public Component {
   WorldShape worldShape() const { return shape(); }
   // The same without a copy; valid until the shape is next worked out.
   virtual const WorldShape& shape() const = 0;
+  // True while the values the last shape was worked out from (center and the kind's own) are
+  // the ones the collider has now: a physics step asks it of colliders it otherwise skips.
+  virtual bool ValuesUnchanged() const = 0;
 
   void OnEnable() override;
   void OnDisable() override;
@@ -50,6 +56,9 @@ class Collider : public Component {
   // kShapeKeySize) changed since; null otherwise.
   static constexpr std::size_t kShapeKeySize = 8;
   const WorldShape* CachedShape(std::span<const float> key) const;
+  bool KeyUnchanged(std::span<const float> key) const {
+    return hasShape_ && std::equal(key.begin(), key.end(), shapeKey_.begin());
+  }
   // Keeps shape as the one for key and returns it.
   const WorldShape& StoreShape(const WorldShape& shape, std::span<const float> key) const;
 
@@ -59,7 +68,8 @@ class Collider : public Component {
   std::uint32_t filterKey_ = 0;  // names it among ignored pairs; 0 until it is in one
   mutable bool warned_ = false;
   mutable bool hasShape_ = false;
-  mutable std::uint64_t shapeStamp_ = 0;
+  mutable std::uint64_t shapeStamp_ = 0;    // the Transform clock when shape_ was worked out
+  mutable std::uint64_t shapeVersion_ = 0;  // counts the times it was: the clock need not move
   mutable std::array<float, kShapeKeySize> shapeKey_{};
   mutable WorldShape shape_{};
   mutable Rigidbody* body_ = nullptr;
@@ -68,23 +78,35 @@ class Collider : public Component {
 
 class BoxCollider final : public Collider {
  public:
-  Vec3 size{1.0f};
+  ColliderValue<Vec3> size{Vec3(1.0f)};
   const WorldShape& shape() const override;
+  bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
+
+ private:
+  std::array<float, 6> Key() const;
 };
 
 class SphereCollider final : public Collider {
  public:
-  float radius = 0.5f;
+  ColliderValue<float> radius = 0.5f;
   const WorldShape& shape() const override;
+  bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
+
+ private:
+  std::array<float, 4> Key() const;
 };
 
 // A cylinder with round caps along one local axis; height includes the caps.
 class CapsuleCollider final : public Collider {
  public:
-  float radius = 0.5f;
-  float height = 2.0f;
-  int direction = 1;  // 0, 1, 2: along local x, y, z
+  ColliderValue<float> radius = 0.5f;
+  ColliderValue<float> height = 2.0f;
+  ColliderValue<int> direction = 1;  // 0, 1, 2: along local x, y, z
   const WorldShape& shape() const override;
+  bool ValuesUnchanged() const override { return KeyUnchanged(Key()); }
+
+ private:
+  std::array<float, 6> Key() const;
 };
 
 }  // namespace engine

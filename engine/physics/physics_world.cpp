@@ -73,6 +73,7 @@ void PhysicsWorld::Register(Collider& c) {
   p.collider = &c;
   p.object = &c.gameObject();
   c.proxy_ = proxies_.Add(p);
+  sorted_ = false;
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -80,6 +81,7 @@ void PhysicsWorld::Unregister(Collider& c) {
   broadPhase_.Remove(c.proxy_.index);
   proxies_.Remove(c.proxy_);  // its slot is reused from the next step on, never within one
   c.proxy_ = {};
+  sorted_ = false;
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
@@ -101,6 +103,7 @@ void PhysicsWorld::Unregister(BallJoint& j) {
 }
 
 void PhysicsWorld::Forget(const GameObject& object) {
+  if (staticTree_.Holds(object.transform())) sorted_ = false;  // the tree must not visit it again
   for (const auto& c : object.components()) {
     if (auto* collider = ComponentCast<Collider>(c.get())) Unregister(*collider);
     if (auto* body = ComponentCast<Rigidbody>(c.get())) Unregister(*body);
@@ -128,72 +131,134 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::ReadProxies(float dt) {
-  const float maxSweep2 = settings_.maxSweepDistance * settings_.maxSweepDistance;
-  const float pad = settings_.contactOffset * 0.5f;
-  const std::uint32_t count = proxies_.capacity();
-  for (std::uint32_t slot = 0; slot < count; ++slot) {
-    // The colliders and their objects lie all over the heap, and most of them have not changed:
-    // their memory is asked for a few proxies ahead, so that the waits for it overlap.
-    if (const std::uint32_t ahead = slot + kReadAhead; ahead < count && proxies_.Live(ahead)) {
-      const Proxy& next = proxies_[ahead];
+  for (std::uint32_t slot : changed_)
+    if (slot < proxies_.capacity()) proxies_[slot].changed = false;
+  changed_.clear();
+  reading_.clear();
+  // A body came or went anywhere, or a static proxy's chain of parents changed: who carries
+  // whom may have, so every proxy is read and sorted again. So too after a proxy came or went.
+  const std::uint64_t hierarchy = Transform::HierarchyClock(), attachment = Rigidbody::AttachmentClock();
+  bool all = !sorted_ || attachment != readAttachment_;
+  if (!all && hierarchy != readHierarchy_) all = !staticTree_.ParentsUnchanged();
+  if (all) {
+    for (std::uint32_t slot = 0; slot < proxies_.capacity(); ++slot)
+      if (proxies_.Live(slot)) reading_.push_back(slot);
+  } else {
+    reading_.insert(reading_.end(), bodied_.begin(), bodied_.end());
+    reading_.insert(reading_.end(), again_.begin(), again_.end());
+    staticTree_.ForEachChanged(readClock_, [this](std::uint32_t slot) { reading_.push_back(slot); });
+    if (ColliderValues::Clock() != readValues_)  // some collider's settings were assigned
+      for (std::uint32_t slot : static_)
+        if (!StaticUnchanged(proxies_[slot])) reading_.push_back(slot);
+    // In slot order, as a full read would go: the broad phase then sees the same moves.
+    if (reading_.size() > bodied_.size()) {
+      std::sort(reading_.begin(), reading_.end());
+      reading_.erase(std::unique(reading_.begin(), reading_.end()), reading_.end());
+    }
+  }
+  again_.clear();
+  const std::size_t count = reading_.size();
+  for (std::size_t k = 0; k < count; ++k) {
+    // The colliders and their objects lie all over the heap: their memory is asked for a few
+    // proxies ahead, so that the waits for it overlap.
+    if (k + kReadAhead < count) {
+      const Proxy& next = proxies_[reading_[k + kReadAhead]];
       __builtin_prefetch(next.collider);
       __builtin_prefetch(next.object);
       __builtin_prefetch(&next.object->transform());
     }
-    if (!proxies_.Live(slot)) continue;
-    Proxy& p = proxies_[slot];
-    const Collider& c = *p.collider;
-    p.layer = p.object->layer();
-    if (!CollisionFilter::ValidLayer(p.layer))
-      c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(p.layer) +
-                 " is not in 0..31; it still collides, but no layer mask finds it");
-    p.filterKey = c.filterKey_;
-    const Rigidbody* rb = c.attachedRigidbody();
-    const int body = rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index))
-                         ? static_cast<int>(rb->id_.index)
-                         : -1;
-    const WorldShape& shape = c.shape();  // worked out again only when something changed
-    const bool moved = !p.read || c.shapeStamp_ != p.shapeStamp;
-    const bool hadMotion = !IsZero(p.motion);
-    const bool reframe = moved || hadMotion || body != p.body || c.isTrigger != p.trigger || stepper_.Awake(body) ||
-                         p.reach != 0.0f;
-    p.changed = moved;
-    p.body = body;
-    p.trigger = c.isTrigger;
-    p.shape = &shape;
-    if (moved) {
-      p.shapeStamp = c.shapeStamp_;
-      p.motion = p.read ? shape.center - p.lastCenter : Vec3(0.0f);
-      if (glm::dot(p.motion, p.motion) > maxSweep2) p.motion = Vec3(0.0f);
-      p.lastCenter = shape.center;
-    } else {
-      p.motion = Vec3(0.0f);
-    }
-    p.read = true;
-    const bool dynamicBody = stepper_.Dynamic(body);
-    if (!reframe && !dynamicBody) continue;  // nothing about its box can have changed
-    const Bounds bounds = ShapeBounds(shape);
-    stepper_.AddExtent(body, bounds);
-    if (!reframe) continue;
-    Vec3 lo = bounds.min(), hi = bounds.max();
-    if (!IsZero(p.motion)) {
-      lo = glm::min(lo, lo - p.motion);
-      hi = glm::max(hi, hi - p.motion);
-    }
-    if (!p.trigger) {
-      lo -= Vec3(pad);
-      hi += Vec3(pad);
-    }
-    // A dynamic body reaches as far as its velocity takes it this step: contacts ahead of it
-    // are found before it gets there.
-    const Vec3 ahead = stepper_.Ahead(body, dt);
-    p.reach = glm::length(ahead);
-    lo = glm::min(lo, lo + ahead);
-    hi = glm::max(hi, hi + ahead);
-    p.box = BroadBox{lo, hi};
-    broadPhase_.Move(slot, p.box, body < 0, p.motion);  // static colliders never meet each other
+    const std::uint32_t slot = reading_[k];
+    ReadProxy(slot, dt);
+    const Proxy& p = proxies_[slot];
+    if (p.changed) changed_.push_back(slot);
+    if (p.body < 0 && !IsZero(p.motion)) again_.push_back(slot);  // its motion goes back to zero
   }
+  if (all) SortProxies();
+  readClock_ = Transform::ChangeClock();
+  readValues_ = ColliderValues::Clock();
+  readHierarchy_ = hierarchy;
+  readAttachment_ = attachment;
   stepper_.FinishInertia();
+}
+
+// A static proxy skipped this step would be read as it was: same values, same shape.
+bool PhysicsWorld::StaticUnchanged(const Proxy& p) const {
+  const Collider& c = *p.collider;
+  return c.isTrigger == p.trigger && c.shapeVersion_ == p.shapeVersion && c.ValuesUnchanged();
+}
+
+void PhysicsWorld::SortProxies() {
+  bodied_.clear();
+  static_.clear();
+  staticTree_.Clear();
+  for (std::uint32_t slot = 0; slot < proxies_.capacity(); ++slot) {
+    if (!proxies_.Live(slot)) continue;
+    const Proxy& p = proxies_[slot];
+    if (p.body >= 0) {
+      bodied_.push_back(slot);
+    } else {
+      static_.push_back(slot);
+      staticTree_.Add(slot, p.object->transform());
+    }
+  }
+  staticTree_.Finish();
+  sorted_ = true;
+}
+
+void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
+  const float maxSweep2 = settings_.maxSweepDistance * settings_.maxSweepDistance;
+  const float pad = settings_.contactOffset * 0.5f;
+  Proxy& p = proxies_[slot];
+  const Collider& c = *p.collider;
+  p.layer = p.object->layer();
+  if (!CollisionFilter::ValidLayer(p.layer))
+    c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(p.layer) +
+               " is not in 0..31; it still collides, but no layer mask finds it");
+  p.filterKey = c.filterKey_;
+  const Rigidbody* rb = c.attachedRigidbody();
+  const int body =
+      rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index)) ? static_cast<int>(rb->id_.index) : -1;
+  if (p.read && (body < 0) != (p.body < 0)) sorted_ = false;  // it moves to the other list
+  const WorldShape& shape = c.shape();  // worked out again only when something changed
+  const bool moved = !p.read || c.shapeVersion_ != p.shapeVersion;
+  const bool hadMotion = !IsZero(p.motion);
+  const bool reframe =
+      moved || hadMotion || body != p.body || c.isTrigger != p.trigger || stepper_.Awake(body) || p.reach != 0.0f;
+  p.changed = moved;
+  p.body = body;
+  p.trigger = c.isTrigger;
+  p.shape = &shape;
+  if (moved) {
+    p.shapeVersion = c.shapeVersion_;
+    p.motion = p.read ? shape.center - p.lastCenter : Vec3(0.0f);
+    if (glm::dot(p.motion, p.motion) > maxSweep2) p.motion = Vec3(0.0f);
+    p.lastCenter = shape.center;
+  } else {
+    p.motion = Vec3(0.0f);
+  }
+  p.read = true;
+  const bool dynamicBody = stepper_.Dynamic(body);
+  if (!reframe && !dynamicBody) return;  // nothing about its box can have changed
+  const Bounds bounds = ShapeBounds(shape);
+  stepper_.AddExtent(body, bounds);
+  if (!reframe) return;
+  Vec3 lo = bounds.min(), hi = bounds.max();
+  if (!IsZero(p.motion)) {
+    lo = glm::min(lo, lo - p.motion);
+    hi = glm::max(hi, hi - p.motion);
+  }
+  if (!p.trigger) {
+    lo -= Vec3(pad);
+    hi += Vec3(pad);
+  }
+  // A dynamic body reaches as far as its velocity takes it this step: contacts ahead of it
+  // are found before it gets there.
+  const Vec3 ahead = stepper_.Ahead(body, dt);
+  p.reach = glm::length(ahead);
+  lo = glm::min(lo, lo + ahead);
+  hi = glm::max(hi, hi + ahead);
+  p.box = BroadBox{lo, hi};
+  broadPhase_.Move(slot, p.box, body < 0, p.motion);  // static colliders never meet each other
 }
 
 void PhysicsWorld::AddPair(std::uint32_t i, std::uint32_t j) {
@@ -370,6 +435,8 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (a.filterKey_ == CollisionFilter::kNoKey) a.filterKey_ = filter_.NewKey();
   if (b.filterKey_ == CollisionFilter::kNoKey) b.filterKey_ = filter_.NewKey();
   filter_.SetPairIgnored(a.filterKey_, b.filterKey_, ignore);
+  for (const Collider* c : {&a, &b})  // a static proxy may not be read again for a while
+    if (Proxy* p = proxies_.Find(c->proxy_)) p->filterKey = c->filterKey_;
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -391,6 +458,7 @@ void PhysicsWorld::ForgetIgnores(Collider& c) {
   if (c.filterKey_ == CollisionFilter::kNoKey) return;
   filter_.Forget(c.filterKey_);
   c.filterKey_ = CollisionFilter::kNoKey;
+  if (Proxy* p = proxies_.Find(c.proxy_)) p->filterKey = c.filterKey_;
 }
 
 // ---- messages ------------------------------------------------------------------------------

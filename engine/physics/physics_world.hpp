@@ -4,7 +4,11 @@
 //   1. bodies move (body_stepper.hpp): kinematic ones to where MovePosition asked (or where
 //      their Transform was put); dynamic ones gain the step's gravity and forces;
 //   2. each collider's world shape is read, and worked out again only when its Transform chain
-//      or its values changed; a collider whose box left its fat box moves in the broad phase;
+//      or its values changed; a collider whose box left its fat box moves in the broad phase.
+//      Colliders with a body are read every step; static ones (no body) only when the
+//      transforms' stamps show that something at or above them changed (static_proxy_tree.hpp),
+//      when their settings were assigned (collider_value.hpp), in the step after they moved,
+//      and when a body came or went or their parents changed (who carries whom may have);
 //   3. the broad phase (broad_phase.hpp) reports the new candidate pairs of what moved; the
 //      world keeps its candidate pairs from step to step and drops those whose fat boxes part;
 //   4. exact tests decide which candidate pairs touch (a pair neither of whose shapes changed,
@@ -43,6 +47,7 @@
 #include "engine/physics/physics_settings.hpp"
 #include "engine/physics/raycast_hit.hpp"
 #include "engine/physics/shapes.hpp"
+#include "engine/physics/static_proxy_tree.hpp"
 #include "engine/physics/u64_map.hpp"
 
 namespace engine {
@@ -120,7 +125,7 @@ class PhysicsWorld final : public EngineSystem {
     BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
     Vec3 motion{0.0f};         // how far the shape moved since the last step (zero for teleports)
     Vec3 lastCenter{0.0f};
-    std::uint64_t shapeStamp = 0;  // the collider's shape this was read from
+    std::uint64_t shapeVersion = 0;  // the collider's shape this was read from
     float reach = 0.0f;        // how far its dynamic body moves this step
     int body = -1;             // body slot, -1 when static
     int layer = 0;
@@ -152,6 +157,9 @@ class PhysicsWorld final : public EngineSystem {
   template <class Fn>
   void ForEachOverlap(const Vec3& center, float radius, LayerMask mask, bool queryTriggers, Fn&& fn) const;
   void ReadProxies(float dt);
+  void ReadProxy(std::uint32_t slot, float dt);
+  bool StaticUnchanged(const Proxy& p) const;
+  void SortProxies();
   void AddPair(std::uint32_t a, std::uint32_t b);
   void FindContacts();
   bool Evaluate(Pair& pair, Proxy& a, Proxy& b);
@@ -170,6 +178,18 @@ class PhysicsWorld final : public EngineSystem {
   BodyStepper stepper_;
   BroadPhase broadPhase_;
   CollisionFilter filter_;
+
+  // Which proxies a step reads: those with a body every step, the static ones from the tree
+  // and their values. Sorted again after every step that read them all.
+  std::vector<std::uint32_t> bodied_, static_;
+  StaticProxyTree staticTree_;
+  std::vector<std::uint32_t> reading_;  // this step's, in slot order
+  std::vector<std::uint32_t> again_;    // static proxies that moved: read next step too
+  std::vector<std::uint32_t> changed_;  // proxies whose changed flag is set
+  bool sorted_ = false;                 // the lists above hold every registered proxy
+  std::uint64_t readClock_ = 0;         // Transform::ChangeClock() after the last read
+  std::uint64_t readValues_ = 0;        // ColliderValues::Clock() after the last read
+  std::uint64_t readHierarchy_ = 0, readAttachment_ = 0;
 
   // Candidate pairs, kept between steps; pairIndex_ finds one by its colliders' generations.
   std::vector<Pair> pairs_;

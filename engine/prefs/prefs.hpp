@@ -1,6 +1,6 @@
 // The game's face of the persistent store: static typed access to the running engine's
 // PrefsStore. Reading a key that is absent or holds another type gives the default. Changes are
-// written at the end of the frame; Save() writes at once.
+// handed to the store's writer at the end of the frame; Save() writes at once and waits for it.
 #pragma once
 
 #include <cstdint>
@@ -23,7 +23,8 @@ class Prefs {
   static bool HasKey(std::string_view key);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
-  // Writes pending changes now; false when that failed (it is retried at the end of each frame).
+  // Writes pending changes now and waits until they are written; false when that failed (it is
+  // retried at the end of each frame).
   static bool Save();
 
   // Makes the running engine's store persistent in this file (see PrefsStore::UseFile).

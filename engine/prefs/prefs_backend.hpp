@@ -31,11 +31,12 @@ class PrefsBackend {
   // How log lines name this place, e.g. "file '/home/a/holdline/profile.json'".
   virtual std::string Describe() const = 0;
   virtual PrefsReadResult Read() = 0;
-  // Replaces the stored text whole; on failure the previous text stays intact. Once it returns, a
-  // killed process cannot lose the text; it need not survive a power cut until Sync.
+  // Replaces the stored text whole; on failure the previous text stays intact. Once it returns,
+  // the text survives a killed process and, where the place can tell, a power cut.
   virtual PrefsIoResult Write(std::string_view text) = 0;
-  // Makes what was written survive a power cut too (the disk has it), where the place can tell.
-  virtual void Sync() {}
+  // True when Write waits for a disk: the store then writes off the frame, on a thread of its own
+  // (see prefs_writer.hpp), so Write must not touch anything but the back end itself.
+  virtual bool WaitsOnTheDisk() const { return false; }
   // Moves the stored data out of the way, kept for inspection; detail says where it went.
   virtual PrefsIoResult SetAside() = 0;
 };

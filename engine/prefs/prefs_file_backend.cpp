@@ -41,6 +41,10 @@ bool WriteAll(int fd, std::string_view text) {
   return true;
 }
 
+// A file system that cannot sync (EINVAL) keeps what it has as well as it can; any other failure
+// means the text may not be on the disk.
+bool Synced(int fd) { return ::fsync(fd) == 0 || errno == EINVAL; }
+
 // Makes the rename itself durable; a failure here loses nothing already written.
 void SyncFolder(const fs::path& folder) {
   const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
@@ -83,6 +87,8 @@ PrefsIoResult FilePrefsBackend::Write(std::string_view text) {
     return PrefsIoResult{false, what + " " + Quoted(tmp) + ": " + ErrnoText(err)};
   };
   if (!WriteAll(fd, text)) return fail("cannot write");
+  // Before the rename: otherwise a power cut could keep the new name and lose its contents.
+  if (!Synced(fd)) return fail("cannot sync");
   if (::close(fd) != 0) {
     const int err = errno;
     ::unlink(tmp.c_str());
@@ -93,16 +99,8 @@ PrefsIoResult FilePrefsBackend::Write(std::string_view text) {
     ::unlink(tmp.c_str());
     return {false, "cannot rename " + Quoted(tmp) + " to " + Quoted(path_) + ": " + ErrnoText(err)};
   }
-  return {true, {}};
-}
-
-void FilePrefsBackend::Sync() {
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0) {
-    ::fsync(fd);
-    ::close(fd);
-  }
   SyncFolder(path_.parent_path());
+  return {true, {}};
 }
 
 PrefsIoResult FilePrefsBackend::SetAside() {

@@ -1,9 +1,9 @@
-// The store in one file per profile. Saves are atomic: the text goes to "<file>.tmp" in the same
-// folder and is renamed over the file, so a killed process leaves either the old or the new store,
-// never a mix; the kernel holds the renamed text whatever becomes of the process. Write does not
-// wait for the disk: Sync (the store calls it on Save and at shutdown) flushes the file and its
-// folder, for a power cut. Unusable files are renamed to "<file>.damaged" (".damaged.2", ...).
-// Only a regular file of at most kMaxStoreBytes is read. The folder must exist; choosing and creating it is the app's business.
+// The store in one file per profile. Saves are atomic and durable: the text goes to "<file>.tmp"
+// in the same folder, is synced to the disk, renamed over the file, and the folder is synced, so a
+// killed process or a power cut leaves either the old or the new store, never a mix, and a save
+// that returned is on the disk. Write waits for the disk, so the store calls it off the frame.
+// Unusable files are renamed to "<file>.damaged" (".damaged.2", ...). Only a regular file of at
+// most kMaxStoreBytes is read. The folder must exist; choosing and creating it is the app's business.
 #pragma once
 
 #include <filesystem>
@@ -26,7 +26,7 @@ class FilePrefsBackend final : public PrefsBackend {
   PrefsReadResult Read() override;
   PrefsIoResult Write(std::string_view text) override;
   PrefsIoResult SetAside() override;
-  void Sync() override;
+  bool WaitsOnTheDisk() const override { return true; }
 
  private:
   std::filesystem::path path_;

@@ -1,5 +1,6 @@
 #include "engine/prefs/prefs_store.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <utility>
 
@@ -32,11 +33,12 @@ std::string CheckedText(std::string_view text, std::string_view what, std::strin
 
 }  // namespace
 
-PrefsStore::PrefsStore() : backend_(std::make_unique<MemoryPrefsBackend>()) {}
+PrefsStore::PrefsStore()
+    : backend_(std::make_unique<MemoryPrefsBackend>()), writer_(std::make_unique<PrefsWriter>(*backend_, false)) {}
 
 PrefsStore::~PrefsStore() {
-  if (dirty_) Write();
-  backend_->Sync();
+  Save();
+  writer_.reset();
 }
 
 void PrefsStore::UseFile(const std::filesystem::path& path) {
@@ -52,14 +54,19 @@ void PrefsStore::UseBackend(std::unique_ptr<PrefsBackend> backend) {
     log::Error("Prefs: UseBackend was given no back end; the store stays in " + backend_->Describe());
     return;
   }
+  WaitUntilWritten();
+  writer_.reset();
   backend_ = std::move(backend);
+  writer_ = std::make_unique<PrefsWriter>(*backend_, backend_->WaitsOnTheDisk());
   Load();
 }
 
 void PrefsStore::Load() {
   values_.clear();
   dirty_ = false;
+  handedOver_ = written_ = 0;
   failedWrites_ = 0;
+  lastError_.clear();
   const PrefsReadResult read = backend_->Read();
   std::string problem;
   if (read.status == PrefsReadResult::Status::Nothing) return;
@@ -139,33 +146,52 @@ void PrefsStore::Put(std::string_view key, PrefsValue value) {
 }
 
 bool PrefsStore::Save() {
-  const bool saved = !dirty_ || Write();
-  backend_->Sync();
-  return saved;
+  WaitUntilWritten();
+  if (dirty_) {
+    HandOver();
+    WaitUntilWritten();
+  }
+  return !dirty();
+}
+
+void PrefsStore::WaitUntilWritten() {
+  writer_->Wait();
+  Collect();
 }
 
 void PrefsStore::EndOfFrame() {
-  if (dirty_) Write();
+  Collect();
+  if (dirty_) HandOver();
+  if (!writer_->offTheFrame()) Collect();  // written already: its outcome belongs to this frame
 }
 
-bool PrefsStore::Write() {
-  const PrefsIoResult result = backend_->Write(EncodePrefs(values_));
-  if (result.ok) {
-    if (failedWrites_ > 0)
-      log::Info("Prefs: saved to " + backend_->Describe() + " after " + std::to_string(failedWrites_) +
-                " failed attempts");
-    dirty_ = false;
-    failedWrites_ = 0;
-    lastError_.clear();
-    return true;
+void PrefsStore::HandOver() {
+  handedOver_ = writer_->HandOver(EncodePrefs(values_));
+  dirty_ = false;
+}
+
+void PrefsStore::Collect() {
+  writer_->TakeOutcomes(outcomes_);
+  for (const PrefsWriteOutcome& outcome : outcomes_) {
+    const PrefsIoResult& result = outcome.result;
+    if (result.ok) {
+      if (failedWrites_ > 0)
+        log::Info("Prefs: saved to " + backend_->Describe() + " after " + std::to_string(failedWrites_) +
+                  " failed attempts");
+      written_ = std::max(written_, outcome.snapshot);
+      failedWrites_ = 0;
+      lastError_.clear();
+      continue;
+    }
+    // One line per run of failures with the same cause.
+    if (failedWrites_ == 0 || result.detail != lastError_)
+      log::Error("Prefs: cannot save to " + backend_->Describe() + " (" + result.detail +
+                 "); keeping the changes and trying again next frame");
+    ++failedWrites_;
+    lastError_ = result.detail;
+    // A newer snapshot on its way holds these changes too; otherwise they go again.
+    if (outcome.snapshot == handedOver_) dirty_ = true;
   }
-  // One line per run of failures with the same cause; the write is tried again every frame.
-  if (failedWrites_ == 0 || result.detail != lastError_)
-    log::Error("Prefs: cannot save to " + backend_->Describe() + " (" + result.detail +
-               "); keeping the changes and trying again next frame");
-  ++failedWrites_;
-  lastError_ = result.detail;
-  return false;
 }
 
 }  // namespace engine

@@ -3,10 +3,11 @@
 // face the game uses.
 //
 // Every change marks the store dirty; at the end of a frame that changed it the whole store is
-// written through the back end (atomic against a killed process, without waiting for the disk);
-// Save and shutdown also sync it to the disk. A failed write is logged and tried again every frame until it
-// succeeds. Without configuration the store keeps its text in memory; UseFile(path) makes it
-// persistent.
+// encoded and handed to its writer (prefs_writer.hpp), which writes it through the back end - off
+// the frame when the back end waits on a disk. Save and shutdown wait until it is written. A failed
+// write is logged (once per run of failures with the same cause) and handed over again at the end
+// of every frame until it succeeds. Without configuration the store keeps its text in memory;
+// UseFile(path) makes it persistent.
 #pragma once
 
 #include <cstdint>
@@ -14,19 +15,22 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/prefs/prefs_backend.hpp"
 #include "engine/prefs/prefs_value.hpp"
+#include "engine/prefs/prefs_writer.hpp"
 
 namespace engine {
 
 class PrefsStore final : public EngineSystem {
  public:
   PrefsStore();
-  ~PrefsStore() override;  // writes pending changes one last time
+  ~PrefsStore() override;  // writes pending changes one last time and waits for the writer
 
-  // Switches to the file at path and loads it, replacing whatever the store held. A damaged or
+  // Switches to the file at path and loads it, replacing whatever the store held (writes already
+  // handed over finish first, in the old place). A damaged or
   // unreadable file is moved aside with one log line and the store starts empty.
   void UseFile(const std::filesystem::path& path);
   // Same with any back end (the browser's local storage, a shared memory text in tests).
@@ -45,10 +49,15 @@ class PrefsStore final : public EngineSystem {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes now if anything changed and syncs to the disk; false when the write failed (it is
-  // retried next frame).
+  // Writes now if anything changed and waits until it is written; false when the write failed (it
+  // is retried next frame).
   bool Save();
-  bool dirty() const { return dirty_; }
+  // Waits until every snapshot already handed to the writer is written or has failed, and reports
+  // the outcomes as the end of a frame does. Changes made since the last frame's end stay pending.
+  void WaitUntilWritten();
+  // True while a change is not known to be written: not yet handed over, being written, or failed.
+  // A write finished off the frame is known at the next frame's end (or WaitUntilWritten).
+  bool dirty() const { return dirty_ || written_ < handedOver_; }
   std::size_t size() const { return values_.size(); }
   const PrefsMap& values() const { return values_; }
 
@@ -58,11 +67,16 @@ class PrefsStore final : public EngineSystem {
   void Load();
   PrefsMap::const_iterator Find(std::string_view key) const;
   void Put(std::string_view key, PrefsValue value);
-  bool Write();
+  void HandOver();
+  void Collect();
 
   PrefsMap values_;
   std::unique_ptr<PrefsBackend> backend_;
-  bool dirty_ = false;
+  std::unique_ptr<PrefsWriter> writer_;  // writes through backend_, so it goes first
+  bool dirty_ = false;           // changed since the last hand-over, or the newest write failed
+  std::uint64_t handedOver_ = 0;  // the newest snapshot handed to the writer
+  std::uint64_t written_ = 0;     // the newest snapshot known to be written
+  std::vector<PrefsWriteOutcome> outcomes_;  // reused, so collecting does not allocate
   int failedWrites_ = 0;  // in a row; the first of a run is logged, and the recovery
   std::string lastError_;
 };

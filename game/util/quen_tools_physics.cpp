@@ -17,7 +17,7 @@ engine::Vec3 ScreenCentre(const engine::Camera& camera) {
 }  // namespace
 
 engine::Vec3 BoxSize(const engine::BoxCollider& boxCollider) {
-  return boxCollider.size * boxCollider.transform().lossyScale();
+  return boxCollider.size.value() * boxCollider.transform().lossyScale();
 }
 
 std::vector<engine::Collider*> AttachedCollider(const engine::Rigidbody& rigidbody) {

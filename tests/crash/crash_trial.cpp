@@ -61,7 +61,7 @@ class ReportingBackend final : public engine::PrefsBackend {
     return r;
   }
   engine::PrefsIoResult SetAside() override { return inner_->SetAside(); }
-  void Sync() override { inner_->Sync(); }
+  bool WaitsOnTheDisk() const override { return inner_->WaitsOnTheDisk(); }
 
  private:
   std::unique_ptr<engine::PrefsBackend> inner_;
@@ -85,6 +85,7 @@ class InPlaceBackend final : public engine::PrefsBackend {
     return {ok, ok ? "" : "short write"};
   }
   engine::PrefsIoResult SetAside() override { return file_.SetAside(); }
+  bool WaitsOnTheDisk() const override { return true; }
 
  private:
   engine::FilePrefsBackend file_;

@@ -158,7 +158,8 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
     }
     driver.Step();  // the price boards copy their zone's number at the end of a frame
     // Pay zones: the price on a plate that faces the camera, as a number in the price colour beside
-    // a coin (the zone's own "12$" text is not drawn), and a gate part that is shut while owed.
+    // a coin (the zone's own "12$" text is not drawn), what to do to pay it, and a gate part that
+    // is shut while owed.
     for (PayZone* p : All<PayZone>(level)) {
       SCOPED_TRACE(p->name());
       ASSERT_TRUE(p->requiredCashtext && p->CashCanvusdata);
@@ -173,6 +174,10 @@ TEST_F(GameSceneLookTest, EveryLevelObjectThePlayerMustReadIsDressed) {
       const std::string owed = p->requiredCashtext->text();
       ASSERT_FALSE(owed.empty());
       EXPECT_EQ(shown->text() + "$", owed);
+      // and how it is paid, on the board that goes once the zone is paid off
+      Transform* hint = p->CashCanvusdata->transform().Find("PriceHint");
+      ASSERT_NE(hint, nullptr);
+      EXPECT_EQ(hint->gameObject().GetComponent<TextLabel>()->text(), "STOP TO PAY");
       EXPECT_NE(p->transform().Find("GateShut"), nullptr);
     }
     // The end's flags.

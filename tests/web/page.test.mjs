@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 
-import { PHONE, newPhonePage, setHidden, skipBrowser, startBrowser } from './browser.mjs';
+import { PHONE, newPhonePage, setHidden, skipBrowser, startBrowser, tapPlay } from './browser.mjs';
 
 const skip = skipBrowser;
 const STORE_KEY = 'holdline.prefs';
@@ -220,3 +220,22 @@ for (const feature of missingFeatures) {
     await q.context.close();
   });
 }
+
+test('with local storage switched off the game still plays, and the home screen says progress is not saved', { skip }, async () => {
+  const q = await newPhonePage(started);
+  await q.context.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', {
+      get() { throw new DOMException('The operation is insecure.', 'SecurityError'); },
+    });
+  });
+  await q.page.goto(q.url);
+  await q.waitForEvent(stateEvent('Home'));
+  await q.page.waitForFunction(() => window.holdlineStatus.playReady);
+  assert.ok(q.watch.lines.some((l) => /local storage cannot be used \(SecurityError.*progress is not being saved/.test(l)),
+    q.watch.lines.join('\n'));
+  await q.screenshot('home-unsaved.png');
+  await tapPlay(q);
+  await q.waitForEvent(stateEvent('Gameplay'));
+  assert.deepEqual(q.watch.problems, []);
+  await q.context.close();
+});

@@ -43,6 +43,21 @@ EM_JS(int, holdline_storage_remove, (const char* key), {
     return 0;
   }
 });
+// 0 when the page may use local storage at all; 2 with why not in the slot.
+EM_JS(int, holdline_storage_probe, (), {
+  try {
+    const storage = globalThis.localStorage;
+    if (!storage) {
+      Module.holdlineStorageSlot = "this browser has no local storage";
+      return 2;
+    }
+    storage.getItem("holdline.probe");
+    return 0;
+  } catch (e) {
+    Module.holdlineStorageSlot = String(e && e.name ? e.name + ": " + e.message : e);
+    return 2;
+  }
+});
 // NOLINTEND
 
 namespace engine {
@@ -58,6 +73,8 @@ std::string TakeSlot() {
 }
 
 }  // namespace
+
+std::string LocalStorageProblem() { return holdline_storage_probe() == 0 ? std::string() : TakeSlot(); }
 
 LocalStoragePrefsBackend::LocalStoragePrefsBackend(std::string key) : key_(std::move(key)) {}
 

@@ -10,6 +10,10 @@
 
 namespace engine {
 
+// Why this page cannot use local storage at all (missing, or refused: storage switched off), or
+// empty. A full quota is no such reason: the store keeps trying as room comes back.
+std::string LocalStorageProblem();
+
 class LocalStoragePrefsBackend final : public PrefsBackend {
  public:
   // key: the program's own, e.g. "mygame.prefs". An empty key reads as unreadable and

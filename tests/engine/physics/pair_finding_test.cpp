@@ -79,7 +79,7 @@ TEST_F(PairFinding, TouchingPairsAreThoseAllPairsFindWhileThingsMoveComeGoAndCha
     }
     if (step == 75)  // everything grows a little: fat boxes are left behind
       for (Collider* c : colliders)
-        if (auto* box = dynamic_cast<BoxCollider*>(c)) box->size *= 1.3f;
+        if (auto* box = dynamic_cast<BoxCollider*>(c)) box->size = box->size.value() * 1.3f;
     driver.Step();
     Expect(Found(), step);
     if (HasFailure()) break;

@@ -80,11 +80,15 @@ TEST_F(PrefsFileTest, AnyUtf8AndEmptyTextRoundTripsAsKeyAndValue) {
 TEST_F(PrefsFileTest, NothingIsWrittenBeforeAFrameEndsAndPendingChangesAreWrittenAtShutdown) {
   RunOnFile(file, [&](HeadlessDriver& d) {
     d.Step();
+    Prefs::Store().WaitUntilWritten();
     EXPECT_FALSE(std::filesystem::exists(file));  // nothing changed
     Prefs::SetInt("Coins", 3);
+    Prefs::Store().WaitUntilWritten();
     EXPECT_FALSE(std::filesystem::exists(file));
     d.Step();
+    Prefs::Store().WaitUntilWritten();
     EXPECT_TRUE(std::filesystem::exists(file));
+    EXPECT_FALSE(Prefs::Store().dirty());
     Prefs::SetInt("Coins", 4);  // changed after the last frame
   });
   RunOnFile(file, [](HeadlessDriver&) { EXPECT_EQ(Prefs::GetInt("Coins"), 4); });
@@ -97,6 +101,7 @@ TEST_F(PrefsFileTest, SavesLeaveNoTemporaryFileAndAStaleOneIsCleared) {
     for (int i = 0; i < 5; ++i) {
       Prefs::SetInt("i", i);
       d.Step();
+      Prefs::Store().WaitUntilWritten();
       EXPECT_EQ(Listing(), std::vector<std::string>{"profile.json"});
     }
   });
@@ -180,7 +185,10 @@ TEST_F(PrefsFileTest, AFailedWriteIsLoggedOnceAndRetriedEachFrameUntilItWorks) {
   const auto target = missing / "profile.json";
   RunOnFile(target, [&](HeadlessDriver& d) {
     Prefs::SetInt("Coins", 5);
-    d.Step(4);
+    for (int frame = 0; frame < 4; ++frame) {
+      d.Step();
+      Prefs::Store().WaitUntilWritten();
+    }
     EXPECT_EQ(log.ErrorCount(), 1);
     EXPECT_TRUE(log.HasFragment("cannot save to file"));
     EXPECT_TRUE(log.HasFragment("trying again next frame"));
@@ -189,6 +197,7 @@ TEST_F(PrefsFileTest, AFailedWriteIsLoggedOnceAndRetriedEachFrameUntilItWorks) {
 
     std::filesystem::create_directories(missing);
     d.Step();
+    Prefs::Store().WaitUntilWritten();
     EXPECT_FALSE(Prefs::Store().dirty());
     EXPECT_TRUE(std::filesystem::exists(target));
     EXPECT_TRUE(log.HasFragment("after 5 failed attempts"));
