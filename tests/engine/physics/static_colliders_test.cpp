@@ -52,7 +52,9 @@ TEST_P(StaticColliderChanges, GiveTheSameContactsAsReadingEveryStep) {
   c.change(s);
   EXPECT_THAT(StepAndTake(), ElementsAreArray(c.expected)) << c.label;
   if (c.then) c.then(s);
-  if (!c.later.empty() || c.then) EXPECT_THAT(StepAndTake(), ElementsAreArray(c.later)) << c.label;
+  if (!c.later.empty() || c.then) {
+    EXPECT_THAT(StepAndTake(), ElementsAreArray(c.later)) << c.label;
+  }
 }
 
 const Vec3 kApart(3, 0, 0);  // the probe, clear of the zone
