@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "engine/math/math.hpp"
+#include "engine/spline/spline.hpp"
 #include "game/passengers/zone_rules.hpp"
 
 namespace content {
@@ -65,6 +66,9 @@ struct Placement {
 struct TrackLayout {
   std::string name;
   std::vector<engine::Vec3> points;  // at least two
+  // The curve through the points, built once by LevelLibrary; every build of the scene shares its
+  // tables. Empty for a layout that did not come through the library.
+  engine::Spline curve;
 };
 
 // A level file lays the four speed kinds; hurdles are laid apart.

@@ -13,11 +13,15 @@ namespace content {
 
 namespace {
 
-// Where each thing laid across a track falls on it, as the built scene's track will have it (the
-// level's tracks stand untransformed at the origin).
+// Each track's curve, built here once for every build of the scene, and where each thing laid
+// across a track falls on it, as the built scene's track will have it (the level's tracks stand
+// untransformed at the origin).
 void PlaceOnTracks(LevelLayout& level) {
   std::map<std::string, engine::Spline, std::less<>> curves;
-  for (const auto& t : level.tracks) curves.emplace(t.name, engine::Spline(t.points));
+  for (auto& t : level.tracks) {
+    t.curve = engine::Spline(t.points);
+    curves.emplace(t.name, t.curve);
+  }
   const engine::Spline& own = curves.at(level.tracks.front().name);
   const auto place = [&](Placement& at, const std::string& track) {
     const auto it = track.empty() ? curves.end() : curves.find(track);

@@ -28,19 +28,56 @@ add_compile_options(-Wno-deprecated-experimental-coroutine)
 # What its libc++ 13 lacks of C++20 and the sources use (std::bit_cast, std::to_chars of floats).
 add_compile_options("SHELL:-include ${CMAKE_SOURCE_DIR}/web/compat/libcxx_gaps.hpp")
 # Hooks and routines that throw are logged and the frame goes on, and JSON parsing reports damage
-# by throwing: exceptions must be caught, not abort. (This Emscripten ships JS-based exception
-# support only, which costs some size and speed on every call that may throw.)
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# by throwing: exceptions must be caught, not abort. WebAssembly's own exception handling (Chrome
+# 95, Firefox 100, Safari 15.2 and later) costs nothing until something throws; Emscripten's
+# JS-based kind sends every call that may throw through a JS trampoline (web/README.md, "Flags").
+set(HOLDLINE_WEB_EXCEPTIONS wasm CACHE STRING "Exception handling of the web build: wasm or js")
+set_property(CACHE HOLDLINE_WEB_EXCEPTIONS PROPERTY STRINGS wasm js)
+if(HOLDLINE_WEB_EXCEPTIONS STREQUAL "wasm")
+  add_compile_options(-fwasm-exceptions)
+  add_link_options(-fwasm-exceptions)
+elseif(HOLDLINE_WEB_EXCEPTIONS STREQUAL "js")
+  add_compile_options(-fexceptions)
+  add_link_options(-fexceptions)
+else()
+  message(FATAL_ERROR "HOLDLINE_WEB_EXCEPTIONS is '${HOLDLINE_WEB_EXCEPTIONS}': wasm or js")
+endif()
 
-# Size matters more than the last few percent of speed on a phone's connection: -Os with
-# link-time optimisation is about a tenth smaller than -Os alone and a sixth smaller than -O3.
-set(HOLDLINE_WEB_OPT "-Os -flto" CACHE STRING "Optimisation flags of the release web build (e.g. \"-O3\", \"-Os -flto\")")
-set(CMAKE_CXX_FLAGS_RELEASE "${HOLDLINE_WEB_OPT} -DNDEBUG" CACHE STRING "Flags of the release web build" FORCE)
-separate_arguments(holdline_web_opt_list UNIX_COMMAND "${HOLDLINE_WEB_OPT}")
-foreach(flag ${holdline_web_opt_list})
+# Each library is optimised for what it does (web/README.md, "Flags"): everything a frame runs
+# for speed, with link-time optimisation; what builds scenes and levels, keeps the store, runs the
+# services and starts the program for size. HOLDLINE_WEB_HOT_OPT is every other target's flags,
+# HOLDLINE_WEB_COLD_OPT replaces them for the targets in HOLDLINE_WEB_COLD_LIBS, and
+# HOLDLINE_WEB_LINK_OPT drives the link (link-time optimisation, wasm-opt).
+set(HOLDLINE_WEB_HOT_OPT "-O2 -flto" CACHE STRING "Optimisation flags of the release web build's libraries but the cold ones")
+set(HOLDLINE_WEB_COLD_OPT "-Oz" CACHE STRING "Optimisation flags of the cold libraries (empty: HOLDLINE_WEB_HOT_OPT)")
+set(HOLDLINE_WEB_COLD_LIBS "content;holdline_session;engine_services;engine_prefs;engine_gl;engine_openal;engine_platform_web;holdline_page;holdline_web_frame_timing"
+    CACHE STRING "The targets built with HOLDLINE_WEB_COLD_OPT (a list)")
+set(HOLDLINE_WEB_LINK_OPT "" CACHE STRING "Optimisation flags of the release web build's link (empty: HOLDLINE_WEB_HOT_OPT)")
+set(CMAKE_CXX_FLAGS_RELEASE "${HOLDLINE_WEB_HOT_OPT} -DNDEBUG" CACHE STRING "Flags of the release web build" FORCE)
+set(holdline_web_link_opt "${HOLDLINE_WEB_LINK_OPT}")
+if(holdline_web_link_opt STREQUAL "")
+  set(holdline_web_link_opt "${HOLDLINE_WEB_HOT_OPT}")
+endif()
+separate_arguments(holdline_web_link_opt_list UNIX_COMMAND "${holdline_web_link_opt}")
+foreach(flag ${holdline_web_link_opt_list})
   add_link_options($<$<CONFIG:Release>:${flag}>)
 endforeach()
+# The cold libraries' flags come after the release flags on their command lines, so they win.
+function(holdline_web_apply_cold_opt)
+  if(HOLDLINE_WEB_COLD_OPT STREQUAL "")
+    return()
+  endif()
+  separate_arguments(cold_opt UNIX_COMMAND "${HOLDLINE_WEB_COLD_OPT}")
+  foreach(lib ${HOLDLINE_WEB_COLD_LIBS})
+    if(NOT TARGET ${lib})
+      message(FATAL_ERROR "HOLDLINE_WEB_COLD_LIBS names '${lib}', which is no target of this build")
+    endif()
+    foreach(flag ${cold_opt})
+      target_compile_options(${lib} PRIVATE $<$<CONFIG:Release>:${flag}>)
+    endforeach()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL holdline_web_apply_cold_opt)
 # Under -Os clang keeps glm's one-line operators (dot, +, *, the constructors) as calls: a quarter
 # of a frame went to them. Inlined they cost 5 KB gzipped (web/README.md, "Flags").
 add_compile_definitions(GLM_FORCE_INLINE)

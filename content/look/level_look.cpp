@@ -52,7 +52,8 @@ TrackPose PoseAt(const Spline& curve, double distance, bool reversed) {
 
 // ---- Track ----
 
-MeshData TrackMesh(const SplineComputer& track) {
+// The track's centre line in its own space, a point every sample spacing.
+std::vector<Vec3> TrackLine(const SplineComputer& track) {
   const Spline& curve = track.spline();
   const double length = curve.length();
   const int steps = std::max(2, static_cast<int>(std::ceil(length / lt::kTrackSampleSpacing)) + 1);
@@ -63,6 +64,10 @@ MeshData TrackMesh(const SplineComputer& track) {
     const double d = length * static_cast<double>(i) / static_cast<double>(steps - 1);
     points.push_back(track.transform().InverseTransformPoint(curve.EvaluateAtDistance(d, &hint).position));
   }
+  return points;
+}
+
+MeshData TrackMesh(const std::vector<Vec3>& points) {
   const std::vector<PathFrame> frames = FramesAlong(points);
   MeshBuilder b;
   const float hw = lt::kTrackWidth * 0.5f, th = lt::kTrackThickness;
@@ -120,7 +125,8 @@ void AddShadowDecks(SplineComputer& track) {
 
 void DressTrack(SplineComputer& track, const std::string& levelName, MeshLibrary& library) {
   const std::string id = "look/track/" + levelName + "/" + track.name();
-  if (!library.Contains(id)) library.Register(id, TrackMesh(track));
+  // Built when first drawn: a run that draws nothing never pays for the ribbon.
+  if (!library.Contains(id)) library.RegisterRecipe(id, [line = TrackLine(track)] { return TrackMesh(line); });
   track.gameObject().AddComponent<MeshRenderer>(MeshRendererDesc{.mesh = id});
   AddShadowDecks(track);
 }
@@ -165,17 +171,16 @@ void Append(MeshBuilder& b, const MeshData& mesh, const Color& tint = Color::Whi
 
 // The painted stretch of a zone: coloured panels along the track's bends with white chevrons in
 // the way of travel, in the zone's own space, one mesh per zone.
-MeshData ZoneMarking(const ZoneHandler& zone, const Spline& curve, double centre, float length, bool reversed,
-                     const MeshData& chevron) {
-  const ZoneLook c = LookOf(zone.zoneType);
-  const bool hurdle = zone.zoneType == ZoneType::GroundHurdle;
+MeshData ZoneMarking(ZoneType type, const Mat4& toZone, const Spline& curve, double centre, float length,
+                     bool reversed, const MeshData& chevron) {
+  const ZoneLook c = LookOf(type);
+  const bool hurdle = type == ZoneType::GroundHurdle;
   const double dir = reversed ? -1.0 : 1.0;
-  const Mat4 toZone = glm::inverse(zone.transform().localToWorldMatrix());
   const int segments = std::max(1, static_cast<int>(length / lt::kChevronSpacing));
   const float step = length / static_cast<float>(segments);
   float yaw = 0.0f;
-  if (zone.zoneType == ZoneType::Left) yaw = -90.0f;
-  if (zone.zoneType == ZoneType::Right) yaw = 90.0f;
+  if (type == ZoneType::Left) yaw = -90.0f;
+  if (type == ZoneType::Right) yaw = 90.0f;
   MeshBuilder b;
   for (int i = 0; i < segments; ++i) {
     const double d = centre - dir * 0.5 * length + dir * (static_cast<double>(i) + 0.5) * step;
@@ -214,7 +219,10 @@ void DressZone(ZoneHandler& zone, const SplineComputer& track, bool reversed, co
   const double centre = curve.PercentToDistance(track.Project(zone.transform().position()));
   const std::string id = "look/zone/" + levelName + "/" + zone.name();
   if (!library.Contains(id))
-    library.Register(id, ZoneMarking(zone, curve, centre, box->size.z, reversed, *chevron));
+    library.RegisterRecipe(id, [type = zone.zoneType, toZone = glm::inverse(zone.transform().localToWorldMatrix()),
+                                curve, centre, length = box->size.z, reversed, chevron = *chevron] {
+      return ZoneMarking(type, toZone, curve, centre, length, reversed, chevron);
+    });
   AddVisual(zone.transform(), "ZoneStrip", {.mesh = id, .material = "Unlit"});
   if (zone.zoneType == ZoneType::GroundHurdle) return;
 
@@ -454,17 +462,23 @@ bool NearAny(const std::vector<Vec2>& points, const Vec3& p, float clearance) {
   return false;
 }
 
-// Trees and rocks beside the level's track, all in one mesh (one object, one draw).
-MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc,
-                     MeshLibrary& library) {
+// One tree or rock beside the track: where it stands and which mesh it is.
+struct SceneryPiece {
+  Mat4 place;
+  std::string mesh;
+  Color tint = Color::White();
+};
+
+// Where the trees and rocks beside the level's track stand; none when a mesh they need is missing.
+std::vector<SceneryPiece> SceneryPieces(const std::vector<SplineComputer*>& tracks, const LevelLookDesc& desc,
+                                        MeshLibrary& library) {
   const int theme = std::clamp(desc.theme, 0, static_cast<int>(lt::kThemes.size()) - 1);
   const lt::ThemeLook& look = lt::kThemes[static_cast<std::size_t>(theme)];
-  const MeshData* pine = library.Find(ThemedMesh(mesh::kPine, theme));
-  const MeshData* round = library.Find(ThemedMesh(mesh::kRoundTree, theme));
-  const MeshData* cactus = library.Find(ThemedMesh(mesh::kCactus, theme));
-  const MeshData* rock = library.Find(mesh::kRock);
-  MeshBuilder b;
-  if (!pine || !round || !cactus || !rock) return b.Build();
+  const std::string pine = ThemedMesh(mesh::kPine, theme), round = ThemedMesh(mesh::kRoundTree, theme),
+                    cactus = ThemedMesh(mesh::kCactus, theme), rock = mesh::kRock;
+  std::vector<SceneryPiece> pieces;
+  for (const std::string& id : {pine, round, cactus, rock})
+    if (!library.Find(id)) return pieces;
   const Spline& main = tracks.front()->spline();
   const std::vector<Vec2> footprint = TrackFootprint(tracks);
   // A generator of its own, so placing scenery leaves the game's random draws alone.
@@ -477,14 +491,26 @@ MeshData SceneryMesh(const std::vector<SplineComputer*>& tracks, const LevelLook
     p.y = 0.0f;
     const float kind = random.Value(), scale = random.Range(0.8f, 1.7f), yaw = random.Range(0.0f, 360.0f);
     if (NearAny(footprint, p, lt::kSceneryNear - 2.0f)) continue;
-    b.SetTransform(TRS(p, Euler(0.0f, yaw, 0.0f), Vec3{scale}));
+    const Mat4 place = TRS(p, Euler(0.0f, yaw, 0.0f), Vec3{scale});
     if (kind < 0.2f) {
-      Append(b, *rock, look.rock);
+      pieces.push_back({place, rock, look.rock});
     } else if (theme == 1) {
-      Append(b, *cactus);
+      pieces.push_back({place, cactus});
     } else {
-      Append(b, (kind < 0.6f) == (theme != 3) ? *pine : *round);
+      pieces.push_back({place, (kind < 0.6f) == (theme != 3) ? pine : round});
     }
+  }
+  return pieces;
+}
+
+// The trees and rocks in one mesh (one object, one draw).
+MeshData SceneryMesh(const std::vector<SceneryPiece>& pieces, MeshLibrary& library) {
+  MeshBuilder b;
+  for (const SceneryPiece& piece : pieces) {
+    const MeshData* mesh = library.Find(piece.mesh);
+    if (!mesh) continue;
+    b.SetTransform(piece.place);
+    Append(b, *mesh, piece.tint);
   }
   return b.Build();
 }
@@ -494,9 +520,10 @@ void PlaceScenery(GameObject& root, const std::vector<SplineComputer*>& tracks, 
   if (tracks.empty()) return;
   const std::string id = "look/scenery/" + root.name();
   if (!library.Contains(id)) {
-    MeshData scenery = SceneryMesh(tracks, desc, library);
-    if (scenery.empty()) return;
-    library.Register(id, std::move(scenery));
+    std::vector<SceneryPiece> pieces = SceneryPieces(tracks, desc, library);
+    if (pieces.empty()) return;
+    // Built when first drawn; the library outlives its recipes.
+    library.RegisterRecipe(id, [pieces = std::move(pieces), lib = &library] { return SceneryMesh(pieces, *lib); });
   }
   AddVisual(root.transform(), "Scenery", {.mesh = id});
 }

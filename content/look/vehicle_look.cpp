@@ -51,30 +51,58 @@ void DressRider(GameObject& rider, int index) {
   figure->GetComponent<FigurePose>()->restPose = FigurePoseKind::Sit;
 }
 
+bool TrainFollower::StillLaid(const SplineComputer& track, const Laid& now) const {
+  if (laidAt_ == 0 || !(laidTrack_ == &track) || !(laid_ == now) || laidCars_.size() != cars.size()) return false;
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    const Transform* t = cars[i].car.Get();
+    const LaidCar& was = laidCars_[i];
+    if (!(was.car == t) || was.halfLength != cars[i].halfLength) return false;
+    const bool active = t && t->gameObject().activeSelf();
+    if (active != was.active) return false;
+    // Moved since (by its parent, or by anyone else): lay it again.
+    if (active && t->worldChangeStamp() > laidAt_) return false;
+  }
+  return true;
+}
+
 void TrainFollower::LateUpdate() {
   const SplineFollower* lead = leader.Get();
-  const SplineComputer* track = lead ? lead->spline() : nullptr;
+  SplineComputer* track = lead ? lead->spline() : nullptr;
   if (!track) return;
   const Spline& curve = track->spline();
   const double length = curve.length();
   const double dir = lead->direction == Spline::Backward ? -1.0 : 1.0;
-  const Quat turn = dir < 0.0 ? Euler(0.0f, 180.0f, 0.0f) : Identity();
-  double at = lead->distance();
+  double at = lead->percent() * length;
   if (const Transform* body = leaderBody.Get()) at += dir * static_cast<double>(body->localPosition().z);
+  const Laid now{track->curveRevision(), at, dir, leaderHalfLength, gap};
+  if (StillLaid(*track, now)) return;
+
+  static const Quat kHalfTurn = Euler(0.0f, 180.0f, 0.0f);
+  laidCars_.resize(cars.size());
   float behind = leaderHalfLength;
-  for (Car& c : cars) {
+  for (std::size_t i = 0; i < cars.size(); ++i) {
+    Car& c = cars[i];
     Transform* t = c.car.Get();
-    if (!t || !t->gameObject().activeSelf()) continue;
+    const bool active = t && t->gameObject().activeSelf();
+    LaidCar& laid = laidCars_[i];
+    if (!(laid.car == t)) laid.car = c.car;  // the reference is copied only when the car changed
+    laid.active = active;
+    laid.halfLength = c.halfLength;
+    if (!active) continue;
     const double d = at - dir * static_cast<double>(behind + gap + c.halfLength);
     const double clamped = std::clamp(d, 0.0, length);
     const SplineSample s = curve.EvaluateAtDistance(clamped, &c.hint);
-    const Quat facing = s.rotation * turn;
+    const Quat facing = dir < 0.0 ? s.rotation * kHalfTurn : s.rotation;
     // Beyond an end of the track, straight on from it.
-    const Vec3 position = s.position + facing * vec3::forward * static_cast<float>((d - clamped) * dir);
+    Vec3 position = s.position;
+    if (d != clamped) position += facing * vec3::forward * static_cast<float>((d - clamped) * dir);
     t->SetPositionAndRotation(position, facing);
     at = d;
     behind = c.halfLength;
   }
+  if (!(laidTrack_ == track)) laidTrack_ = track;
+  laid_ = now;
+  laidAt_ = Transform::ChangeClock();
 }
 
 }  // namespace content::look

@@ -11,6 +11,7 @@
 
 namespace engine {
 class GameObject;
+class SplineComputer;
 class SplineFollower;
 class Transform;
 }  // namespace engine
@@ -28,7 +29,8 @@ void DressCoasterCar(engine::GameObject& car);
 void DressRider(engine::GameObject& rider, int index);
 
 // Keeps each active car of the train (in order) a car's length behind the one before it, on the
-// track the bus follows; past the track's start it continues straight back.
+// track the bus follows; past the track's start it continues straight back. While the bus, the
+// track and the cars all stay as they were laid, the cars are left where they are.
 class TrainFollower : public engine::Component {
  public:
   engine::Ref<engine::SplineFollower> leader;
@@ -43,6 +45,26 @@ class TrainFollower : public engine::Component {
   float gap = 0.5f;
 
   void LateUpdate() override;
+
+ private:
+  // What the cars were last laid from (with laidTrack_).
+  struct Laid {
+    std::uint64_t revision = 0;  // of the track's curve
+    double at = 0.0, dir = 0.0;
+    float leaderHalfLength = 0.0f, gap = 0.0f;
+    bool operator==(const Laid&) const = default;
+  };
+  struct LaidCar {
+    engine::Ref<engine::Transform> car;
+    bool active = false;
+    float halfLength = 0.0f;
+  };
+  bool StillLaid(const engine::SplineComputer& track, const Laid& now) const;
+
+  engine::Ref<engine::SplineComputer> laidTrack_;
+  Laid laid_;
+  std::vector<LaidCar> laidCars_;
+  std::uint64_t laidAt_ = 0;  // the change clock once they were laid; 0: never
 };
 
 }  // namespace content::look

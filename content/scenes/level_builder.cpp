@@ -98,7 +98,11 @@ LevelData* BuildLevel(const LevelLayout& layout, int index, const Vehicle& vehic
   for (std::size_t i = 0; i < layout.tracks.size(); ++i) {
     GameObject* t = GameObject::Create("Track_" + layout.tracks[i].name, &root->transform());
     auto* spline = t->AddComponent<SplineComputer>();
-    spline->SetPoints(layout.tracks[i].points);
+    const TrackLayout& track = layout.tracks[i];
+    if (track.curve.points() == track.points)
+      spline->SetCurve(track.curve);
+    else
+      spline->SetPoints(track.points);
     tracks[layout.tracks[i].name] = spline;
   }
   SplineComputer& main = *tracks[layout.tracks[0].name];

@@ -27,7 +27,8 @@ void RunReporter::Start() {
                             {"index", LevelRoot::active ? LevelRoot::active->index : -1}});
   if (LevelRoot::active)
     for (const auto& p : LevelRoot::active->layout->payZones)
-      if (engine::Prefs::GetInt(keys::PayZoneUnlocked(p.save), 0) == 0) locked_.push_back(p.save);
+      if (std::string key = keys::PayZoneUnlocked(p.save); engine::Prefs::GetInt(key, 0) == 0)
+        locked_.push_back({p.save, std::move(key)});
   for (std::size_t i = 0; i < kUpgrades.size(); ++i) levels_[i] = StoredUpgradeLevel(kUpgrades[i]);
 }
 
@@ -57,8 +58,8 @@ void RunReporter::Update() {
                     {{"item", row.item}, {"level", now}, {"price", engine::Prefs::GetInt(row.priceKey, 0)}});
   }
   for (std::size_t i = 0; i < locked_.size();) {
-    if (engine::Prefs::GetInt(keys::PayZoneUnlocked(locked_[i]), 0) != 0) {
-      EventLog::Write("unlock", {{"save", locked_[i]}});
+    if (engine::Prefs::GetInt(locked_[i].key, 0) != 0) {
+      EventLog::Write("unlock", {{"save", locked_[i].save}});
       locked_.erase(locked_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;

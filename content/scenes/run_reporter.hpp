@@ -21,7 +21,10 @@ class RunReporter : public engine::Component {
   void State(const char* name);
   int riders_ = -1, passengers_ = -1, coins_ = -1;
   std::array<int, 3> levels_{-1, -1, -1};  // by row of kUpgrades
-  std::vector<std::string> locked_;  // unlock keys of this level's pay zones not yet set
+  struct Locked {
+    std::string save, key;  // the pay zone's save stem and its unlock key in the store
+  };
+  std::vector<Locked> locked_;  // this level's pay zones not yet unlocked
 };
 
 }  // namespace content

@@ -266,8 +266,14 @@ void Engine::PropagateActive(GameObject& object, bool parentActive) {
     }
     if (object.activeInHierarchy_ != active) return;  // a hook flipped it back; that call propagated
   }
-  const std::vector<Transform*> children = object.transform_.children();
-  for (Transform* child : children) PropagateActive(child->gameObject(), active);
+  // The children as they are now (a hook below may add or reorder some; those made active on the
+  // way were propagated when they came), kept on one stack shared by the nested calls.
+  const std::size_t base = activationStack_.size();
+  const auto& children = object.transform_.children();
+  activationStack_.insert(activationStack_.end(), children.begin(), children.end());
+  const std::size_t end = activationStack_.size();
+  for (std::size_t i = base; i < end; ++i) PropagateActive(activationStack_[i]->gameObject(), active);
+  activationStack_.resize(base);
 }
 
 void Engine::OnEnabledChanged(Component& c) {

@@ -161,6 +161,7 @@ class Engine {
   DispatchCursor cursor_;
   std::uint64_t nextOrder_ = 0;
   std::vector<PendingDestroy> destroyQueue_;
+  std::vector<Transform*> activationStack_;  // PropagateActive's children still to visit
   double fixedAccumulator_ = 0.0;
   int building_ = 0;
   int buildScene_ = -1;

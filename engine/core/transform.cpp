@@ -24,13 +24,11 @@ Quat Transform::rotation() const {
 Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(const Vec3& world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Touch();
+  SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(const Quat& world) {
-  localRotation_ = parent_ ? glm::normalize(Inverse(parent_->rotation()) * world) : glm::normalize(world);
-  Touch();
+  SetLocalRotation(parent_ ? Inverse(parent_->rotation()) * world : world);
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
@@ -136,6 +134,7 @@ void Transform::SetSiblingIndex(int index) {
   std::erase(s, this);
   index = std::clamp(index, 0, static_cast<int>(s.size()));
   s.insert(s.begin() + index, this);
+  MarkChanged();  // the drawing and hit order below the parent changed
 }
 
 void Transform::SetAsLastSibling() {

@@ -22,15 +22,21 @@ class Transform : public Lifetime {
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
+  // Setting the value it already has is no change: caches keyed on the stamps stay good (a
+  // needle held at one speed, a pose written every frame).
   void SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
     localPosition_ = p;
     Touch();
   }
   void SetLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
     Touch();
   }
   void SetLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
     localScale_ = s;
     Touch();
   }

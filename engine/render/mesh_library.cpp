@@ -9,18 +9,35 @@ MeshLibrary* MeshLibrary::Current() {
   return engine ? &engine->System<MeshLibrary>() : nullptr;
 }
 
-void MeshLibrary::Register(const std::string& id, MeshData mesh) {
+bool MeshLibrary::Usable(const std::string& id, const MeshData& mesh) {
   if (id.empty() || mesh.empty()) {
     log::Warning("MeshLibrary: mesh '" + id + "' has no id or no triangles; not registered");
-    return;
+    return false;
   }
   for (std::uint32_t index : mesh.indices)
     if (index >= mesh.vertices.size()) {
       log::Warning("MeshLibrary: mesh '" + id + "' has an index past its vertices; not registered");
-      return;
+      return false;
     }
+  return true;
+}
+
+void MeshLibrary::Register(const std::string& id, MeshData mesh) {
+  if (!Usable(id, mesh)) return;
   Entry& entry = meshes_[id];
   entry.mesh = std::move(mesh);
+  entry.recipe = nullptr;
+  ++entry.revision;
+}
+
+void MeshLibrary::RegisterRecipe(const std::string& id, std::function<MeshData()> make) {
+  if (id.empty() || !make) {
+    log::Warning("MeshLibrary: mesh '" + id + "' has no id or no recipe; not registered");
+    return;
+  }
+  Entry& entry = meshes_[id];
+  entry.mesh = MeshData{};
+  entry.recipe = std::move(make);
   ++entry.revision;
 }
 
@@ -29,7 +46,20 @@ bool MeshLibrary::Contains(std::string_view id) const {
 }
 
 const MeshData* MeshLibrary::Find(std::string_view id) {
-  if (auto it = meshes_.find(id); it != meshes_.end()) return &it->second.mesh;
+  if (auto it = meshes_.find(id); it != meshes_.end()) {
+    Entry& entry = it->second;
+    if (entry.recipe) {
+      const std::function<MeshData()> make = std::move(entry.recipe);
+      entry.recipe = nullptr;
+      MeshData made = make();  // may look other meshes up: entries of the map stay where they are
+      if (!Usable(it->first, made)) {
+        meshes_.erase(it);
+        return nullptr;
+      }
+      entry.mesh = std::move(made);
+    }
+    return &entry.mesh;
+  }
   MeshData builtIn = BuiltInMesh(id);
   if (builtIn.empty()) return nullptr;
   Entry& entry = meshes_[std::string(id)];

@@ -22,6 +22,10 @@ class MeshLibrary : public EngineSystem {
 
   // Adds or replaces a mesh. An empty id or an empty mesh is logged and ignored.
   void Register(const std::string& id, MeshData mesh);
+  // Adds or replaces a mesh that `make` builds the first time it is asked for (Find), so a mesh
+  // only drawn frames need costs nothing in a run that draws none. What `make` captures must
+  // stay valid until then; a recipe that makes an unusable mesh is logged and the id forgotten.
+  void RegisterRecipe(const std::string& id, std::function<MeshData()> make);
   bool Contains(std::string_view id) const;
   // The mesh with this id (a built-in one is made on first use), or null for an unknown id.
   // The pointer stays valid until the id is registered again.
@@ -32,8 +36,10 @@ class MeshLibrary : public EngineSystem {
  private:
   struct Entry {
     MeshData mesh;
+    std::function<MeshData()> recipe;  // set until the mesh is first asked for
     std::uint64_t revision = 0;
   };
+  static bool Usable(const std::string& id, const MeshData& mesh);
   std::map<std::string, Entry, std::less<>> meshes_;
 };
 

@@ -31,79 +31,86 @@ CubicCurve::Piece CubicCurve::Piece::Hermite(const Vec3& p1, const Vec3& m1, con
 }
 
 void CubicCurve::Build(std::vector<Piece> pieces) {
-  pieces_ = std::move(pieces);
-  rows_.clear();
-  pieceStart_.clear();
-  length_ = 0.0;
-  if (pieces_.empty()) return;
-  for (std::uint32_t pi = 0; pi < pieces_.size(); ++pi) {
-    const Piece& s = pieces_[pi];
-    pieceStart_.push_back(length_);
+  auto data = std::make_shared<Data>();
+  data->pieces = std::move(pieces);
+  Data& d = *data;
+  if (d.pieces.empty()) {
+    data_ = std::move(data);
+    return;
+  }
+  for (std::uint32_t pi = 0; pi < d.pieces.size(); ++pi) {
+    const Piece& s = d.pieces[pi];
+    d.pieceStart.push_back(d.length);
     // Rough length: the control polygon of the equivalent Bezier bounds the arc from above.
     const Vec3 q1 = s.d + s.c / 3.0f;
     const Vec3 q2 = q1 + (s.b + s.c) / 3.0f;
     const float rough = Distance(s.d, q1) + Distance(q1, q2) + Distance(q2, s.Position(1.0f));
-    const int rows = std::clamp(static_cast<int>(std::ceil(rough / kRowSpacing)), kMinRows, kMaxRows);
+    const int count = std::clamp(static_cast<int>(std::ceil(rough / kRowSpacing)), kMinRows, kMaxRows);
     Vec3 previous = s.d;
-    for (int r = 0; r < rows; ++r) {
-      const float u = static_cast<float>(r) / static_cast<float>(rows);
+    for (int r = 0; r < count; ++r) {
+      const float u = static_cast<float>(r) / static_cast<float>(count);
       const Vec3 p = s.Position(u);
-      length_ += Distance(previous, p);
+      d.length += Distance(previous, p);
       previous = p;
-      rows_.push_back({length_, p, pi, u});
+      d.rows.push_back({d.length, p, pi, u});
     }
-    length_ += Distance(previous, s.Position(1.0f));
+    d.length += Distance(previous, s.Position(1.0f));
   }
-  const auto last = static_cast<std::uint32_t>(pieces_.size() - 1);
-  rows_.push_back({length_, pieces_.back().Position(1.0f), last, 1.0f});
-  pieceStart_.push_back(length_);
-  spans_.clear();
-  for (std::uint32_t i = 0; i + 1 < rows_.size();) {
+  const auto last = static_cast<std::uint32_t>(d.pieces.size() - 1);
+  d.rows.push_back({d.length, d.pieces.back().Position(1.0f), last, 1.0f});
+  d.pieceStart.push_back(d.length);
+  for (std::uint32_t i = 0; i + 1 < d.rows.size();) {
     Span span;
     span.first = i;
-    span.lo = span.hi = rows_[i].position;
-    const std::uint32_t piece = rows_[i].piece;
-    for (; i + 1 < rows_.size() && rows_[i].piece == piece; ++i) {
-      span.lo = glm::min(span.lo, rows_[i + 1].position);
-      span.hi = glm::max(span.hi, rows_[i + 1].position);
+    span.lo = span.hi = d.rows[i].position;
+    const std::uint32_t piece = d.rows[i].piece;
+    for (; i + 1 < d.rows.size() && d.rows[i].piece == piece; ++i) {
+      span.lo = glm::min(span.lo, d.rows[i + 1].position);
+      span.hi = glm::max(span.hi, d.rows[i + 1].position);
     }
     span.end = i;
-    spans_.push_back(span);
+    d.spans.push_back(span);
   }
+  data_ = std::move(data);
 }
 
 double CubicCurve::PieceStart(std::size_t i) const {
-  if (pieceStart_.empty()) return 0.0;
-  return pieceStart_[std::min(i, pieceStart_.size() - 1)];
+  if (!data_ || data_->pieceStart.empty()) return 0.0;
+  return data_->pieceStart[std::min(i, data_->pieceStart.size() - 1)];
 }
 
 CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) const {
-  if (rows_.empty()) return {};
-  // The first row beyond the distance; the answer lies between it and the row before. Near the
-  // hint a few steps find it; otherwise a binary search.
-  auto it = rows_.end();
-  if (hint && *hint < rows_.size()) {
-    std::size_t i = *hint;
-    for (int steps = 0; steps < 4; ++steps) {
-      if (rows_[i].distance > distance) {
-        if (i == 0 || rows_[i - 1].distance <= distance) {
-          it = rows_.begin() + static_cast<std::ptrdiff_t>(i);
-          break;
-        }
-        --i;
-      } else if (i + 1 < rows_.size()) {
-        ++i;
-      } else {
-        break;
+  if (!data_ || data_->rows.empty()) return {};
+  const std::vector<Row>& rows = data_->rows;
+  // The first row beyond the distance; the answer lies between it and the row before. From a
+  // hint the search gallops out (1, 2, 4... rows) and then halves the stretch it found, so a
+  // caller that moved a few rows pays a few steps; without one, a binary search of the table.
+  const std::size_t n = rows.size();
+  std::size_t first = 0, last = n;  // the row sought is in first..last (last: past the end)
+  if (hint) {
+    std::size_t k = std::min<std::size_t>(*hint, n - 1), step = 1;
+    if (rows[k].distance > distance) {
+      while (k >= step && rows[k - step].distance > distance) {
+        k -= step;
+        step *= 2;
       }
+      first = k >= step ? k - step + 1 : 0;
+      last = k;
+    } else {
+      while (k + step < n && rows[k + step].distance <= distance) {
+        k += step;
+        step *= 2;
+      }
+      first = k + 1;
+      last = std::min(k + step, n);
     }
   }
-  if (it == rows_.end())
-    it = std::upper_bound(rows_.begin(), rows_.end(), distance,
-                          [](double d, const Row& row) { return d < row.distance; });
-  if (hint) *hint = static_cast<std::uint32_t>(it - rows_.begin());
-  if (it == rows_.begin()) return {0, 0.0f};
-  if (it == rows_.end()) return {rows_.back().piece, 1.0f};
+  const auto it =
+      std::upper_bound(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(last),
+                       distance, [](double d, const Row& row) { return d < row.distance; });
+  if (hint) *hint = static_cast<std::uint32_t>(it - rows.begin());
+  if (it == rows.begin()) return {0, 0.0f};
+  if (it == rows.end()) return {rows.back().piece, 1.0f};
   const Row& lo = *(it - 1);
   const Row& hi = *it;
   const float uHi = hi.piece == lo.piece ? hi.u : 1.0f;
@@ -112,7 +119,7 @@ CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) co
   float u = lo.u + (uHi - lo.u) * f;
   // The speed along a piece is not constant, so the linear guess is refined by Newton steps on the
   // chord from the row (between rows the chord and the arc agree to far below the tolerance).
-  const Piece& piece = pieces_[lo.piece];
+  const Piece& piece = data_->pieces[lo.piece];
   const double want = distance - lo.distance;
   for (int i = 0; i < 2 && span > 0.0; ++i) {
     const double have = Distance(lo.position, piece.Position(u));
@@ -124,24 +131,27 @@ CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) co
 }
 
 Vec3 CubicCurve::Tangent(Location at) const {
-  const Piece& s = pieces_[at.piece];
+  const Piece& s = data_->pieces[at.piece];
   Vec3 t = s.Derivative(at.u);
   if (SqrMagnitude(t) < 1e-12f) t = s.Position(1.0f) - s.d;
   if (SqrMagnitude(t) < 1e-12f) return vec3::forward;
   return Normalized(t);
 }
 
-void CubicCurve::NearestOnChord(std::size_t i, const Vec3& point, double& d2, double& along) const {
-  const Vec3 a = rows_[i].position;
-  const Vec3 ab = rows_[i + 1].position - a;
+void CubicCurve::NearestOnChord(const std::vector<Row>& rows, std::size_t i, const Vec3& point, double& d2,
+                                double& along) {
+  const Vec3 a = rows[i].position;
+  const Vec3 ab = rows[i + 1].position - a;
   const float len2 = SqrMagnitude(ab);
   const float t = len2 > 0.0f ? Clamp01(glm::dot(point - a, ab) / len2) : 0.0f;
   d2 = SqrMagnitude(a + ab * t - point);
-  along = rows_[i].distance + (rows_[i + 1].distance - rows_[i].distance) * t;
+  along = rows[i].distance + (rows[i + 1].distance - rows[i].distance) * t;
 }
 
 double CubicCurve::NearestDistance(const Vec3& point) const {
-  if (rows_.size() < 2 || spans_.empty()) return 0.0;
+  if (!data_ || data_->rows.size() < 2 || data_->spans.empty()) return 0.0;
+  const std::vector<Row>& rows = data_->rows;
+  const std::vector<Span>& spans = data_->spans;
   // The squared distance from point to a span's box: no chord of the span is nearer. Float
   // rounding in the chords' own distances is allowed for by a margin, so a span is skipped only
   // when it cannot hold a nearer chord.
@@ -154,7 +164,7 @@ double CubicCurve::NearestDistance(const Vec3& point) const {
   auto scan = [&](const Span& s) {
     for (std::size_t i = s.first; i < s.end; ++i) {
       double d2, along;
-      NearestOnChord(i, point, d2, along);
+      NearestOnChord(rows, i, point, d2, along);
       if (best < 0.0 || d2 < best || (d2 == best && i < bestRow)) {
         best = d2;
         bestAlong = along;
@@ -163,15 +173,15 @@ double CubicCurve::NearestDistance(const Vec3& point) const {
     }
   };
   std::size_t first = 0;
-  double firstBox = boxDistance2(spans_[0]);
-  for (std::size_t k = 1; k < spans_.size(); ++k)
-    if (const double d = boxDistance2(spans_[k]); d < firstBox) {
+  double firstBox = boxDistance2(spans[0]);
+  for (std::size_t k = 1; k < spans.size(); ++k)
+    if (const double d = boxDistance2(spans[k]); d < firstBox) {
       firstBox = d;
       first = k;
     }
-  scan(spans_[first]);
-  for (std::size_t k = 0; k < spans_.size(); ++k)
-    if (k != first && boxDistance2(spans_[k]) <= best * (1.0 + 1e-4) + 1e-9) scan(spans_[k]);
+  scan(spans[first]);
+  for (std::size_t k = 0; k < spans.size(); ++k)
+    if (k != first && boxDistance2(spans[k]) <= best * (1.0 + 1e-4) + 1e-9) scan(spans[k]);
   return bestAlong;
 }
 

@@ -1,9 +1,11 @@
 // A chain of cubic pieces with an arc-length table: the shared machinery of Spline and BezierPath.
 // Distances along the chain are measured on the table's rows (dense enough that the error is far
 // below a millimetre on game-sized tracks); positions and tangents come from the exact cubics.
+// A built chain never changes: copies share its pieces and table, so copying one is cheap.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/math/math.hpp"
@@ -29,16 +31,16 @@ class CubicCurve {
   };
 
   void Build(std::vector<Piece> pieces);
-  bool empty() const { return pieces_.empty(); }
-  std::size_t pieceCount() const { return pieces_.size(); }
-  double length() const { return length_; }
+  bool empty() const { return !data_ || data_->pieces.empty(); }
+  std::size_t pieceCount() const { return data_ ? data_->pieces.size() : 0; }
+  double length() const { return data_ ? data_->length : 0.0; }
   // Distance from the start to the beginning of piece i (i = pieceCount() gives the length).
   double PieceStart(std::size_t i) const;
 
   // Where a distance falls, clamped to the chain. A caller that samples nearby distances in turn
   // may keep a row hint between calls (start it at 0): the search then begins there.
   Location Locate(double distance, std::uint32_t* hint = nullptr) const;
-  Vec3 Position(Location at) const { return pieces_[at.piece].Position(at.u); }
+  Vec3 Position(Location at) const { return data_->pieces[at.piece].Position(at.u); }
   // Unit tangent; a degenerate piece falls back to its chord, then to +z.
   Vec3 Tangent(Location at) const;
   // Distance of the point of the chain nearest to point (on the table's chords; of equally near
@@ -58,14 +60,18 @@ class CubicCurve {
     std::uint32_t first = 0, end = 0;  // rows first..end-1 begin its chords
     Vec3 lo{0.0f}, hi{0.0f};
   };
+  struct Data {
+    std::vector<Piece> pieces;
+    std::vector<Row> rows;
+    std::vector<Span> spans;
+    std::vector<double> pieceStart;
+    double length = 0.0;
+  };
   // The nearest point on the chord from row i to row i + 1: its squared distance and distance along.
-  void NearestOnChord(std::size_t i, const Vec3& point, double& d2, double& along) const;
+  static void NearestOnChord(const std::vector<Row>& rows, std::size_t i, const Vec3& point, double& d2,
+                             double& along);
 
-  std::vector<Piece> pieces_;
-  std::vector<Row> rows_;
-  std::vector<Span> spans_;
-  std::vector<double> pieceStart_;
-  double length_ = 0.0;
+  std::shared_ptr<const Data> data_;  // null until built
 };
 
 }  // namespace engine

@@ -15,19 +15,38 @@ void SplineComputer::OnDestroy() {
 
 void SplineComputer::SetPoints(std::vector<Vec3> localPoints) {
   localPoints_ = std::move(localPoints);
+  local_ = Spline();
+  hasLocal_ = false;
+  dirty_ = true;
+}
+
+void SplineComputer::SetCurve(const Spline& localCurve) {
+  localPoints_ = localCurve.points();
+  local_ = localCurve;
+  hasLocal_ = true;
   dirty_ = true;
 }
 
 const Spline& SplineComputer::spline() const {
-  const Mat4 m = transform().localToWorldMatrix();
+  // Nothing above or at the object moved since the curve was last checked: it still holds.
+  const Transform& t = transform();
+  if (!dirty_ && t.worldChangeStamp() <= checkedAt_) return world_;
+  const Mat4 m = t.localToWorldMatrix();
   if (dirty_ || m != builtFor_) {
-    std::vector<Vec3> world;
-    world.reserve(localPoints_.size());
-    for (const Vec3& p : localPoints_) world.push_back(Vec3(m * Vec4(p, 1.0f)));
-    world_ = Spline(std::move(world), transform().up());
+    const Vec3 up = t.up();
+    if (hasLocal_ && m == Mat4(1.0f) && up == local_.up()) {
+      world_ = local_;
+    } else {
+      std::vector<Vec3> world;
+      world.reserve(localPoints_.size());
+      for (const Vec3& p : localPoints_) world.push_back(Vec3(m * Vec4(p, 1.0f)));
+      world_ = Spline(std::move(world), up);
+    }
     builtFor_ = m;
     dirty_ = false;
+    ++revision_;
   }
+  checkedAt_ = Transform::ChangeClock();
   return world_;
 }
 

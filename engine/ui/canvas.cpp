@@ -35,7 +35,9 @@ void Canvas::SetReferenceResolution(Vec2 resolution) {
                  " is not positive; using 1080 x 1920");
     resolution = {1080.0f, 1920.0f};
   }
+  if (resolution == desc_.referenceResolution) return;
   desc_.referenceResolution = resolution;
+  transform().MarkChanged();
 }
 
 void Canvas::SetMatchWidthOrHeight(float match) {
@@ -45,12 +47,21 @@ void Canvas::SetMatchWidthOrHeight(float match) {
                  " is outside 0..1; using " + std::to_string(use));
     match = use;
   }
+  if (match == desc_.matchWidthOrHeight) return;
   desc_.matchWidthOrHeight = match;
+  transform().MarkChanged();
+}
+
+void Canvas::SetExpand(bool expand) {
+  if (expand == desc_.expand) return;
+  desc_.expand = expand;
+  transform().MarkChanged();
 }
 
 void Canvas::SetSortingOrder(int order) {
   if (order == desc_.sortingOrder) return;
   desc_.sortingOrder = order;
+  transform().MarkChanged();
   if (EventSystem* events = EventSystem::Current()) events->MarkOrderChanged();
 }
 

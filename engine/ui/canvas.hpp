@@ -39,7 +39,7 @@ class Canvas : public Component {
   float matchWidthOrHeight() const { return desc_.matchWidthOrHeight; }
   void SetMatchWidthOrHeight(float match);  // kept within 0..1
   bool expand() const { return desc_.expand; }
-  void SetExpand(bool expand) { desc_.expand = expand; }
+  void SetExpand(bool expand);
   int sortingOrder() const { return desc_.sortingOrder; }
   void SetSortingOrder(int order);
   std::uint64_t enableStamp() const { return stamp_; }

@@ -16,13 +16,36 @@ void ForEachGroup(const GameObject& object, Fn&& fn) {
       if (const auto* g = ComponentCast<const CanvasGroup>(c.get()); g && g->enabled() && g->IsAlive())
         if (!fn(*g)) return;
 }
+
+float ClampAlpha(float alpha) {
+  return std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0f), 1.0f) : 1.0f;
+}
 }  // namespace
 
-CanvasGroup::CanvasGroup(const CanvasGroupDesc& desc) : desc_(desc) { SetAlpha(desc.alpha); }
+CanvasGroup::CanvasGroup(const CanvasGroupDesc& desc) : desc_(desc) { desc_.alpha = ClampAlpha(desc.alpha); }
 
+// Changes mark the object, for the event system's walks (see RectTransform's setters).
 void CanvasGroup::SetAlpha(float alpha) {
-  desc_.alpha = std::isfinite(alpha) ? std::fmin(std::fmax(alpha, 0.0f), 1.0f) : 1.0f;
+  const float a = ClampAlpha(alpha);
+  if (a == desc_.alpha) return;
+  desc_.alpha = a;
+  transform().MarkChanged();
 }
+
+void CanvasGroup::SetInteractable(bool on) {
+  if (on == desc_.interactable) return;
+  desc_.interactable = on;
+  transform().MarkChanged();
+}
+
+void CanvasGroup::SetBlocksRaycasts(bool on) {
+  if (on == desc_.blocksRaycasts) return;
+  desc_.blocksRaycasts = on;
+  transform().MarkChanged();
+}
+
+void CanvasGroup::OnEnable() { transform().MarkChanged(); }
+void CanvasGroup::OnDisable() { transform().MarkChanged(); }
 
 float CanvasGroup::AlphaOf(const GameObject& object) {
   float a = 1.0f;

@@ -24,14 +24,17 @@ class CanvasGroup : public Component {
   float alpha() const { return desc_.alpha; }
   void SetAlpha(float alpha);  // kept within 0..1
   bool interactable() const { return desc_.interactable; }
-  void SetInteractable(bool on) { desc_.interactable = on; }
+  void SetInteractable(bool on);
   bool blocksRaycasts() const { return desc_.blocksRaycasts; }
-  void SetBlocksRaycasts(bool on) { desc_.blocksRaycasts = on; }
+  void SetBlocksRaycasts(bool on);
 
   // What the groups on an object and its ancestors add up to.
   static float AlphaOf(const GameObject& object);
   static bool InteractableOf(const GameObject& object);
   static bool BlocksRaycastsOf(const GameObject& object);
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   CanvasGroupDesc desc_;

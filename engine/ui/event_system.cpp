@@ -34,45 +34,56 @@ struct Parts {
   bool stopsRaycasts = false;
 };
 
-// The engine's own UI types are told apart by the address of their type_info; anything else (a
-// game's component on a UI object) goes through ComponentCast, which remembers its answers.
-template <class T>
-bool Is(const std::type_info& type) {
-  return &type == &typeid(T);
+// What a component is to the walks. Whether a concrete class is one of these never changes, so
+// the answer is kept per class in a direct-mapped table (a collision only works it out again):
+// a typeid and one probe per component.
+enum class Kind : std::uint8_t { Other, Rect, Graphic, Group };
+
+Kind KindOf(Component& c) {
+  struct Entry {
+    const std::type_info* type = nullptr;
+    Kind kind = Kind::Other;
+  };
+  thread_local std::array<Entry, 64> table{};
+  const std::type_info* type = &typeid(c);
+  Entry& e = table[(reinterpret_cast<std::uintptr_t>(type) >> 4) % table.size()];
+  if (e.type != type) {
+    e.type = type;
+    e.kind = dynamic_cast<RectTransform*>(&c) ? Kind::Rect
+             : dynamic_cast<Graphic*>(&c)     ? Kind::Graphic
+             : dynamic_cast<CanvasGroup*>(&c) ? Kind::Group
+                                              : Kind::Other;
+  }
+  return e.kind;
 }
 
-void AddGroup(Parts& p, const CanvasGroup& group) {
-  if (!group.enabled()) return;
-  p.alpha *= group.alpha();
-  p.interactable = p.interactable && group.interactable();
-  p.stopsRaycasts = p.stopsRaycasts || !group.blocksRaycasts();
-}
-
-void AddGraphic(Parts& p, Graphic* graphic) {
-  if (p.graphicCount < kMaxGraphicsPerObject) p.graphics[p.graphicCount++] = graphic;
+// The first RectTransform on the object: the one the walks lay out and keep their memo on.
+RectTransform* RectOf(const GameObject& g) {
+  for (const auto& owned : g.components())
+    if (KindOf(*owned) == Kind::Rect) return static_cast<RectTransform*>(owned.get());
+  return nullptr;
 }
 
 Parts Classify(const GameObject& g) {
   Parts p;
   for (const auto& owned : g.components()) {
     Component* c = owned.get();
-    const std::type_info& type = typeid(*c);
-    if (Is<RectTransform>(type)) {
-      if (!p.rect) p.rect = static_cast<RectTransform*>(c);
-    } else if (Is<Image>(type)) {
-      AddGraphic(p, static_cast<Image*>(c));
-    } else if (Is<Text>(type)) {
-      AddGraphic(p, static_cast<Text*>(c));
-    } else if (Is<CanvasGroup>(type)) {
-      AddGroup(p, *static_cast<CanvasGroup*>(c));
-    } else if (Is<Button>(type) || Is<Slider>(type) || Is<Canvas>(type)) {
-      // nothing the walks need
-    } else if (auto* graphic = ComponentCast<Graphic>(c)) {
-      AddGraphic(p, graphic);
-    } else if (auto* rt = ComponentCast<RectTransform>(c)) {
-      if (!p.rect) p.rect = rt;
-    } else if (auto* group = ComponentCast<CanvasGroup>(c)) {
-      AddGroup(p, *group);
+    switch (KindOf(*c)) {
+      case Kind::Rect:
+        if (!p.rect) p.rect = static_cast<RectTransform*>(c);
+        break;
+      case Kind::Graphic:
+        if (p.graphicCount < kMaxGraphicsPerObject) p.graphics[p.graphicCount++] = static_cast<Graphic*>(c);
+        break;
+      case Kind::Group:
+        if (const auto* group = static_cast<const CanvasGroup*>(c); group->enabled()) {
+          p.alpha *= group->alpha();
+          p.interactable = p.interactable && group->interactable();
+          p.stopsRaycasts = p.stopsRaycasts || !group->blocksRaycasts();
+        }
+        break;
+      case Kind::Other:
+        break;
     }
   }
   return p;
@@ -87,30 +98,84 @@ bool ToLocal(const Transform& t, const Vec3& inParent, Vec3& local) {
   return true;
 }
 
-// Lays out the object and returns its rectangle: the one children measure against.
-Rect LayOut(const Parts& parts, const Rect& parentRect) {
-  if (!parts.rect) return {};
-  parts.rect->LayoutIn(parentRect);
-  return parts.rect->RectIn(parentRect);
+// The object's rectangle in its parent's: the one its children measure against.
+Rect OwnRect(const Parts& parts, const Rect& parentRect) {
+  return parts.rect ? parts.rect->RectIn(parentRect) : Rect{};
 }
 
+// Lays out t and what is below it. A subtree is skipped when nothing in it changed since it was
+// laid out in the same parent rectangle, and a child of a re-laid object when nothing in the
+// child changed and the rectangle it measures against is the one it was laid out in.
+void LayoutTree(const Transform& t, const Rect& parentRect) {
+  const GameObject& g = t.gameObject();
+  if (!g.activeInHierarchy()) return;
+  RectTransform* rt = RectOf(g);
+  if (!rt) {
+    for (const Transform* child : t.children()) LayoutTree(*child, {});
+    return;
+  }
+  const Rect mine = rt->RectIn(parentRect);
+  UIWalkMemo& memo = rt->walkMemo();
+  const bool sameRect = memo.laidOut && memo.laidOutRect == mine;
+  if (sameRect && t.subtreeChangeStamp() <= memo.laidOutAt && memo.laidOutIn == parentRect) return;
+  rt->LayoutIn(parentRect);
+  for (const Transform* child : t.children())
+    if (!sameRect || child->subtreeChangeStamp() > memo.laidOutAt) LayoutTree(*child, mine);
+  memo.laidOut = true;
+  memo.laidOutAt = Transform::ChangeClock();  // after this subtree's own moves
+  memo.laidOutIn = parentRect;
+  memo.laidOutRect = mine;
+}
+
+// The hit below t, laying out what it visits. Nothing a hit reads lies outside the subtree but
+// the parent's rectangle and the point, so an answer holds while the subtree is unchanged and
+// those are the same; and a child that missed keeps missing while it is unchanged and its
+// parent's rectangle and point are the same.
 Graphic* HitIn(const Transform& t, const Rect& parentRect, const Vec3& inParent) {
   const GameObject& g = t.gameObject();
   if (!g.activeInHierarchy()) return nullptr;
+  RectTransform* rt = RectOf(g);
+  UIWalkMemo* memo = rt ? &rt->walkMemo() : nullptr;
+  if (memo && memo->hitKnown && t.subtreeChangeStamp() <= memo->hitAt && memo->hitIn == parentRect &&
+      memo->hitPoint == inParent)
+    return memo->hit.Get();
+
+  Graphic* hit = nullptr;
+  bool childrenMissed = false;
   const Parts parts = Classify(g);
-  if (parts.stopsRaycasts) return nullptr;
-  const Rect mine = LayOut(parts, parentRect);
-  Vec3 p;
-  if (!ToLocal(t, inParent, p)) return nullptr;  // a collapsed object collapses its subtree
-  const auto& kids = t.children();
-  for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-    if (Graphic* hit = HitIn(**it, mine, p)) return hit;
-  if (!parts.rect || !mine.Contains({p.x, p.y})) return nullptr;
-  for (int i = parts.graphicCount - 1; i >= 0; --i) {
-    Graphic* graphic = parts.graphics[i];
-    if (graphic->isActiveAndEnabled() && graphic->raycastTarget()) return graphic;
+  Rect mine;
+  Vec3 p{0.0f};
+  // A group that stops raycasts hides the subtree (its layout waits for the frame's); a collapsed
+  // object collapses it.
+  if (!parts.stopsRaycasts) {
+    if (parts.rect) parts.rect->LayoutIn(parentRect);  // first: it may move this object
+    mine = OwnRect(parts, parentRect);
+    if (ToLocal(t, inParent, p)) {
+      const bool skipClean =
+          memo && memo->hitKnown && memo->childrenMissed && memo->hitRect == mine && memo->hitLocal == p;
+      const auto& kids = t.children();
+      for (auto it = kids.rbegin(); it != kids.rend() && !hit; ++it)
+        if (!skipClean || (*it)->subtreeChangeStamp() > memo->hitAt) hit = HitIn(**it, mine, p);
+      childrenMissed = !hit;
+      if (!hit && parts.rect && mine.Contains({p.x, p.y})) {
+        for (int i = parts.graphicCount - 1; i >= 0 && !hit; --i) {
+          Graphic* graphic = parts.graphics[i];
+          if (graphic->isActiveAndEnabled() && graphic->raycastTarget()) hit = graphic;
+        }
+      }
+    }
   }
-  return nullptr;
+  if (memo) {
+    memo->hitKnown = true;
+    memo->hitAt = Transform::ChangeClock();
+    memo->hitIn = parentRect;
+    memo->hitPoint = inParent;
+    memo->hit = hit;
+    memo->childrenMissed = childrenMissed;
+    memo->hitRect = mine;
+    memo->hitLocal = p;
+  }
+  return hit;
 }
 
 struct DrawState {
@@ -119,6 +184,7 @@ struct DrawState {
   bool interactable;
 };
 
+// Draws t and what is below it, on a tree that is laid out.
 void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent,
             std::vector<UIDrawItem>& out) {
   const GameObject& g = t.gameObject();
@@ -126,8 +192,8 @@ void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent,
   const Parts parts = Classify(g);
   const float alpha = parent.alpha * parts.alpha;
   const bool interactable = parent.interactable && parts.interactable;
-  if (alpha <= 0.0f) return;                    // nothing below can show
-  const Rect mine = LayOut(parts, parentRect);  // first: it may move this object
+  if (alpha <= 0.0f) return;  // nothing below can show
+  const Rect mine = OwnRect(parts, parentRect);
   const Mat4 world = parent.world * TRS(t.localPosition(), t.localRotation(), t.localScale());
   if (parts.rect) {
     for (int i = 0; i < parts.graphicCount; ++i) {
@@ -150,13 +216,6 @@ void DrawIn(const Transform& t, const Rect& parentRect, const DrawState& parent,
   }
   const DrawState down{world, alpha, interactable};
   for (const Transform* child : t.children()) DrawIn(*child, mine, down, out);
-}
-
-void LayoutIn(const Transform& t, const Rect& parentRect) {
-  const GameObject& g = t.gameObject();
-  if (!g.activeInHierarchy()) return;
-  const Rect mine = LayOut(Classify(g), parentRect);
-  for (const Transform* child : t.children()) LayoutIn(*child, mine);
 }
 
 // What the root of a walk measures against and sits in.
@@ -255,6 +314,7 @@ void EventSystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
     if (!c->isActiveAndEnabled()) continue;
     c->Refresh();
     const Transform& t = c->transform();
+    LayoutTree(t, RootParentRect());
     DrawIn(t, RootParentRect(), {ParentWorld(t), 1.0f, true}, out);
   }
 }
@@ -262,7 +322,7 @@ void EventSystem::CollectDrawList(std::vector<UIDrawItem>& out) const {
 void EventSystem::LayoutAll() const {
   for (Canvas* c : canvases()) {
     c->Refresh();
-    LayoutIn(c->transform(), RootParentRect());
+    LayoutTree(c->transform(), RootParentRect());
   }
 }
 

@@ -3,8 +3,22 @@
 // (Input::Current()). It runs after Update each frame (EngineSystem::AfterUpdate).
 //
 // The walks (hits, drawing, layout) carry each parent's rectangle, transform and groups down the
-// tree, so a frame costs one visit per object. UI is flat: rotations other than about z are not
-// accounted for in hits. An object shows at most 8 graphics.
+// tree, so a walk costs at most one visit per object. UI is flat: rotations other than about z
+// are not accounted for in hits. An object shows at most 8 graphics.
+//
+// What the layout and hit walks found is kept on each RectTransform (UIWalkMemo) with the
+// Transform change clock, and a subtree is walked again only when its subtreeChangeStamp passed
+// that clock or what it got from above changed (the parent's rectangle, the point): a frame in
+// which nothing under a canvas changed and the pointer stood still costs a few checks per
+// canvas, and one that moved a needle walks the path down to it. So everything a walk reads
+// marks the object when it changes (Transform::MarkChanged): the transforms themselves, activity,
+// components coming, going or being enabled, sibling order, and the UI setters (RectTransform's
+// anchors, pivot, size, offsets and anchored position; CanvasGroup's alpha, interactable and
+// blocksRaycasts; Graphic's raycastTarget and blocksPointer; Selectable's interactable; Canvas's
+// reference, match, expand and sortingOrder). A new UI setting a walk reads must mark too. The
+// screen size is read afresh on every walk (Canvas::Refresh moves the canvas when it changed).
+// Colours, fills and texts are only drawn: the draw walk keeps nothing, and no layout depends
+// on them.
 //
 // Hits: canvases are searched from the top one down (higher sortingOrder first, later enabled
 // first on ties), and within a canvas from the top of the drawing down (later siblings and
@@ -30,6 +44,7 @@
 //
 // IsPointerOverUI is asked several times a frame by gameplay; its answer is worked out once per
 // frame and pointer position, so a change to the UI later in the same frame counts from the next.
+// Raycast, PointerOverUI and the taps are always current: a change counts at the next call.
 #pragma once
 
 #include <array>
@@ -78,9 +93,11 @@ class EventSystem : public EngineSystem {
   Selectable* pressed() const { return pressed_.Get(); }
 
   // Every drawn graphic of every enabled root canvas, back to front (the renderer's order); out
-  // is cleared. Lays out what it walks.
+  // is cleared. Lays out first what changed.
   void CollectDrawList(std::vector<UIDrawItem>& out) const;
-  // Brings every RectTransform under the canvases up to date (done each frame).
+  // Brings every RectTransform under the canvases up to date (done each frame, and before each
+  // draw walk; a hit walk lays out what it visits); what did not change since it was laid out is
+  // skipped.
   void LayoutAll() const;
 
   // Root canvases in drawing order (bottom first).

@@ -16,6 +16,23 @@ void Graphic::OnCreate() {
                  "' has no RectTransform; it is neither drawn nor hit");
 }
 
+// What the pointer walks read marks the object when it changes (see RectTransform's setters);
+// the colour is only drawn, and the draw walk keeps nothing between frames.
+void Graphic::SetRaycastTarget(bool on) {
+  if (on == raycastTarget_) return;
+  raycastTarget_ = on;
+  transform().MarkChanged();
+}
+
+void Graphic::SetBlocksPointer(bool on) {
+  if (on == blocksPointer_) return;
+  blocksPointer_ = on;
+  transform().MarkChanged();
+}
+
+void Graphic::OnEnable() { transform().MarkChanged(); }
+void Graphic::OnDisable() { transform().MarkChanged(); }
+
 void Graphic::SetTintSource(Selectable* source) { tintSource_ = source; }
 
 RectTransform* Graphic::rectTransform() const { return gameObject().GetComponent<RectTransform>(); }

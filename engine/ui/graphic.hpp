@@ -22,9 +22,9 @@ class Graphic : public Component {
   Color color() const { return color_; }
   void SetColor(const Color& c) { color_ = c; }
   bool raycastTarget() const { return raycastTarget_; }
-  void SetRaycastTarget(bool on) { raycastTarget_ = on; }
+  void SetRaycastTarget(bool on);
   bool blocksPointer() const { return blocksPointer_; }
-  void SetBlocksPointer(bool on) { blocksPointer_ = on; }
+  void SetBlocksPointer(bool on);
 
   RectTransform* rectTransform() const;
   // The colour to draw with: colour times the owning control's tint, alpha times the groups' alpha.
@@ -37,6 +37,8 @@ class Graphic : public Component {
   Selectable* tintSource() const { return tintSource_.Get(); }
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   Graphic(const Color& color, bool raycastTarget, bool blocksPointer)

@@ -31,6 +31,11 @@ void RectTransform::OnCreate() {
   Layout();
 }
 
+// Being switched on or off changes what the walks find; the engine marks the object before the
+// hooks run, and this marks again once the switch is complete.
+void RectTransform::OnEnable() { transform().MarkChanged(); }
+void RectTransform::OnDisable() { transform().MarkChanged(); }
+
 void RectTransform::SetOwnCanvas(Canvas* canvas) {
   ownCanvas_ = canvas;
   ownCanvasKnown_ = true;
@@ -124,31 +129,41 @@ Vec2 RectTransform::anchoredPosition() const {
   return anchored_;
 }
 
+// The setters mark the object when a value changes: the event system's walks keep what they found
+// until something below a canvas marks. The layout calls stay as they are either way.
 void RectTransform::SetAnchoredPosition(Vec2 position) {
   Layout();
+  const bool changed = position != anchored_;
   anchored_ = position;
   Layout();
+  if (changed) transform().MarkChanged();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   Layout();
+  const bool changed = min != anchorMin_ || max != anchorMax_;
   anchorMin_ = min;
   anchorMax_ = max;
   CheckAnchors();
   Layout();
   LayoutChildren();
+  if (changed) transform().MarkChanged();
 }
 
 void RectTransform::SetPivot(Vec2 pivot) {
   Layout();
+  const bool changed = pivot != pivot_;
   pivot_ = pivot;
   Layout();
   LayoutChildren();
+  if (changed) transform().MarkChanged();
 }
 
 void RectTransform::SetSizeDelta(Vec2 size) {
+  const bool changed = size != sizeDelta_;
   sizeDelta_ = size;
   LayoutChildren();
+  if (changed) transform().MarkChanged();
 }
 
 Vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }
@@ -159,6 +174,7 @@ void RectTransform::SetOffsetMin(Vec2 offset) {
   sizeDelta_ -= change;
   SetAnchoredPosition(anchored_ + change * (Vec2(1.0f) - pivot_));
   LayoutChildren();
+  if (change != Vec2(0.0f)) transform().MarkChanged();
 }
 
 void RectTransform::SetOffsetMax(Vec2 offset) {
@@ -166,6 +182,7 @@ void RectTransform::SetOffsetMax(Vec2 offset) {
   sizeDelta_ += change;
   SetAnchoredPosition(anchored_ + change * pivot_);
   LayoutChildren();
+  if (change != Vec2(0.0f)) transform().MarkChanged();
 }
 
 std::array<Vec3, 4> RectTransform::WorldCorners() const {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/core/component.hpp"
 #include "engine/core/ref.hpp"
@@ -28,6 +29,27 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
+
+// What the event system's walks last found below one RectTransform (its object and subtree). An
+// entry holds while the subtree's change stamp stays at or below its clock and the walk brings
+// the same inputs; a child whose own stamp is at or below the clock is as the walk left it. See
+// EventSystem. Only the walks read or write it.
+struct UIWalkMemo {
+  bool laidOut = false;
+  std::uint64_t laidOutAt = 0;  // Transform::ChangeClock() after the subtree was laid out
+  Rect laidOutIn;               // the parent rectangle it was laid out in
+  Rect laidOutRect;             // and the rectangle it had then
+
+  bool hitKnown = false;
+  std::uint64_t hitAt = 0;  // Transform::ChangeClock() when the hit was looked for
+  Rect hitIn;               // the parent rectangle and the point in the parent's space
+  Vec3 hitPoint{0.0f};
+  Ref<Graphic> hit;             // the graphic hit, or none
+  bool childrenMissed = false;  // every child was searched at hitRect / hitLocal and none was hit
+  Rect hitRect;                 // its own rectangle and the point in its own space then
+  Vec3 hitLocal{0.0f};
+};
 
 struct RectTransformDesc {
   Vec2 anchorMin{0.5f, 0.5f};
@@ -85,8 +107,12 @@ class RectTransform : public Component {
   void LayoutIn(const Rect& parent) const;
   // Called by a Canvas on the same object.
   void SetOwnCanvas(Canvas* canvas);
+  // The event system's memo of its walks below this object.
+  UIWalkMemo& walkMemo() const { return memo_; }
 
   void OnCreate() override;
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   Canvas* OwnCanvas() const;
@@ -100,6 +126,7 @@ class RectTransform : public Component {
   bool ownCanvasKnown_ = false;            // looked up once created; until then looked up on every use
   mutable Vec2 anchored_;                  // follows the transform when it is moved directly
   mutable Vec2 writtenLocal_{0.0f, 0.0f};  // local x, y as last written by layout
+  mutable UIWalkMemo memo_;
 };
 
 }  // namespace engine

@@ -10,6 +10,19 @@ void Selectable::OnCreate() {
   if (!target_) SetTargetGraphic(GetComponent<Graphic>());
 }
 
+void Selectable::SetInteractable(bool on) {
+  if (on == interactable_) return;
+  interactable_ = on;
+  transform().MarkChanged();
+}
+
+void Selectable::OnEnable() { transform().MarkChanged(); }
+
+void Selectable::OnDisable() {
+  pressed_ = false;
+  transform().MarkChanged();
+}
+
 void Selectable::SetTargetGraphic(Graphic* graphic) {
   if (Graphic* old = target_.Get(); old && old->tintSource() == this) old->SetTintSource(nullptr);
   target_ = graphic;

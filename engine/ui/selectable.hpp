@@ -26,7 +26,7 @@ struct ColorBlock {
 class Selectable : public Component {
  public:
   bool interactable() const { return interactable_; }
-  void SetInteractable(bool on) { interactable_ = on; }
+  void SetInteractable(bool on);
   // Interactable, enabled, active, and every canvas group above lets it interact.
   bool IsInteractable() const;
 
@@ -56,7 +56,8 @@ class Selectable : public Component {
   void SetPressed(bool on) { pressed_ = on; }
 
   void OnCreate() override;
-  void OnDisable() override { pressed_ = false; }
+  void OnEnable() override;
+  void OnDisable() override;
 
  protected:
   explicit Selectable(bool interactable) : interactable_(interactable) {}

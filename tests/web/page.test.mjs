@@ -182,23 +182,44 @@ test('on a desktop browser the left mouse button is the finger', { skip }, async
   await context.close();
 });
 
-test('without WebGL 2 the page says so plainly and downloads nothing', { skip }, async () => {
-  const q = await newPhonePage(started);
-  await q.context.addInitScript(() => {
-    const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
-      return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
-    };
+// A browser that lacks what the code needs is told so in one line, before any download.
+const missingFeatures = [
+  {
+    lacks: 'WebGL 2',
+    state: 'nowebgl',
+    message: /needs WebGL 2/,
+    hide: () => {
+      const getContext = HTMLCanvasElement.prototype.getContext;
+      HTMLCanvasElement.prototype.getContext = function (type, ...rest) {
+        return type === 'webgl2' ? null : getContext.call(this, type, ...rest);
+      };
+    },
+  },
+  {
+    lacks: "WebAssembly's exception handling",
+    state: 'oldbrowser',
+    message: /too old for Holdline/,
+    hide: () => {
+      // The try instruction (0x06) of a one-function module, as a browser without it sees it.
+      const validate = WebAssembly.validate;
+      WebAssembly.validate = (bytes) => !new Uint8Array(bytes).includes(0x06) && validate(bytes);
+    },
+  },
+];
+for (const feature of missingFeatures) {
+  test(`without ${feature.lacks} the page says so plainly and downloads nothing`, { skip }, async () => {
+    const q = await newPhonePage(started);
+    await q.context.addInitScript(feature.hide);
+    const requests = [];
+    q.page.on('request', (r) => requests.push(new URL(r.url()).pathname));
+    await q.page.goto(q.url);
+    await q.page.waitForFunction((state) => document.body.dataset.state === state, feature.state);
+    assert.match(await q.page.locator('#message').textContent(), feature.message);
+    assert.equal(await q.page.locator('#problem').isVisible(), true);
+    assert.ok(!requests.some((r) => r.endsWith('.wasm')), requests.join(' '));
+    await q.context.close();
   });
-  const requests = [];
-  q.page.on('request', (r) => requests.push(new URL(r.url()).pathname));
-  await q.page.goto(q.url);
-  await q.page.waitForFunction(() => document.body.dataset.state === 'nowebgl');
-  assert.match(await q.page.locator('#message').textContent(), /needs WebGL 2/);
-  assert.equal(await q.page.locator('#problem').isVisible(), true);
-  assert.ok(!requests.some((r) => r.endsWith('.wasm')), requests.join(' '));
-  await q.context.close();
-});
+}
 
 test('with local storage switched off the game still plays, and the home screen says progress is not saved', { skip }, async () => {
   const q = await newPhonePage(started);

@@ -2,10 +2,10 @@
 // the bytes to Emscripten's glue and shows the canvas once it runs; then registers the worker,
 // which keeps this build for offline starts, and lets a waiting worker of this build take over.
 // The code's names (content-hashed) are on this script's data-code and data-wasm. The page's
-// state is on <body data-state>: loading, running, nowebgl or failed; window.holdlineStages keeps
-// the states it went through, window.holdlineVersion the build (the browser tests read them). Each
-// of the game's event lines also goes to window as a "holdline-event" with the parsed JSON as
-// detail.
+// state is on <body data-state>: loading, running, nowebgl, oldbrowser or failed;
+// window.holdlineStages keeps the states it went through, window.holdlineVersion the build (the
+// browser tests read them). Each of the game's event lines also goes to window as a
+// "holdline-event" with the parsed JSON as detail.
 'use strict';
 
 (function () {
@@ -36,6 +36,15 @@
   if (!window.WebAssembly || !probe.getContext('webgl2')) {
     showProblem('nowebgl', 'Holdline needs WebGL 2, which this browser does not offer. ' +
       'Try an up-to-date Chrome, Firefox or Safari, or switch on hardware acceleration.');
+    return;
+  }
+  // The code uses WebAssembly's exception handling (Chrome 95, Firefox 100, Safari 15.2): a
+  // function holding one empty try block validates only where the browser has it.
+  const tryBlock = new Uint8Array([0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0,
+    10, 7, 1, 5, 0, 0x06, 0x40, 0x0b, 0x0b]);
+  if (!WebAssembly.validate(tryBlock)) {
+    showProblem('oldbrowser', 'This browser is too old for Holdline. ' +
+      'Try an up-to-date Chrome, Firefox or Safari.');
     return;
   }
 

@@ -72,6 +72,32 @@ TEST_F(LifecycleTest, InactiveObjectIsCreatedWhenFirstActivated) {
   EXPECT_THAT(journal.lines, ElementsAre("a.OnDisable", "a.OnEnable"));
 }
 
+// Switched on, it adds a sibling and moves the last sibling to the front, as a level's content
+// does while it is being switched on.
+struct SiblingShuffler : Component {
+  Journal* journal = nullptr;
+  void OnEnable() override {
+    journal->Add("a.OnEnable");
+    Transform* root = transform().parent();
+    GameObject::Create("late", root)->AddComponent<Recorder>(*journal, "late");
+    root->GetChild(root->childCount() - 2)->SetAsFirstSibling();
+  }
+};
+
+TEST_F(LifecycleTest, ActivationVisitsTheChildrenItFoundOnceEachWhateverTheHooksDoToThem) {
+  GameObject* root = Make("root");
+  root->SetActive(false);
+  Make("a", &root->transform())->AddComponent<SiblingShuffler>()->journal = &journal;
+  Make("b", &root->transform())->AddComponent<Recorder>(journal, "b");
+  GameObject* c = Make("c", &root->transform());
+  c->AddComponent<Recorder>(journal, "c");
+  Make("c1", &c->transform())->AddComponent<Recorder>(journal, "c1");
+  root->SetActive(true);
+  EXPECT_THAT(journal.lines, ElementsAre("a.OnEnable", "late.OnCreate", "late.OnEnable", "b.OnCreate", "b.OnEnable",
+                                         "c.OnCreate", "c.OnEnable", "c1.OnCreate", "c1.OnEnable"));
+  EXPECT_EQ(root->transform().GetChild(0), &c->transform()) << "the hook's reordering stands";
+}
+
 TEST_F(LifecycleTest, DeactivatingParentDisablesChildrenAndStopsUpdates) {
   GameObject* parent = Make("p");
   GameObject* child = Make("c", &parent->transform());

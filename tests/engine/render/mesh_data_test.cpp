@@ -144,4 +144,38 @@ TEST_F(MeshLibraryTest, RefusesMeshesItCannotDraw) {
   }
 }
 
+// A mesh registered as a recipe is made once, when first asked for, never before.
+TEST_F(MeshLibraryTest, ARecipeIsMadeOnlyWhenTheMeshIsFirstAskedFor) {
+  MeshLibrary& lib = *MeshLibrary::Current();
+  int made = 0;
+  lib.RegisterRecipe("tree", [&made] {
+    ++made;
+    return MakeTree();
+  });
+  EXPECT_TRUE(lib.Contains("tree"));
+  EXPECT_EQ(lib.Revision("tree"), 1u);
+  EXPECT_EQ(made, 0) << "nothing asked for it yet";
+  ASSERT_NE(lib.Find("tree"), nullptr);
+  EXPECT_EQ(lib.Find("tree")->vertices.size(), MakeTree().vertices.size());
+  EXPECT_EQ(made, 1) << "made once";
+  EXPECT_EQ(lib.Revision("tree"), 1u) << "making it is not a replacement";
+
+  // A recipe replaced before it was made is never made; a mesh registered over it stands.
+  int stale = 0;
+  lib.RegisterRecipe("flag", [&stale] {
+    ++stale;
+    return MakeTree();
+  });
+  lib.Register("flag", MakeFlag());
+  EXPECT_EQ(lib.Find("flag")->vertices.size(), MakeFlag().vertices.size());
+  EXPECT_EQ(stale, 0);
+
+  // A recipe that makes nothing drawable leaves the id unknown, with the reason logged.
+  log.Clear();
+  lib.RegisterRecipe("nothing", [] { return MeshData{}; });
+  EXPECT_EQ(lib.Find("nothing"), nullptr);
+  EXPECT_FALSE(lib.Contains("nothing"));
+  EXPECT_TRUE(log.HasFragment("not registered"));
+}
+
 }  // namespace

@@ -149,4 +149,33 @@ TEST(Spline, DegenerateInputsGiveSafeFiniteSamples) {
   EXPECT_NEAR(odd.length(), 5.0, 1e-3);
 }
 
+// A hint only says where to start looking: from any hint, stale or past the end, a sample is the
+// one found without it, and the hint then points where that sample fell.
+TEST(SplineHint, AnyHintGivesTheSampleASearchFromNothingGives) {
+  const Spline s(HalfCircle(40.0f, 9));
+  const double length = s.length();
+  const std::uint32_t hints[] = {0u, 1u, 7u, 150u, 600u, 100000u};
+  for (const double d : {0.0, 0.05, 3.3, length * 0.25, length * 0.5, length * 0.999, length, length + 5.0}) {
+    const SplineSample expected = s.EvaluateAtDistance(d);
+    for (const std::uint32_t start : hints) {
+      std::uint32_t hint = start;
+      const SplineSample got = s.EvaluateAtDistance(d, &hint);
+      EXPECT_EQ(got.position, expected.position) << "distance " << d << ", hint " << start;
+      EXPECT_EQ(got.forward, expected.forward) << "distance " << d << ", hint " << start;
+      // Asked again from where it fell, the same answer.
+      std::uint32_t again = hint;
+      EXPECT_EQ(s.EvaluateAtDistance(d, &again).position, expected.position) << "distance " << d;
+      EXPECT_EQ(again, hint) << "distance " << d;
+    }
+  }
+  // Walking along in steps of any size from one hint matches too.
+  for (const double step : {0.01, 0.7, 9.0, 60.0}) {
+    std::uint32_t hint = 0;
+    for (double d = 0.0; d <= length; d += step)
+      ASSERT_EQ(s.EvaluateAtDistance(d, &hint).position, s.EvaluateAtDistance(d).position) << d << " by " << step;
+    for (double d = length; d >= 0.0; d -= step)
+      ASSERT_EQ(s.EvaluateAtDistance(d, &hint).position, s.EvaluateAtDistance(d).position) << d << " back by " << step;
+  }
+}
+
 }  // namespace
