@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::int32_t kCellLimit = (1 << 20) - 1;  // 21 bits per axis in a key
 constexpr std::int64_t kMaxCellsPerBox = 64;
-constexpr float kStepsAhead = 8.0f;
+constexpr float kStepsAhead = 16.0f;  // a steady mover's fat box is set afresh about every 16 steps
 constexpr float kMarginShare = 0.03f;  // of the box's largest edge
 constexpr std::size_t kKeptCellRoom = 8;  // entries
 
@@ -169,7 +169,7 @@ void BroadPhase::Rebuild() {
   if (!sizes.empty()) {
     auto middle = sizes.begin() + static_cast<std::ptrdiff_t>(sizes.size() / 2);
     std::nth_element(sizes.begin(), middle, sizes.end());
-    cell = std::clamp(2.0f * *middle, 1e-3f, 1e5f);
+    cell = std::clamp(3.0f * *middle, 1e-3f, 1e5f);
   }
   cell_ = cell;
   inverse_ = 1.0 / static_cast<double>(cell_);

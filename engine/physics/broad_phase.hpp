@@ -2,14 +2,16 @@
 // moved costs anything.
 //
 // Each proxy has a fat box: its shape's box grown by a margin and stretched along its last
-// motion (neither for fixed proxies, which do not move). While the shape's box stays inside it nothing happens; when it leaves, the fat
-// box is set afresh, the proxy moves to the cells of a uniform hashed grid that the new box
-// covers, and it is marked moved. FindNewPairs reports, for the moved proxies only, every
-// proxy whose fat box overlaps theirs (two fixed proxies never: they cannot meet); the caller
-// keeps the pairs and drops those whose fat boxes stop overlapping. Proxies covering too many
-// cells (the ground, a long zone) are kept aside and tested against every moved proxy.
-// The cell edge is chosen from the boxes (twice the median size) when the grid is first filled
-// and again whenever the number of proxies has doubled since.
+// motion (neither for fixed proxies, which do not move). While the shape's box stays inside it
+// nothing happens; when it leaves, the fat box is set afresh, the proxy moves to the cells of a
+// uniform hashed grid that the new box covers, and it is marked moved. FindNewPairs reports,
+// for the moved proxies only, every proxy whose fat box overlaps theirs (two fixed proxies
+// never: they cannot meet); the caller keeps the pairs and drops those whose fat boxes stop
+// overlapping. Proxies covering too many cells (the ground, a long zone) are kept aside and
+// tested against every moved proxy. The cell edge is chosen from the boxes (three times the
+// median size, so that a box mostly covers one or two cells a side: putting a proxy in and
+// taking it out costs more than scanning a fuller cell) when the grid is first filled and
+// again whenever the number of proxies has doubled since.
 #pragma once
 
 #include <algorithm>
@@ -24,9 +26,13 @@ namespace engine {
 struct BroadBox {
   Vec3 min{0.0f};
   Vec3 max{0.0f};
+  // Without a branch per comparison: most boxes tested do not overlap, and which of the six
+  // comparisons fails first cannot be predicted.
   bool Overlaps(const BroadBox& o) const {
-    return min.x <= o.max.x && o.min.x <= max.x && min.y <= o.max.y && o.min.y <= max.y && min.z <= o.max.z &&
-           o.min.z <= max.z;
+    const unsigned x = unsigned{min.x <= o.max.x} & unsigned{o.min.x <= max.x};
+    const unsigned y = unsigned{min.y <= o.max.y} & unsigned{o.min.y <= max.y};
+    const unsigned z = unsigned{min.z <= o.max.z} & unsigned{o.min.z <= max.z};
+    return (x & y & z) != 0;
   }
   bool Contains(const BroadBox& o) const {
     return min.x <= o.min.x && min.y <= o.min.y && min.z <= o.min.z && o.max.x <= max.x && o.max.y <= max.y &&
@@ -133,11 +139,12 @@ void BroadPhase::FindNewPairs(Fn&& pair) {
           const std::vector<Entry>* cell = FindCell(Key(x, y, z));
           if (!cell) continue;
           for (const Entry& e : *cell) {
+            if (!pa.fat.Overlaps(e.fat)) continue;  // most entries: tested first
             // Only from the lowest cell both cover, so a pair sharing several cells comes once.
             if (std::max(pa.lo.x, e.lo.x) != x || std::max(pa.lo.y, e.lo.y) != y ||
                 std::max(pa.lo.z, e.lo.z) != z)
               continue;
-            if ((pa.fixed && e.fixed) || !pa.fat.Overlaps(e.fat)) continue;
+            if (pa.fixed && e.fixed) continue;
             if (proxies_[e.proxy].moved && e.proxy < a) continue;  // of two moved ones, the first
             consider(e.proxy);
           }

@@ -97,8 +97,18 @@ const WorldShape& BoxCollider::shape() const {
     WarnOnce("BoxCollider on '" + name() + "': negative size " + Format(size) + "; using " + Format(s));
   }
   const Transform& t = transform();
-  return StoreShape(WorldShape::Box(t.TransformPoint(center), t.rotation(), glm::abs(t.lossyScale()) * s * 0.5f),
-                    key);
+  const Vec3 middle = center == Vec3(0.0f) ? t.position() : t.TransformPoint(center);
+  const Quat rotation = t.rotation();
+  const Vec3 half = glm::abs(t.lossyScale()) * s * 0.5f;
+  // A box that only moved keeps its axes: most movers do not turn between steps.
+  const WorldShape* last = LastShape();
+  if (last && rotation == shapeRotation_ && half == last->halfExtents) {
+    WorldShape moved = *last;
+    moved.center = middle;
+    return StoreShape(moved, key);
+  }
+  shapeRotation_ = rotation;
+  return StoreShape(WorldShape::Box(middle, rotation, half), key);
 }
 
 std::array<float, 4> SphereCollider::Key() const { return {center.x, center.y, center.z, radius}; }

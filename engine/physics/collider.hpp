@@ -59,6 +59,8 @@ class Collider : public Component {
   bool KeyUnchanged(std::span<const float> key) const {
     return hasShape_ && std::equal(key.begin(), key.end(), shapeKey_.begin());
   }
+  // The shape worked out last, whatever has changed since; null before the first.
+  const WorldShape* LastShape() const { return hasShape_ ? &shape_ : nullptr; }
   // Keeps shape as the one for key and returns it.
   const WorldShape& StoreShape(const WorldShape& shape, std::span<const float> key) const;
 
@@ -84,6 +86,7 @@ class BoxCollider final : public Collider {
 
  private:
   std::array<float, 6> Key() const;
+  mutable Quat shapeRotation_{1.0f, 0.0f, 0.0f, 0.0f};  // the world rotation the last shape was turned by
 };
 
 class SphereCollider final : public Collider {

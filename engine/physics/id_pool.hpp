@@ -28,18 +28,20 @@ class IdPool {
       index = free_.back();
       free_.pop_back();
     } else {
-      index = static_cast<std::uint32_t>(slots_.size());
-      slots_.emplace_back();
+      index = static_cast<std::uint32_t>(values_.size());
+      values_.emplace_back();
+      generations_.push_back(0);
     }
-    slots_[index] = Slot{value, nextGeneration_++};
+    values_[index] = value;
+    generations_[index] = nextGeneration_++;
     if (nextGeneration_ == 0) nextGeneration_ = 1;
     ++count_;
-    return {index, slots_[index].generation};
+    return {index, generations_[index]};
   }
   // Frees the slot; stale and null ids are ignored.
   void Remove(PoolId id) {
     if (!Valid(id)) return;
-    slots_[id.index].generation = 0;
+    generations_[id.index] = 0;
     freed_.push_back(id.index);
     --count_;
   }
@@ -50,26 +52,24 @@ class IdPool {
   }
 
   bool Valid(PoolId id) const {
-    return id.generation != 0 && id.index < slots_.size() && slots_[id.index].generation == id.generation;
+    return id.generation != 0 && id.index < generations_.size() && generations_[id.index] == id.generation;
   }
   // The value of a live id, or null.
-  T* Find(PoolId id) { return Valid(id) ? &slots_[id.index].value : nullptr; }
-  const T* Find(PoolId id) const { return Valid(id) ? &slots_[id.index].value : nullptr; }
+  T* Find(PoolId id) { return Valid(id) ? &values_[id.index] : nullptr; }
+  const T* Find(PoolId id) const { return Valid(id) ? &values_[id.index] : nullptr; }
 
   // Slots by index, live or not: indices run 0..capacity()-1.
-  std::uint32_t capacity() const { return static_cast<std::uint32_t>(slots_.size()); }
-  bool Live(std::uint32_t index) const { return slots_[index].generation != 0; }
-  PoolId IdAt(std::uint32_t index) const { return {index, slots_[index].generation}; }
-  T& operator[](std::uint32_t index) { return slots_[index].value; }
-  const T& operator[](std::uint32_t index) const { return slots_[index].value; }
+  std::uint32_t capacity() const { return static_cast<std::uint32_t>(values_.size()); }
+  bool Live(std::uint32_t index) const { return generations_[index] != 0; }
+  PoolId IdAt(std::uint32_t index) const { return {index, generations_[index]}; }
+  T& operator[](std::uint32_t index) { return values_[index]; }
+  const T& operator[](std::uint32_t index) const { return values_[index]; }
   std::size_t size() const { return count_; }
 
  private:
-  struct Slot {
-    T value{};
-    std::uint32_t generation = 0;
-  };
-  std::vector<Slot> slots_;
+  // Apart from the values: checking an id reads a dense array, not a value's cache line.
+  std::vector<T> values_;
+  std::vector<std::uint32_t> generations_;  // per slot; 0 while free
   std::vector<std::uint32_t> free_, freed_;
   std::uint32_t nextGeneration_ = 1;
   std::size_t count_ = 0;
