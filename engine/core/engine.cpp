@@ -228,6 +228,7 @@ void Engine::Create(Component& c) {
 
 void Engine::Enable(Component& c) {
   c.activeAndEnabled_ = true;
+  c.owner_->transform_.MarkChanged();
   if ((c.listed_ & c.hooks_) != c.hooks_) Relist(c);
   if (!c.started_) startQueue_.push_back(&c);
   Guard(c, "OnEnable", [&c] { c.OnEnable(); });
@@ -235,6 +236,7 @@ void Engine::Enable(Component& c) {
 
 void Engine::Disable(Component& c) {
   c.activeAndEnabled_ = false;
+  c.owner_->transform_.MarkChanged();
   listsDirty_ = true;
   Guard(c, "OnDisable", [&c] { c.OnDisable(); });
 }
@@ -248,6 +250,7 @@ void Engine::PropagateActive(GameObject& object, bool parentActive) {
   const bool active = object.activeSelf_ && parentActive;
   if (active == object.activeInHierarchy_) return;
   object.activeInHierarchy_ = active;
+  object.transform_.MarkChanged();  // before any hook runs: a walk from inside one sees the change
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& c = *object.components_[i];
     if (c.destroying_) continue;

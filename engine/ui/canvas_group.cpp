@@ -44,8 +44,6 @@ void CanvasGroup::SetBlocksRaycasts(bool on) {
   transform().MarkChanged();
 }
 
-void CanvasGroup::OnEnable() { transform().MarkChanged(); }
-void CanvasGroup::OnDisable() { transform().MarkChanged(); }
 
 float CanvasGroup::AlphaOf(const GameObject& object) {
   float a = 1.0f;

@@ -33,8 +33,6 @@ class CanvasGroup : public Component {
   static bool InteractableOf(const GameObject& object);
   static bool BlocksRaycastsOf(const GameObject& object);
 
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   CanvasGroupDesc desc_;

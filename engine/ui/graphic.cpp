@@ -30,8 +30,6 @@ void Graphic::SetBlocksPointer(bool on) {
   transform().MarkChanged();
 }
 
-void Graphic::OnEnable() { transform().MarkChanged(); }
-void Graphic::OnDisable() { transform().MarkChanged(); }
 
 void Graphic::SetTintSource(Selectable* source) { tintSource_ = source; }
 

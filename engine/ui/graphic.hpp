@@ -37,8 +37,6 @@ class Graphic : public Component {
   Selectable* tintSource() const { return tintSource_.Get(); }
 
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  protected:
   Graphic(const Color& color, bool raycastTarget, bool blocksPointer)

@@ -33,8 +33,6 @@ void RectTransform::OnCreate() {
 
 // Being switched on or off changes what the walks find; the engine marks the object before the
 // hooks run, and this marks again once the switch is complete.
-void RectTransform::OnEnable() { transform().MarkChanged(); }
-void RectTransform::OnDisable() { transform().MarkChanged(); }
 
 void RectTransform::SetOwnCanvas(Canvas* canvas) {
   ownCanvas_ = canvas;

@@ -111,8 +111,6 @@ class RectTransform : public Component {
   UIWalkMemo& walkMemo() const { return memo_; }
 
   void OnCreate() override;
-  void OnEnable() override;
-  void OnDisable() override;
 
  private:
   Canvas* OwnCanvas() const;

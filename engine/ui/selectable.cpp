@@ -16,12 +16,7 @@ void Selectable::SetInteractable(bool on) {
   transform().MarkChanged();
 }
 
-void Selectable::OnEnable() { transform().MarkChanged(); }
-
-void Selectable::OnDisable() {
-  pressed_ = false;
-  transform().MarkChanged();
-}
+void Selectable::OnDisable() { pressed_ = false; }
 
 void Selectable::SetTargetGraphic(Graphic* graphic) {
   if (Graphic* old = target_.Get(); old && old->tintSource() == this) old->SetTintSource(nullptr);

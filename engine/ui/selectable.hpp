@@ -56,7 +56,6 @@ class Selectable : public Component {
   void SetPressed(bool on) { pressed_ = on; }
 
   void OnCreate() override;
-  void OnEnable() override;
   void OnDisable() override;
 
  protected:
