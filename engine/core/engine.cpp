@@ -292,6 +292,12 @@ void Engine::OnEnabledChanged(Component& c) {
 }
 
 bool Engine::SendContact(GameObject& to, ContactKind kind, Collider& other) {
+  const auto bit = static_cast<std::uint8_t>(1u << static_cast<int>(kind));
+  // Most objects hear most kinds of message with no handler (a rider's Stay, every step): once
+  // that is known the walk over their components is left out until a component comes, goes or is
+  // switched (each marks the object).
+  const bool sameObject = to.transform_.structureChangeStamp() <= to.silentAt_;
+  if (sameObject && (to.silentKinds_ & bit)) return false;
   bool ran = false;
   const std::size_t n = to.components_.size();
   for (std::size_t i = 0; i < n && i < to.components_.size(); ++i) {
@@ -305,6 +311,16 @@ bool Engine::SendContact(GameObject& to, ContactKind kind, Collider& other) {
       case ContactKind::CollisionEnter: Guard(c, "OnCollisionEnter", [&] { c.OnCollisionEnter(other); }); break;
       case ContactKind::CollisionStay: Guard(c, "OnCollisionStay", [&] { c.OnCollisionStay(other); }); break;
       case ContactKind::CollisionExit: Guard(c, "OnCollisionExit", [&] { c.OnCollisionExit(other); }); break;
+    }
+  }
+  // The base hooks clear their bit as they run, so a kind nobody handles shows here after one walk.
+  if (to.IsAlive()) {
+    bool handled = false;
+    for (const auto& c : to.components_) handled = handled || (c->contactHooks_ & bit);
+    if (!handled) {
+      if (to.transform_.structureChangeStamp() > to.silentAt_) to.silentKinds_ = 0;  // found before a change
+      to.silentKinds_ |= bit;
+      to.silentAt_ = Transform::ChangeClock();
     }
   }
   return ran;

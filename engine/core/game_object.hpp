@@ -83,6 +83,10 @@ class GameObject : public Lifetime {
   bool destroying_ = false;
   int sceneIndex_ = 0;
   std::size_t slot_ = 0;  // index in the engine's object table
+  // Contact messages none of its components handles (a bit per kind), as found at silentAt_ (a
+  // change clock value): good while nothing on the object changed since.
+  std::uint8_t silentKinds_ = 0;
+  std::uint64_t silentAt_ = 0;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -340,3 +340,47 @@ TEST_F(PhysicsTest, ATeleportIsNotSweptThroughWhatLiesBetween) {
 }
 
 }  // namespace
+
+// An object that heard a kind of message with no handler for it stops being searched for one; a
+// handler that comes, or is switched on, afterwards must still hear the next.
+TEST_F(PhysicsTest, AHandlerThatComesAfterMessagesWentUnheardHearsTheNext) {
+  using Step = std::function<void(GameObject& zone, GameObject& bus)>;
+  struct Case {
+    const char* what;
+    Step before, change;
+    const char* heard;
+  };
+  const Step none = [](GameObject&, GameObject&) {};
+  const std::vector<Case> cases = {
+      {"a listener added to the zone", none, [this](GameObject& zone, GameObject&) { Listen(&zone, "zone"); },
+       "zone.TriggerStay:Bus"},
+      {"the zone's listener switched on",
+       [this](GameObject& zone, GameObject&) { Listen(&zone, "zone")->SetEnabled(false); },
+       [](GameObject& zone, GameObject&) { zone.GetComponent<ContactLog>()->SetEnabled(true); },
+       "zone.TriggerStay:Bus"},
+      {"a listener added to the moving body", none, [this](GameObject&, GameObject& bus) { Listen(&bus, "bus"); },
+       "bus.TriggerStay:Zone"},
+      {"a listener added before the next entry", none,
+       [this](GameObject& zone, GameObject& bus) {
+         bus.transform().SetPosition({-5, 0, 0});
+         driver.Step(2);
+         Listen(&zone, "zone");
+         bus.transform().SetPosition({0, 0, 0});
+       },
+       "zone.TriggerEnter:Bus"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+    GameObject* bus = Ball("Bus", {0, 0, 0});
+    AddBody(bus, BodyKind::Kinematic, false);
+    c.before(*zone, *bus);
+    driver.Step(3);  // Enter and Stays, unheard
+    c.change(*zone, *bus);
+    EXPECT_THAT(StepAndTake(), ::testing::Contains(std::string(c.heard)));
+    Destroy(zone);
+    Destroy(bus);
+    driver.Step();
+    Take();
+  }
+}
