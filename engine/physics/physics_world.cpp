@@ -233,7 +233,7 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
   v.body = body;
   v.trigger = c.isTrigger;
   v.awake = awake;
-  p.shape = &shape;
+  v.shape = &shape;
   if (moved) {
     p.shapeVersion = c.shapeVersion_;
     p.motion = p.read ? shape.center - p.lastCenter : Vec3(0.0f);
@@ -284,17 +284,18 @@ void PhysicsWorld::AddPair(std::uint32_t i, std::uint32_t j) {
   pair.live = true;
 }
 
-bool PhysicsWorld::SweptOverlap(const Proxy& a, const Proxy& b) const {
-  const Vec3 relative = a.motion - b.motion;
+bool PhysicsWorld::SweptOverlap(const WorldShape& a, const Vec3& aMotion, const WorldShape& b,
+                                const Vec3& bMotion) const {
+  const Vec3 relative = aMotion - bMotion;
   const float distance2 = glm::dot(relative, relative);
-  const float thin = std::min(ShapeThickness(*a.shape), ShapeThickness(*b.shape));
+  const float thin = std::min(ShapeThickness(a), ShapeThickness(b));
   if (distance2 <= thin * thin) return false;  // no point in between lies a sample apart
   const float distance = std::sqrt(distance2);
-  const float spacing = std::max(0.5f * (ShapeThickness(*a.shape) + ShapeThickness(*b.shape)), 1e-3f);
+  const float spacing = std::max(0.5f * (ShapeThickness(a) + ShapeThickness(b)), 1e-3f);
   const int samples = std::min(static_cast<int>(std::ceil(distance / spacing)), settings_.maxSweepSamples);
   for (int k = 1; k < samples; ++k) {
     const float back = 1.0f - static_cast<float>(k) / static_cast<float>(samples);
-    if (Overlap(Translated(*a.shape, -a.motion * back), Translated(*b.shape, -b.motion * back))) return true;
+    if (Overlap(Translated(a, -aMotion * back), Translated(b, -bMotion * back))) return true;
   }
   return false;
 }
@@ -343,12 +344,10 @@ bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
   if (trigger) {
     if (still) return pair.answer;
     ++exactTests_;
-    const Proxy& pa = proxies_[pair.a.index];
-    const Proxy& pb = proxies_[pair.b.index];
-    bool touching = Overlap(*pa.shape, *pb.shape);
+    bool touching = Overlap(*a.shape, *b.shape);
     pair.swept = false;
     if (!touching && (a.moving || b.moving) && !pair.touching) {
-      touching = SweptOverlap(pa, pb);
+      touching = SweptOverlap(*a.shape, proxies_[pair.a.index].motion, *b.shape, proxies_[pair.b.index].motion);
       pair.swept = touching;
     }
     pair.known = true;
@@ -364,10 +363,9 @@ bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
   pair.known = true;
   pair.knownTrigger = false;
   pair.swept = false;
-  const Proxy& pa = proxies_[pair.a.index];
-  const Proxy& pb = proxies_[pair.b.index];
+  const float reach = proxies_[pair.a.index].reach + proxies_[pair.b.index].reach;
   Contact contact;
-  if (!Collide(*pa.shape, *pb.shape, settings_.contactOffset + pa.reach + pb.reach, contact))
+  if (!Collide(*a.shape, *b.shape, settings_.contactOffset + reach, contact))
     return pair.answer = false;
   const bool touching = contact.depth >= -settings_.contactOffset;
   stepper_.AddSolidContact(a.body, b.body, key, contact, touching);

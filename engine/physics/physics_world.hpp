@@ -122,7 +122,6 @@ class PhysicsWorld final : public EngineSystem {
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's, for the layer, the transform and the messages
     GameObject* bodyObject = nullptr;  // its body's when that is an ancestor's, as last read
-    const WorldShape* shape = nullptr;   // the collider's own, read this step
     Vec3 motion{0.0f};         // how far the shape moved since the last step (zero for teleports)
     Vec3 lastCenter{0.0f};
     std::uint64_t shapeVersion = 0;  // the collider's shape this was read from
@@ -133,6 +132,7 @@ class PhysicsWorld final : public EngineSystem {
   // pair costs two short reads rather than visits to both proxies, the broad phase and the bodies.
   struct PairView {
     BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
+    const WorldShape* shape = nullptr;  // the collider's own, read this step
     int body = -1;             // body slot, -1 when static
     int layer = 0;
     std::uint32_t filterKey = CollisionFilter::kNoKey;
@@ -171,7 +171,7 @@ class PhysicsWorld final : public EngineSystem {
   void AddPair(std::uint32_t a, std::uint32_t b);
   void FindContacts();
   bool Evaluate(Pair& pair, const PairView& a, const PairView& b);
-  bool SweptOverlap(const Proxy& a, const Proxy& b) const;
+  bool SweptOverlap(const WorldShape& a, const Vec3& aMotion, const WorldShape& b, const Vec3& bMotion) const;
   void FinishPairs();
   void FreePair(std::uint32_t index);
   bool MayTouch(const Collider& a, const Collider& b) const;
