@@ -481,16 +481,6 @@ void PhysicsWorld::Deliver() {
   handlerRan_ = false;
   const std::size_t count = events_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    // The objects lie all over the heap: theirs and their components' lists are asked for a
-    // few events ahead, so that the waits overlap.
-    if (i + kReadAhead < count) {
-      __builtin_prefetch(proxies_[events_[i + kReadAhead].a.index].object);
-      __builtin_prefetch(proxies_[events_[i + kReadAhead].b.index].object);
-    }
-    if (i + kReadAhead / 2 < count && !handlerRan_) {
-      __builtin_prefetch(proxies_[events_[i + kReadAhead / 2].a.index].object->components().data());
-      __builtin_prefetch(proxies_[events_[i + kReadAhead / 2].b.index].object->components().data());
-    }
     const PairEvent e = events_[i];
     Send(e.a, e.b, e.kind);
     Send(e.b, e.a, e.kind);
