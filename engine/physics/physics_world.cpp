@@ -73,6 +73,8 @@ void PhysicsWorld::Register(Collider& c) {
   p.collider = &c;
   p.object = &c.gameObject();
   c.proxy_ = proxies_.Add(p);
+  if (views_.size() < proxies_.capacity()) views_.resize(proxies_.capacity());
+  views_[c.proxy_.index] = PairView{};
   sorted_ = false;
 }
 
@@ -115,6 +117,7 @@ void PhysicsWorld::Forget(const GameObject& object) {
 
 void PhysicsWorld::FixedStep(float dt) {
   if (dt <= 0.0f) return;
+  ++step_;
   proxies_.ReleaseFreed();
   bodies_.ReleaseFreed();
   joints_.ReleaseFreed();
@@ -132,7 +135,7 @@ void PhysicsWorld::FixedStep(float dt) {
 
 void PhysicsWorld::ReadProxies(float dt) {
   for (std::uint32_t slot : changed_)
-    if (slot < proxies_.capacity()) proxies_[slot].changed = false;
+    if (slot < views_.size()) views_[slot].changed = false;
   changed_.clear();
   reading_.clear();
   // A body came or went anywhere, or a static proxy's chain of parents changed: who carries
@@ -149,7 +152,7 @@ void PhysicsWorld::ReadProxies(float dt) {
     staticTree_.ForEachChanged(readClock_, [this](std::uint32_t slot) { reading_.push_back(slot); });
     if (ColliderValues::Clock() != readValues_)  // some collider's settings were assigned
       for (std::uint32_t slot : static_)
-        if (!StaticUnchanged(proxies_[slot])) reading_.push_back(slot);
+        if (!StaticUnchanged(slot)) reading_.push_back(slot);
     // In slot order, as a full read would go: the broad phase then sees the same moves.
     if (reading_.size() > bodied_.size()) {
       std::sort(reading_.begin(), reading_.end());
@@ -169,9 +172,9 @@ void PhysicsWorld::ReadProxies(float dt) {
     }
     const std::uint32_t slot = reading_[k];
     ReadProxy(slot, dt);
-    const Proxy& p = proxies_[slot];
-    if (p.changed) changed_.push_back(slot);
-    if (p.body < 0 && !IsZero(p.motion)) again_.push_back(slot);  // its motion goes back to zero
+    const PairView& v = views_[slot];
+    if (v.changed) changed_.push_back(slot);
+    if (v.body < 0 && v.moving) again_.push_back(slot);  // its motion goes back to zero
   }
   if (all) SortProxies();
   readClock_ = Transform::ChangeClock();
@@ -182,9 +185,10 @@ void PhysicsWorld::ReadProxies(float dt) {
 }
 
 // A static proxy skipped this step would be read as it was: same values, same shape.
-bool PhysicsWorld::StaticUnchanged(const Proxy& p) const {
+bool PhysicsWorld::StaticUnchanged(std::uint32_t slot) const {
+  const Proxy& p = proxies_[slot];
   const Collider& c = *p.collider;
-  return c.isTrigger == p.trigger && c.shapeVersion_ == p.shapeVersion && c.ValuesUnchanged();
+  return c.isTrigger == views_[slot].trigger && c.shapeVersion_ == p.shapeVersion && c.ValuesUnchanged();
 }
 
 void PhysicsWorld::SortProxies() {
@@ -193,12 +197,11 @@ void PhysicsWorld::SortProxies() {
   staticTree_.Clear();
   for (std::uint32_t slot = 0; slot < proxies_.capacity(); ++slot) {
     if (!proxies_.Live(slot)) continue;
-    const Proxy& p = proxies_[slot];
-    if (p.body >= 0) {
+    if (views_[slot].body >= 0) {
       bodied_.push_back(slot);
     } else {
       static_.push_back(slot);
-      staticTree_.Add(slot, p.object->transform());
+      staticTree_.Add(slot, proxies_[slot].object->transform());
     }
   }
   staticTree_.Finish();
@@ -209,25 +212,28 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
   const float maxSweep2 = settings_.maxSweepDistance * settings_.maxSweepDistance;
   const float pad = settings_.contactOffset * 0.5f;
   Proxy& p = proxies_[slot];
+  PairView& v = views_[slot];
   const Collider& c = *p.collider;
-  p.layer = p.object->layer();
-  if (!CollisionFilter::ValidLayer(p.layer))
-    c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(p.layer) +
+  v.layer = p.object->layer();
+  if (!CollisionFilter::ValidLayer(v.layer))
+    c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(v.layer) +
                " is not in 0..31; it still collides, but no layer mask finds it");
-  p.filterKey = c.filterKey_;
-  const Rigidbody* rb = c.attachedRigidbody();
+  v.filterKey = c.filterKey_;
+  Rigidbody* rb = c.attachedRigidbody();
+  p.bodyObject = rb && &rb->gameObject() != p.object ? &rb->gameObject() : nullptr;
   const int body =
       rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index)) ? static_cast<int>(rb->id_.index) : -1;
-  if (p.read && (body < 0) != (p.body < 0)) sorted_ = false;  // it moves to the other list
+  if (p.read && (body < 0) != (v.body < 0)) sorted_ = false;  // it moves to the other list
   const WorldShape& shape = c.shape();  // worked out again only when something changed
   const bool moved = !p.read || c.shapeVersion_ != p.shapeVersion;
   const bool hadMotion = !IsZero(p.motion);
-  const bool reframe =
-      moved || hadMotion || body != p.body || c.isTrigger != p.trigger || stepper_.Awake(body) || p.reach != 0.0f;
-  p.changed = moved;
-  p.body = body;
-  p.trigger = c.isTrigger;
-  p.shape = &shape;
+  const bool awake = stepper_.Awake(body);
+  const bool reframe = moved || hadMotion || body != v.body || c.isTrigger != v.trigger || awake || p.reach != 0.0f;
+  v.changed = moved;
+  v.body = body;
+  v.trigger = c.isTrigger;
+  v.awake = awake;
+  v.shape = &shape;
   if (moved) {
     p.shapeVersion = c.shapeVersion_;
     p.motion = p.read ? shape.center - p.lastCenter : Vec3(0.0f);
@@ -237,6 +243,7 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
     p.motion = Vec3(0.0f);
   }
   p.read = true;
+  v.moving = !IsZero(p.motion);
   const bool dynamicBody = stepper_.Dynamic(body);
   if (!reframe && !dynamicBody) return;  // nothing about its box can have changed
   const Bounds bounds = ShapeBounds(shape);
@@ -247,7 +254,7 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
     lo = glm::min(lo, lo - p.motion);
     hi = glm::max(hi, hi - p.motion);
   }
-  if (!p.trigger) {
+  if (!v.trigger) {
     lo -= Vec3(pad);
     hi += Vec3(pad);
   }
@@ -257,8 +264,8 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
   p.reach = glm::length(ahead);
   lo = glm::min(lo, lo + ahead);
   hi = glm::max(hi, hi + ahead);
-  p.box = BroadBox{lo, hi};
-  broadPhase_.Move(slot, p.box, body < 0, p.motion);  // static colliders never meet each other
+  v.box = BroadBox{lo, hi};
+  if (broadPhase_.Move(slot, v.box, body < 0, p.motion)) v.refitStep = step_;  // static ones never meet each other
 }
 
 void PhysicsWorld::AddPair(std::uint32_t i, std::uint32_t j) {
@@ -277,17 +284,18 @@ void PhysicsWorld::AddPair(std::uint32_t i, std::uint32_t j) {
   pair.live = true;
 }
 
-bool PhysicsWorld::SweptOverlap(const Proxy& a, const Proxy& b) const {
-  const Vec3 relative = a.motion - b.motion;
+bool PhysicsWorld::SweptOverlap(const WorldShape& a, const Vec3& aMotion, const WorldShape& b,
+                                const Vec3& bMotion) const {
+  const Vec3 relative = aMotion - bMotion;
   const float distance2 = glm::dot(relative, relative);
-  const float thin = std::min(ShapeThickness(*a.shape), ShapeThickness(*b.shape));
+  const float thin = std::min(ShapeThickness(a), ShapeThickness(b));
   if (distance2 <= thin * thin) return false;  // no point in between lies a sample apart
   const float distance = std::sqrt(distance2);
-  const float spacing = std::max(0.5f * (ShapeThickness(*a.shape) + ShapeThickness(*b.shape)), 1e-3f);
+  const float spacing = std::max(0.5f * (ShapeThickness(a) + ShapeThickness(b)), 1e-3f);
   const int samples = std::min(static_cast<int>(std::ceil(distance / spacing)), settings_.maxSweepSamples);
   for (int k = 1; k < samples; ++k) {
     const float back = 1.0f - static_cast<float>(k) / static_cast<float>(samples);
-    if (Overlap(Translated(*a.shape, -a.motion * back), Translated(*b.shape, -b.motion * back))) return true;
+    if (Overlap(Translated(a, -aMotion * back), Translated(b, -bMotion * back))) return true;
   }
   return false;
 }
@@ -298,21 +306,25 @@ void PhysicsWorld::FindContacts() {
   for (std::uint32_t index = 0; index < pairs_.size(); ++index) {
     Pair& pair = pairs_[index];
     if (!pair.live) continue;
-    Proxy* a = proxies_.Find(pair.a);
-    Proxy* b = proxies_.Find(pair.b);
+    const bool present = proxies_.Valid(pair.a) && proxies_.Valid(pair.b);
     pair.now = false;
-    if (!a || !b || !broadPhase_.FatOverlap(pair.a.index, pair.b.index)) {
+    // The fat boxes overlapped when the pair was kept; they can part only when one is set afresh.
+    const bool apart = present && (views_[pair.a.index].refitStep == step_ || views_[pair.b.index].refitStep == step_) &&
+                       !broadPhase_.FatOverlap(pair.a.index, pair.b.index);
+    if (!present || apart) {
       // A collider went away (no Exit: the pair is dropped) or the two parted.
       if (!pair.touching) {
         FreePair(index);
       } else {
         pair.parted = true;
-        if (!a || !b) pair.touching = false;  // FinishPairs leaves it out of touching_
+        if (!present) pair.touching = false;  // FinishPairs leaves it out of touching_
       }
       continue;
     }
-    pair.now = Evaluate(pair, *a, *b);
-    pair.nowTrigger = a->trigger || b->trigger;
+    const PairView& a = views_[pair.a.index];
+    const PairView& b = views_[pair.b.index];
+    pair.now = Evaluate(pair, a, b);
+    pair.nowTrigger = a.trigger || b.trigger;
     if (pair.now && !pair.touching && !pair.listed) {
       pair.listed = true;
       begun_.push_back(index);
@@ -320,13 +332,13 @@ void PhysicsWorld::FindContacts() {
   }
 }
 
-bool PhysicsWorld::Evaluate(Pair& pair, Proxy& a, Proxy& b) {
+bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
   if (a.body < 0 && b.body < 0) return pair.known = false;  // two static colliders never meet
   if (a.body == b.body) return pair.known = false;          // parts of one body do not meet each other
   if (!filter_.MayTouch(a.layer, a.filterKey, b.layer, b.filterKey)) return pair.known = false;
   if (!a.box.Overlaps(b.box)) return pair.known = false;
   const bool trigger = a.trigger || b.trigger;
-  const bool awake = stepper_.Awake(a.body) || stepper_.Awake(b.body);
+  const bool awake = a.awake || b.awake;
   // Nothing changed since the last answer: it still holds.
   const bool still = pair.known && pair.knownTrigger == trigger && !a.changed && !b.changed && !pair.swept && !awake;
   if (trigger) {
@@ -334,8 +346,8 @@ bool PhysicsWorld::Evaluate(Pair& pair, Proxy& a, Proxy& b) {
     ++exactTests_;
     bool touching = Overlap(*a.shape, *b.shape);
     pair.swept = false;
-    if (!touching && (!IsZero(a.motion) || !IsZero(b.motion)) && !pair.touching) {
-      touching = SweptOverlap(a, b);
+    if (!touching && (a.moving || b.moving) && !pair.touching) {
+      touching = SweptOverlap(*a.shape, proxies_[pair.a.index].motion, *b.shape, proxies_[pair.b.index].motion);
       pair.swept = touching;
     }
     pair.known = true;
@@ -351,8 +363,10 @@ bool PhysicsWorld::Evaluate(Pair& pair, Proxy& a, Proxy& b) {
   pair.known = true;
   pair.knownTrigger = false;
   pair.swept = false;
+  const float reach = proxies_[pair.a.index].reach + proxies_[pair.b.index].reach;
   Contact contact;
-  if (!Collide(*a.shape, *b.shape, settings_.contactOffset + a.reach + b.reach, contact)) return pair.answer = false;
+  if (!Collide(*a.shape, *b.shape, settings_.contactOffset + reach, contact))
+    return pair.answer = false;
   const bool touching = contact.depth >= -settings_.contactOffset;
   stepper_.AddSolidContact(a.body, b.body, key, contact, touching);
   return pair.answer = touching;
@@ -436,7 +450,7 @@ void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (b.filterKey_ == CollisionFilter::kNoKey) b.filterKey_ = filter_.NewKey();
   filter_.SetPairIgnored(a.filterKey_, b.filterKey_, ignore);
   for (const Collider* c : {&a, &b})  // a static proxy may not be read again for a while
-    if (Proxy* p = proxies_.Find(c->proxy_)) p->filterKey = c->filterKey_;
+    if (proxies_.Valid(c->proxy_)) views_[c->proxy_.index].filterKey = c->filterKey_;
 }
 
 bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
@@ -458,14 +472,15 @@ void PhysicsWorld::ForgetIgnores(Collider& c) {
   if (c.filterKey_ == CollisionFilter::kNoKey) return;
   filter_.Forget(c.filterKey_);
   c.filterKey_ = CollisionFilter::kNoKey;
-  if (Proxy* p = proxies_.Find(c.proxy_)) p->filterKey = c.filterKey_;
+  if (proxies_.Valid(c.proxy_)) views_[c.proxy_.index].filterKey = c.filterKey_;
 }
 
 // ---- messages ------------------------------------------------------------------------------
 
 void PhysicsWorld::Deliver() {
   handlerRan_ = false;
-  for (std::size_t i = 0; i < events_.size(); ++i) {
+  const std::size_t count = events_.size();
+  for (std::size_t i = 0; i < count; ++i) {
     const PairEvent e = events_[i];
     Send(e.a, e.b, e.kind);
     Send(e.b, e.a, e.kind);
@@ -483,16 +498,21 @@ void PhysicsWorld::Send(PoolId self, PoolId other, ContactKind kind) {
   // handler has run nothing can have changed that. An Exit may come from a pair ignored since.
   const bool exit = kind == ContactKind::TriggerExit || kind == ContactKind::CollisionExit;
   if ((handlerRan_ || exit) && !still()) return;
-  Collider* me = proxies_.Find(self)->collider;
-  if (engine.SendContact(me->gameObject(), kind, *proxies_.Find(other)->collider)) {
+  // Until a handler runs nothing has changed since the step read the proxies: both are there
+  // and each one's body is the one read.
+  bool asRead = !handlerRan_;
+  if (engine.SendContact(*proxies_[self.index].object, kind, *proxies_[other.index].collider)) {
     handlerRan_ = true;
+    asRead = false;
     if (!still()) return;
   }
-  me = proxies_.Find(self)->collider;
-  const Rigidbody* body = me->attachedRigidbody();
-  if (body && &body->gameObject() != &me->gameObject() &&
-      engine.SendContact(body->gameObject(), kind, *proxies_.Find(other)->collider))
-    handlerRan_ = true;
+  const Proxy& me = proxies_[self.index];  // after the handlers: the pool may have grown
+  GameObject* bodyObject = me.bodyObject;
+  if (!asRead) {
+    Rigidbody* body = me.collider->attachedRigidbody();
+    bodyObject = body && &body->gameObject() != me.object ? &body->gameObject() : nullptr;
+  }
+  if (bodyObject && engine.SendContact(*bodyObject, kind, *proxies_[other.index].collider)) handlerRan_ = true;
 }
 
 // ---- queries -------------------------------------------------------------------------------

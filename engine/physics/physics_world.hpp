@@ -120,19 +120,27 @@ class PhysicsWorld final : public EngineSystem {
  private:
   struct Proxy {
     Collider* collider = nullptr;
-    const GameObject* object = nullptr;  // the collider's, for the layer and the transform
-    const WorldShape* shape = nullptr;   // the collider's own, read this step
-    BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
+    GameObject* object = nullptr;  // the collider's, for the layer, the transform and the messages
+    GameObject* bodyObject = nullptr;  // its body's when that is an ancestor's, as last read
     Vec3 motion{0.0f};         // how far the shape moved since the last step (zero for teleports)
     Vec3 lastCenter{0.0f};
     std::uint64_t shapeVersion = 0;  // the collider's shape this was read from
     float reach = 0.0f;        // how far its dynamic body moves this step
+    bool read = false;     // shape, box and lastCenter hold something
+  };
+  // What the pair loop reads of a proxy, one per slot beside the proxies and packed, so that a
+  // pair costs two short reads rather than visits to both proxies, the broad phase and the bodies.
+  struct PairView {
+    BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
+    const WorldShape* shape = nullptr;  // the collider's own, read this step
     int body = -1;             // body slot, -1 when static
     int layer = 0;
     std::uint32_t filterKey = CollisionFilter::kNoKey;
+    std::uint32_t refitStep = 0;  // the step its fat box was last set afresh
     bool trigger = false;
-    bool read = false;     // shape, box and lastCenter hold something
     bool changed = false;  // its shape changed this step
+    bool awake = false;    // its body is dynamic and awake this step
+    bool moving = false;   // its shape moved since the last step (motion is not zero)
   };
   struct Pair {
     PoolId a, b;  // a was registered first
@@ -158,12 +166,12 @@ class PhysicsWorld final : public EngineSystem {
   void ForEachOverlap(const Vec3& center, float radius, LayerMask mask, bool queryTriggers, Fn&& fn) const;
   void ReadProxies(float dt);
   void ReadProxy(std::uint32_t slot, float dt);
-  bool StaticUnchanged(const Proxy& p) const;
+  bool StaticUnchanged(std::uint32_t slot) const;
   void SortProxies();
   void AddPair(std::uint32_t a, std::uint32_t b);
   void FindContacts();
-  bool Evaluate(Pair& pair, Proxy& a, Proxy& b);
-  bool SweptOverlap(const Proxy& a, const Proxy& b) const;
+  bool Evaluate(Pair& pair, const PairView& a, const PairView& b);
+  bool SweptOverlap(const WorldShape& a, const Vec3& aMotion, const WorldShape& b, const Vec3& bMotion) const;
   void FinishPairs();
   void FreePair(std::uint32_t index);
   bool MayTouch(const Collider& a, const Collider& b) const;
@@ -173,6 +181,8 @@ class PhysicsWorld final : public EngineSystem {
 
   PhysicsSettings settings_;
   IdPool<Proxy> proxies_;
+  std::vector<PairView> views_;  // by proxy slot
+  std::uint32_t step_ = 0;       // counts the steps, for PairView::refitStep
   IdPool<Rigidbody*> bodies_;
   IdPool<BallJoint*> joints_;
   BodyStepper stepper_;

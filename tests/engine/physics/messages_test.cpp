@@ -256,6 +256,51 @@ TEST_F(PhysicsTest, AHandlerOnAParentBodyThatDisablesAColliderStopsThatColliders
   EXPECT_THAT(StepAndTake(), IsEmpty());
 }
 
+// A rider's own handler changes which body carries it while its Enter is being delivered: the
+// rest of that delivery, and the step's Stay, go to the body it has now.
+struct CarrierCase {
+  const char* label;
+  bool vehicleBody;  // the vehicle starts with a body
+  std::function<void(GameObject& vehicle, GameObject& spare, GameObject& rider)> change;
+  std::vector<std::string> expected;
+};
+
+class CarrierChanges : public PhysicsTest, public ::testing::WithParamInterface<CarrierCase> {};
+
+TEST_P(CarrierChanges, LaterMessagesOfThePassGoToTheBodyThatCarriesTheColliderNow) {
+  GameObject* vehicle = Make("Vehicle");
+  if (GetParam().vehicleBody) AddBody(vehicle, BodyKind::Kinematic);
+  GameObject* spare = Make("Spare");
+  AddBody(spare, BodyKind::Kinematic);
+  GameObject* rider = Box("Rider", {0, 0, 0}, vec3::one, false, &vehicle->transform());
+  GameObject* zone = Box("Zone", {0, 0, 0}, {4, 4, 4}, true);
+  AddBody(zone, BodyKind::Kinematic);  // the pair talks whoever carries the rider
+  rider->AddComponent<ActOnEnter>()->action = [&](Collider&) { GetParam().change(*vehicle, *spare, *rider); };
+  Listen(vehicle, "vehicle");
+  Listen(spare, "spare");
+  EXPECT_THAT(StepAndTake(), ::testing::ElementsAreArray(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Handlers, CarrierChanges,
+    ::testing::Values(
+        CarrierCase{"BodyDisabled", true,
+                    [](GameObject& vehicle, GameObject&, GameObject&) {
+                      vehicle.GetComponent<Rigidbody>()->SetEnabled(false);
+                    },
+                    {}},
+        CarrierCase{"BodyAdded", false,
+                    [](GameObject& vehicle, GameObject&, GameObject&) {
+                      vehicle.AddComponent<Rigidbody>()->isKinematic = true;
+                    },
+                    {"vehicle.TriggerEnter:Zone", "vehicle.TriggerStay:Zone"}},
+        CarrierCase{"MovedToAnotherBody", true,
+                    [](GameObject&, GameObject& spare, GameObject& rider) {
+                      rider.transform().SetParent(&spare.transform());
+                    },
+                    {"spare.TriggerEnter:Zone", "spare.TriggerStay:Zone"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(PhysicsTest, AHandlerThatSwitchesOffItsOwnTriggerGetsOneEnterOnly) {
   GameObject* end = Box("End", {0, 0, 0}, {2, 2, 2}, true);
   GameObject* bus = Ball("Bus", {0, 0, 0});

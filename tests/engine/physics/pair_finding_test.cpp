@@ -86,5 +86,53 @@ TEST_F(PairFinding, TouchingPairsAreThoseAllPairsFindWhileThingsMoveComeGoAndCha
   }
 }
 
+// A pair is kept only while the two fat boxes overlap: whichever of the two goes away, and
+// however it is moved, the world lets the pair go once they part, and finds it again on return.
+struct PartingCase {
+  const char* label;
+  bool firstMoves;     // the collider registered first goes away, else the second
+  bool byMovePosition;  // else through its Transform
+  bool partnerHasBody;
+};
+
+class PartingPairs : public PhysicsTest, public ::testing::WithParamInterface<PartingCase> {};
+
+TEST_P(PartingPairs, ACandidatePairGoesWhenTheFatBoxesPartAndComesBackWithThem) {
+  const PartingCase& c = GetParam();
+  GameObject* first = Ball("First", {0, 0, 0}, 0.5f, true);
+  GameObject* second = Ball("Second", {0.5f, 0, 0}, 0.5f, true);
+  GameObject* mover = c.firstMoves ? first : second;
+  GameObject* partner = c.firstMoves ? second : first;
+  Rigidbody* body = AddBody(mover, BodyKind::Kinematic);
+  if (c.partnerHasBody) AddBody(partner, BodyKind::Kinematic);
+  auto place = [&](Vec3 p) {
+    if (c.byMovePosition)
+      body->MovePosition(p);
+    else
+      mover->transform().SetPosition(p);
+  };
+  driver.Step();
+  ASSERT_EQ(world().CandidatePairCount(), 1u);
+  ASSERT_EQ(world().TouchingPairCount(), 1u);
+  place({50, 0, 0});
+  driver.Step(2);
+  EXPECT_EQ(world().CandidatePairCount(), 0u);
+  EXPECT_EQ(world().TouchingPairCount(), 0u);
+  place({0.5f, 0, 0});
+  driver.Step(2);
+  EXPECT_EQ(world().CandidatePairCount(), 1u);
+  EXPECT_EQ(world().TouchingPairCount(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Movers, PartingPairs,
+    ::testing::Values(PartingCase{"FirstByTransform", true, false, false},
+                      PartingCase{"SecondByTransform", false, false, false},
+                      PartingCase{"FirstByMovePosition", true, true, true},
+                      PartingCase{"SecondByMovePosition", false, true, true},
+                      PartingCase{"FirstByTransformFromABody", true, false, true},
+                      PartingCase{"SecondByTransformFromABody", false, false, true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 }  // namespace
 }  // namespace holdline::testing
