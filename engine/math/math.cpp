@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -46,17 +47,36 @@ Vec3 ToEuler(const Quat& q) {
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
-  if (SqrMagnitude(forward) < kEpsilon * kEpsilon) return Identity();
-  const Vec3 z = Normalized(forward);
+  const float f2 = SqrMagnitude(forward);
+  if (f2 < kEpsilon * kEpsilon) return Identity();
+  // A forward already of unit length (a curve's tangent, most callers) is taken as it is.
+  const Vec3 z = std::abs(f2 - 1.0f) <= 4.0f * std::numeric_limits<float>::epsilon() ? forward : forward / std::sqrt(f2);
   Vec3 x = glm::cross(up, z);
-  if (SqrMagnitude(x) < kEpsilon * kEpsilon) {
+  float x2 = SqrMagnitude(x);
+  if (x2 < kEpsilon * kEpsilon) {
     // Forward is parallel to up: pick any perpendicular right.
     x = glm::cross(std::abs(z.y) < 0.9f ? vec3::up : vec3::forward, z);
+    x2 = SqrMagnitude(x);
   }
-  x = Normalized(x);
+  x *= 1.0f / std::sqrt(x2);
   const Vec3 y = glm::cross(z, x);
-  glm::mat3 m(x, y, z);
-  return glm::normalize(glm::quat_cast(m));
+  // The basis (x, y, z) is orthonormal, so its quaternion comes out of unit length. It is read
+  // from its largest component (4c^2 - 1 below), which keeps the one division away from zero.
+  const float w4 = x.x + y.y + z.z, x4 = x.x - y.y - z.z, y4 = y.y - x.x - z.z, z4 = z.z - x.x - y.y;
+  if (w4 >= x4 && w4 >= y4 && w4 >= z4) {
+    const float w = 0.5f * std::sqrt(1.0f + w4), k = 0.25f / w;
+    return {w, (y.z - z.y) * k, (z.x - x.z) * k, (x.y - y.x) * k};
+  }
+  if (x4 >= y4 && x4 >= z4) {
+    const float q = 0.5f * std::sqrt(1.0f + x4), k = 0.25f / q;
+    return {(y.z - z.y) * k, q, (x.y + y.x) * k, (z.x + x.z) * k};
+  }
+  if (y4 >= z4) {
+    const float q = 0.5f * std::sqrt(1.0f + y4), k = 0.25f / q;
+    return {(z.x - x.z) * k, (x.y + y.x) * k, q, (y.z + z.y) * k};
+  }
+  const float q = 0.5f * std::sqrt(1.0f + z4), k = 0.25f / q;
+  return {(x.y - y.x) * k, (z.x + x.z) * k, (y.z + z.y) * k, q};
 }
 
 Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }

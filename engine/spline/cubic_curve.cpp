@@ -10,6 +10,24 @@ namespace {
 constexpr float kRowSpacing = 0.2f;
 constexpr int kMinRows = 8;
 constexpr int kMaxRows = 512;
+// How far a stretch's end slopes may stray from a steady speed (as a factor) and still be
+// interpolated by a cubic.
+constexpr float kSteadiest = 0.8f;
+
+// Slopes of u (scaled to the stretch: 1 is a steady speed) against the distance from the row,
+// at the row and at the next, for a stretch of `du` whose chord is `chord`, with the curve's
+// derivatives at both ends. The distance from the row is the chord's length, so at the far end
+// only the derivative's share along the chord counts. A stretch whose speed varies so much that
+// a cubic would stray gets the mark {-1, -1}: Locate solves for u there instead.
+Vec2 StretchSlopes(const Vec3& chord, float du, const Vec3& speed, const Vec3& endSpeed) {
+  const float c = Magnitude(chord);
+  const float start = Magnitude(speed) * du;
+  const float end = glm::dot(chord, endSpeed) * du;
+  if (!(c > 0.0f && start > 0.0f && end > 0.0f)) return {-1.0f, -1.0f};
+  const Vec2 m{c / start, c * c / end};
+  const bool steady = m.x >= kSteadiest && m.x <= 1.0f / kSteadiest && m.y >= kSteadiest && m.y <= 1.0f / kSteadiest;
+  return steady ? m : Vec2{-1.0f, -1.0f};
+}
 }  // namespace
 
 CubicCurve::Piece CubicCurve::Piece::Bezier(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3) {
@@ -47,6 +65,7 @@ void CubicCurve::Build(std::vector<Piece> pieces) {
     const float rough = Distance(s.d, q1) + Distance(q1, q2) + Distance(q2, s.Position(1.0f));
     const int count = std::clamp(static_cast<int>(std::ceil(rough / kRowSpacing)), kMinRows, kMaxRows);
     Vec3 previous = s.d;
+    const std::size_t first = d.rows.size();
     for (int r = 0; r < count; ++r) {
       const float u = static_cast<float>(r) / static_cast<float>(count);
       const Vec3 p = s.Position(u);
@@ -55,6 +74,17 @@ void CubicCurve::Build(std::vector<Piece> pieces) {
       d.rows.push_back({d.length, p, pi, u});
     }
     d.length += Distance(previous, s.Position(1.0f));
+    // Each row's stretch to the next: the slopes of u against the distance from the row at both
+    // ends, so that Locate can interpolate u without solving for it.
+    Vec3 speed = s.Derivative(0.0f);
+    for (std::size_t r = first; r < d.rows.size(); ++r) {
+      Row& row = d.rows[r];
+      const float uEnd = r + 1 < d.rows.size() ? d.rows[r + 1].u : 1.0f;
+      const Vec3 end = r + 1 < d.rows.size() ? d.rows[r + 1].position : s.Position(1.0f);
+      const Vec3 endSpeed = s.Derivative(uEnd);
+      row.slopes = StretchSlopes(end - row.position, uEnd - row.u, speed, endSpeed);
+      speed = endSpeed;
+    }
   }
   const auto last = static_cast<std::uint32_t>(d.pieces.size() - 1);
   d.rows.push_back({d.length, d.pieces.back().Position(1.0f), last, 1.0f});
@@ -116,9 +146,15 @@ CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) co
   const float uHi = hi.piece == lo.piece ? hi.u : 1.0f;
   const double span = hi.distance - lo.distance;
   const float f = span > 0.0 ? static_cast<float>((distance - lo.distance) / span) : 0.0f;
+  if (lo.slopes.x >= 0.0f) {
+    // The cubic Hermite through the stretch's ends with the stored slopes.
+    const float g = 1.0f - f;
+    const float h = f * (f * (3.0f - 2.0f * f) + g * (g * lo.slopes.x - f * lo.slopes.y));
+    return {lo.piece, std::clamp(lo.u + (uHi - lo.u) * h, lo.u, uHi)};
+  }
   float u = lo.u + (uHi - lo.u) * f;
-  // The speed along a piece is not constant, so the linear guess is refined by Newton steps on the
-  // chord from the row (between rows the chord and the arc agree to far below the tolerance).
+  // A stretch whose speed changes too much for that: Newton steps on the chord from the row
+  // (between rows the chord and the arc agree to far below the tolerance).
   const Piece& piece = data_->pieces[lo.piece];
   const double want = distance - lo.distance;
   for (int i = 0; i < 2 && span > 0.0; ++i) {
@@ -133,9 +169,13 @@ CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) co
 Vec3 CubicCurve::Tangent(Location at) const {
   const Piece& s = data_->pieces[at.piece];
   Vec3 t = s.Derivative(at.u);
-  if (SqrMagnitude(t) < 1e-12f) t = s.Position(1.0f) - s.d;
-  if (SqrMagnitude(t) < 1e-12f) return vec3::forward;
-  return Normalized(t);
+  float t2 = SqrMagnitude(t);
+  if (t2 < 1e-12f) {
+    t = s.Position(1.0f) - s.d;
+    t2 = SqrMagnitude(t);
+  }
+  if (t2 < 1e-12f) return vec3::forward;
+  return t * (1.0f / std::sqrt(t2));
 }
 
 void CubicCurve::NearestOnChord(const std::vector<Row>& rows, std::size_t i, const Vec3& point, double& d2,
