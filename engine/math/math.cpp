@@ -50,7 +50,8 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   const float f2 = SqrMagnitude(forward);
   if (f2 < kEpsilon * kEpsilon) return Identity();
   // A forward already of unit length (a curve's tangent, most callers) is taken as it is.
-  const Vec3 z = std::abs(f2 - 1.0f) <= 4.0f * std::numeric_limits<float>::epsilon() ? forward : forward / std::sqrt(f2);
+  const Vec3 z =
+      std::abs(f2 - 1.0f) <= 4.0f * std::numeric_limits<float>::epsilon() ? forward : forward / std::sqrt(f2);
   Vec3 x = glm::cross(up, z);
   float x2 = SqrMagnitude(x);
   if (x2 < kEpsilon * kEpsilon) {
@@ -92,15 +93,7 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Quat Inverse(const Quat& q) { return glm::inverse(q); }
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -137,17 +130,6 @@ float SmoothStep(float from, float to, float t) {
 
 bool Approximately(float a, float b) {
   return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), kEpsilon * 8.0f);
-}
-
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-float Magnitude(const Vec3& v) { return glm::length(v); }
-float SqrMagnitude(const Vec3& v) { return glm::dot(v, v); }
-
-Vec3 Normalized(const Vec3& v) {
-  const float len = Magnitude(v);
-  return len > 1e-5f ? v / len : vec3::zero;
 }
 
 Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
@@ -193,8 +175,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float deltaTime, float maxSpeed) {
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
   // Per axis with the speed limit shared out by the axes' share of the distance.
   const Vec3 d = target - current;
   const float len = Magnitude(d);

@@ -113,10 +113,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Tight turns of radius 4, climbing.
         ChainCase{"helix", Through(Helix(24, 4.0f, 0.5f)), 1.2e-4},
         // One straight piece whose speed runs from 1 to 30 along it: chords are the arc.
-        ChainCase{"straight_uneven_speed", {Piece::Hermite({0, 0, 0}, {1, 0, 0}, {10, 0, 0}, {30, 0, 0})}, 0.0},
+        ChainCase{
+            "straight_uneven_speed", {Piece::Hermite({0, 0, 0}, {1, 0, 0}, {10, 0, 0}, {30, 0, 0})}, 0.0},
         // Short pieces (fewer rows than their length asks for) round a hairpin of radius ~0.4.
         ChainCase{"short_hairpin",
-                  Through({{0, 0, 0}, {0.6f, 0, 0.4f}, {0.6f, 0, 1.0f}, {0, 0, 1.2f}, {-0.3f, 0, 0.6f}}), 1e-3},
+                  Through({{0, 0, 0}, {0.6f, 0, 0.4f}, {0.6f, 0, 1.0f}, {0, 0, 1.2f}, {-0.3f, 0, 0.6f}}),
+                  1e-3},
         // A piece that nearly stops half-way (its speed dips close to zero) and turns sharply there.
         ChainCase{"near_stop", {Piece::Bezier({0, 0, 0}, {6, 0, 0}, {6, 0, 0.02f}, {0, 0, 0.05f})}, 4.5e-4}),
     [](const auto& info) { return std::string(info.param.name); });
