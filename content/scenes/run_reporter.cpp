@@ -4,6 +4,7 @@
 #include "content/scenes/level_root.hpp"
 #include "content/upgrades.hpp"
 #include "engine/prefs/prefs.hpp"
+#include "engine/prefs/prefs_store.hpp"
 #include "game/convoy/bus_base.hpp"
 #include "game/economy/stored_keys.hpp"
 #include "game/flow/game_controller.hpp"
@@ -45,6 +46,12 @@ void RunReporter::Update() {
     passengers_ = refs->mainBus->currentPessenger;
     EventLog::Write("passengers", {{"count", passengers_}});
   }
+  if (engine::PrefsStore::ChangeClock() != storeSeen_) ReadStore();
+}
+
+// What the store holds that the run's log follows: read again only after the store changed.
+void RunReporter::ReadStore() {
+  storeSeen_ = engine::PrefsStore::ChangeClock();
   if (const int coins = engine::Prefs::GetInt(keys::Coins, 0); coins != coins_) {
     coins_ = coins;
     EventLog::Write("coins", {{"balance", coins}});

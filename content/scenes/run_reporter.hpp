@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class RunReporter : public engine::Component {
 
  private:
   void State(const char* name);
+  void ReadStore();
   int riders_ = -1, passengers_ = -1, coins_ = -1;
+  std::uint64_t storeSeen_ = 0;  // the store's change clock when last read
   std::array<int, 3> levels_{-1, -1, -1};  // by row of kUpgrades
   struct Locked {
     std::string save, key;  // the pay zone's save stem and its unlock key in the store

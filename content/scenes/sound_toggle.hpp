@@ -2,10 +2,12 @@
 // flips it (and the profile keeps it). The first toggle to start applies the stored switches.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "content/sound_settings.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/prefs/prefs_store.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/text.hpp"
@@ -25,7 +27,9 @@ class SoundToggle : public engine::Component {
     if (button) button->onClick.Add(this, &SoundToggle::Flip);
     Refresh();
   }
-  void Update() override { Refresh(); }
+  void Update() override {
+    if (engine::PrefsStore::ChangeClock() != seen_) Refresh();
+  }
 
  private:
   void Flip() {
@@ -33,6 +37,7 @@ class SoundToggle : public engine::Component {
     Refresh();
   }
   void Refresh() {
+    seen_ = engine::PrefsStore::ChangeClock();
     const bool on = SoundOn(channel);
     if (shown_ == (on ? 1 : 0)) return;
     shown_ = on ? 1 : 0;
@@ -41,6 +46,7 @@ class SoundToggle : public engine::Component {
     if (face) face->SetColor(on ? onColor : offColor);
   }
   int shown_ = -1;
+  std::uint64_t seen_ = 0;  // the store's change clock at the last look
 };
 
 }  // namespace content

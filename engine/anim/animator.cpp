@@ -41,6 +41,7 @@ void Animator::Rebind() {
 }
 
 void Animator::ResetSlots() {
+  settled_ = false;
   slots_.clear();
   if (!controller_) return;
   slots_.reserve(controller_->parameters().size());
@@ -65,6 +66,7 @@ void Animator::WarnOnce(int hash, std::string_view name, std::string_view what) 
 }
 
 Animator::Slot* Animator::Writable(int hash, AnimatorParameterType type, std::string_view name) {
+  settled_ = false;
   const int i = FindSlot(hash);
   if (i < 0) {
     if (controller_) {
@@ -182,22 +184,28 @@ void Animator::Update() { Advance(Time::deltaTime()); }
 
 void Animator::Advance(float dt) {
   if (!controller_ || controller_->states().empty()) return;
-  const AnimatorControllerPtr keep = controller_;  // a hook may swap the controller
-  if (current_ < 0) Enter(keep->defaultState(), 0.0f);
-  if (controller_ != keep || current_ < 0) return;
-
-  const auto& state = keep->states()[current_];
+  if (current_ < 0) {
+    const AnimatorControllerPtr keep = controller_;  // a hook may swap the controller
+    Enter(keep->defaultState(), 0.0f);
+    if (controller_ != keep || current_ < 0) return;
+  }
+  // No copy of the pointer here (two atomic counts per animator per frame): nothing below runs a
+  // hook before the transition taken, and Enter keeps the controller alive through its hooks.
+  const AnimatorController& controller = *controller_;
+  const auto& state = controller.states()[current_];
   stateTime_ = std::max(0.0f, stateTime_ + dt * speed * state.speed);
   if (!state.loop && stateTime_ > state.length) stateTime_ = state.length;
 
+  if (settled_) return;
   for (int index : state.transitions) {
-    const auto& t = keep->transitions()[index];
+    const auto& t = controller.transitions()[index];
     if (t.from == -1 && t.to == current_ && !t.canTransitionToSelf) continue;
     if (t.exitTime && normalizedTime() < *t.exitTime) continue;
     if (!ConditionsHold(t)) continue;
     TakeTransition(t);
-    break;
+    return;
   }
+  settled_ = !state.waitsForTime;
 }
 
 bool Animator::ConditionsHold(const AnimatorController::Transition& t) const {
@@ -237,6 +245,7 @@ void Animator::TakeTransition(const AnimatorController::Transition& t) {
 }
 
 void Animator::Enter(int state, float normalizedTime) {
+  settled_ = false;
   if (entering_ > 0) {  // from inside a hook: after the current change
     pendingPlay_ = state;
     pendingTime_ = normalizedTime;

@@ -136,6 +136,9 @@ class Animator : public Component {
   int pendingPlay_ = -1;  // a Play made from inside a hook
   float pendingTime_ = 0.0f;
   bool warnedNoController_ = false;
+  // No transition of the current state held at the last pass, and none waits for a time: until a
+  // parameter is written or a state entered, none will.
+  bool settled_ = false;
 };
 
 }  // namespace engine

@@ -132,7 +132,10 @@ std::shared_ptr<const AnimatorController> AnimatorController::Create(AnimatorCon
     for (int pass = 0; pass < 2; ++pass)
       for (int i = 0; i < static_cast<int>(c->transitions_.size()); ++i) {
         const int from = c->transitions_[i].from;
-        if ((pass == 0 && from == -1) || (pass == 1 && from == s)) c->states_[s].transitions.push_back(i);
+        if ((pass == 0 && from == -1) || (pass == 1 && from == s)) {
+          c->states_[s].transitions.push_back(i);
+          if (c->transitions_[i].exitTime) c->states_[s].waitsForTime = true;
+        }
       }
   }
 

@@ -158,6 +158,7 @@ class AnimatorController {
     float speed;
     std::vector<std::shared_ptr<AnimatorStateHook>> hooks;
     std::vector<int> transitions;  // indices into transitions(): any-state ones first
+    bool waitsForTime = false;     // one of them has an exit time
   };
 
   // Checks the description. Bad entries are logged and left out (a duplicate name keeps the

@@ -146,12 +146,18 @@ void Engine::FixedStep() {
   time_.deltaTime = frameDelta;
 }
 
+namespace {
+constexpr std::size_t kDispatchAhead = 4;
+}  // namespace
+
 template <class Fn>
 void Engine::Dispatch(std::vector<Component*>& list, std::uint8_t hook, Fn&& call) {
   // Components attached during the pass wait for the next; those enabled again move the end.
   const DispatchCursor outer = cursor_;  // a frame run from inside a hook nests
   cursor_ = {&list, 0, list.size()};
   while (cursor_.next < cursor_.end && cursor_.next < list.size()) {
+    // The components lie all over the heap: asking for one a few places ahead overlaps the waits.
+    if (cursor_.next + kDispatchAhead < list.size()) __builtin_prefetch(list[cursor_.next + kDispatchAhead]);
     Component* c = list[cursor_.next++];
     if (!c->activeAndEnabled_ || !c->started_) continue;
     try {

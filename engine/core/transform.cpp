@@ -13,15 +13,34 @@ Vec3 SafeDivide(const Vec3& a, const Vec3& b) {
 }
 }  // namespace
 
-Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+void Transform::ReadWorld() const {
+  if (!parent_) {
+    world_ = {localPosition_, localRotation_, localScale_, false};
+    worldStale_ = false;
+    return;
+  }
+  const World& p = parent_->world();
+  world_.position = p.position + p.Linear(localPosition_);
+  world_.rotation = glm::normalize(p.rotation * localRotation_);
+  world_.scale = p.scale * localScale_;
+  const bool even = p.scale.x == p.scale.y && p.scale.y == p.scale.z;
+  world_.skewed = p.skewed || (!even && localRotation_ != Quat(1.0f, 0.0f, 0.0f, 0.0f));
+  if (world_.skewed) {
+    glm::mat3 local = glm::mat3_cast(localRotation_);
+    local[0] *= localScale_.x;
+    local[1] *= localScale_.y;
+    local[2] *= localScale_.z;
+    glm::mat3 above = p.linear;
+    if (!p.skewed) {  // the parent kept only its rotation and scale
+      above = glm::mat3_cast(p.rotation);
+      above[0] *= p.scale.x;
+      above[1] *= p.scale.y;
+      above[2] *= p.scale.z;
+    }
+    world_.linear = above * local;
+  }
+  worldStale_ = false;
 }
-
-Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
 void Transform::SetPosition(const Vec3& world) {
   SetLocalPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
@@ -37,25 +56,22 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-  const Mat4 local = TRS(localPosition_, localRotation_, localScale_);
-  return parent_ ? parent_->localToWorldMatrix() * local : local;
+  const World& w = world();
+  Mat4 m(1.0f);
+  for (int axis = 0; axis < 3; ++axis) {
+    Vec3 unit(0.0f);
+    unit[axis] = 1.0f;
+    m[axis] = glm::vec4(w.Linear(unit), 0.0f);
+  }
+  m[3] = glm::vec4(w.position, 1.0f);
+  return m;
 }
 
 Mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
-Vec3 Transform::TransformPoint(const Vec3& local) const {
-  const Vec3 inParent = localPosition_ + localRotation_ * (localScale_ * local);
-  return parent_ ? parent_->TransformPoint(inParent) : inParent;
-}
-
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
   const Vec3 inParent = parent_ ? parent_->InverseTransformPoint(world) : world;
   return SafeDivide(Inverse(localRotation_) * (inParent - localPosition_), localScale_);
-}
-
-Vec3 Transform::TransformVector(const Vec3& local) const {
-  const Vec3 inParent = localRotation_ * (localScale_ * local);
-  return parent_ ? parent_->TransformVector(inParent) : inParent;
 }
 
 void Transform::Translate(const Vec3& delta, bool worldSpace) {
@@ -99,6 +115,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(pos);
     SetRotation(rot);
     localScale_ = parent_ ? SafeDivide(scale, parent_->lossyScale()) : scale;
+    ForgetWorld();
   }
   if (Engine* e = Engine::Current()) e->OnActiveChanged(owner_);
 }

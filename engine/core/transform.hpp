@@ -1,5 +1,6 @@
 // Position, rotation and scale of an object, relative to its parent, and the hierarchy itself.
-// World values are derived from the chain of parents whenever they are read.
+// World values are derived from the chain of parents and kept until the transform or an ancestor
+// changes: siblings share their parent's pose, and a second read costs nothing.
 #pragma once
 
 #include <cstdint>
@@ -43,9 +44,9 @@ class Transform : public Lifetime {
   Vec3 localEulerAngles() const { return ToEuler(localRotation_); }
   void SetLocalEulerAngles(const Vec3& degrees) { SetLocalRotation(Euler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;  // world scale, ignoring skew
+  Vec3 position() const { return world().position; }
+  Quat rotation() const { return world().rotation; }
+  Vec3 lossyScale() const { return world().scale; }  // world scale, ignoring skew
   void SetPosition(const Vec3& world);
   void SetRotation(const Quat& world);
   void SetPositionAndRotation(const Vec3& p, const Quat& q);
@@ -59,11 +60,14 @@ class Transform : public Lifetime {
 
   Mat4 localToWorldMatrix() const;
   Mat4 worldToLocalMatrix() const;
-  Vec3 TransformPoint(const Vec3& local) const;
+  Vec3 TransformPoint(const Vec3& local) const {
+    const World& w = world();
+    return w.position + w.Linear(local);
+  }
   Vec3 InverseTransformPoint(const Vec3& world) const;
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
   Vec3 InverseTransformDirection(const Vec3& world) const { return Inverse(rotation()) * world; }
-  Vec3 TransformVector(const Vec3& local) const;
+  Vec3 TransformVector(const Vec3& local) const { return world().Linear(local); }
 
   void Translate(const Vec3& delta, bool worldSpace = false);
   // Rotates by Euler degrees, about the local axes unless worldSpace.
@@ -114,7 +118,31 @@ class Transform : public Lifetime {
   void Touch() {
     version_ = ++changeClock_;
     StampUp(version_);
+    ForgetWorld();
   }
+  // The world pose of this transform and everything below it is worked out again when next read.
+  // A forgotten transform's subtree is forgotten too, so the walk stops at the first one.
+  void ForgetWorld() {
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (Transform* c : children_) c->ForgetWorld();
+  }
+  // Most chains are a rotation times a scale along its axes: then the rotation and the scale are
+  // the whole linear part. Below an uneven scale with a turn under it, the world is skewed and the
+  // full matrix is kept.
+  struct World {
+    Vec3 position{0.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 scale{1.0f};
+    bool skewed = false;
+    glm::mat3 linear{1.0f};  // rotation and scale, the parents' included; read only when skewed
+    Vec3 Linear(const Vec3& v) const { return skewed ? linear * v : rotation * (scale * v); }
+  };
+  const World& world() const {
+    if (worldStale_) ReadWorld();
+    return world_;
+  }
+  void ReadWorld() const;
   void StampUp(std::uint64_t stamp) {
     for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp;
   }
@@ -134,6 +162,8 @@ class Transform : public Lifetime {
   Vec3 localScale_{1.0f};
   std::uint64_t version_ = 0;
   std::uint64_t subtreeStamp_ = 0;
+  mutable World world_;
+  mutable bool worldStale_ = true;
 };
 
 }  // namespace engine

@@ -34,11 +34,14 @@ std::string CheckedText(std::string_view text, std::string_view what, std::strin
 }  // namespace
 
 PrefsStore::PrefsStore()
-    : backend_(std::make_unique<MemoryPrefsBackend>()), writer_(std::make_unique<PrefsWriter>(*backend_, false)) {}
+    : backend_(std::make_unique<MemoryPrefsBackend>()), writer_(std::make_unique<PrefsWriter>(*backend_, false)) {
+  ++changeClock_;
+}
 
 PrefsStore::~PrefsStore() {
   Save();
   writer_.reset();
+  ++changeClock_;
 }
 
 void PrefsStore::UseFile(const std::filesystem::path& path) {
@@ -62,6 +65,7 @@ void PrefsStore::UseBackend(std::unique_ptr<PrefsBackend> backend) {
 }
 
 void PrefsStore::Load() {
+  ++changeClock_;
   values_.clear();
   dirty_ = false;
   handedOver_ = written_ = 0;
@@ -124,13 +128,13 @@ void PrefsStore::DeleteKey(std::string_view key) {
   const auto it = Find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  dirty_ = true;
+  Changed();
 }
 
 void PrefsStore::DeleteAll() {
   if (values_.empty()) return;
   values_.clear();
-  dirty_ = true;
+  Changed();
 }
 
 void PrefsStore::Put(std::string_view key, PrefsValue value) {
@@ -142,7 +146,7 @@ void PrefsStore::Put(std::string_view key, PrefsValue value) {
     if (SameValue(it->second, value)) return;
     it->second = std::move(value);
   }
-  dirty_ = true;
+  Changed();
 }
 
 bool PrefsStore::Save() {

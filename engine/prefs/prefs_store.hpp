@@ -59,6 +59,9 @@ class PrefsStore final : public EngineSystem {
   // A write finished off the frame is known at the next frame's end (or WaitUntilWritten).
   bool dirty() const { return dirty_ || written_ < handedOver_; }
   std::size_t size() const { return values_.size(); }
+  // Moves whenever any store's values change (or a store comes or goes): a reader that shows a
+  // stored value every frame reads it again only when this moved.
+  static std::uint64_t ChangeClock() { return changeClock_; }
   const PrefsMap& values() const { return values_; }
 
   void EndOfFrame() override;
@@ -70,6 +73,12 @@ class PrefsStore final : public EngineSystem {
   void HandOver();
   void Collect();
 
+  void Changed() {
+    dirty_ = true;
+    ++changeClock_;
+  }
+
+  inline static std::uint64_t changeClock_ = 0;
   PrefsMap values_;
   std::unique_ptr<PrefsBackend> backend_;
   std::unique_ptr<PrefsWriter> writer_;  // writes through backend_, so it goes first

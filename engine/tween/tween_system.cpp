@@ -5,6 +5,7 @@
 #include <limits>
 #include <string>
 
+#include "engine/core/game_object.hpp"
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -105,7 +106,9 @@ void TweenSystem::Advance(std::uint32_t slot, float dt) {
   const double cycle = std::floor(t.elapsed / t.duration);
   const float linear = static_cast<float>((t.elapsed - cycle * t.duration) / t.duration);
   const bool backwards = t.loopType == LoopType::Yoyo && std::fmod(cycle, 2.0) == 1.0;
-  Apply(t, linear, backwards);
+  // A switched-off transform is left as it is while hidden (its time still runs): writing it would
+  // only mark everything above it changed, every frame. The pass after it shows again writes it.
+  if (t.kind == TweenKind::Float || t.target->gameObject().activeInHierarchy()) Apply(t, linear, backwards);
   if (t.onUpdate && slots_[slot].phase != TweenState::Phase::Free) Guarded("update callback", t.onUpdate);
 }
 

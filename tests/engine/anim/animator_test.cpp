@@ -144,6 +144,32 @@ TEST_P(AnimatorConditionTest, TransitionFollowsItsCondition) {
   EXPECT_EQ(a->IsInState("Walk"), c.taken) << c.label;
 }
 
+// An animator that found nothing to take stops testing until something changes: the change must
+// still be seen however long it idled.
+TEST_P(AnimatorConditionTest, AChangeAfterIdleFramesIsSeen) {
+  const ConditionCase& c = GetParam();
+  AnimatorControllerDesc desc = PassengerLike();
+  desc.transitions = {{.from = "Idle", .to = "Walk", .conditions = {c.condition}}};
+  Animator* a = MakeAnimator(desc);
+  driver.Step();
+  if (a->IsInState("Walk")) GTEST_SKIP() << c.label << ": holds before any change";
+  for (int i = 0; i < 3; ++i) driver.Step();
+  c.set(*a);
+  driver.Step();
+  EXPECT_EQ(a->IsInState("Walk"), c.taken) << c.label;
+}
+
+TEST_F(AnimatorTest, AStateEnteredByPlayTestsItsTransitionsAgain) {
+  Animator* a = MakeAnimator(PassengerLike());
+  driver.Step();
+  a->SetTrigger("Stop");  // nothing leaves Idle on it
+  for (int i = 0; i < 3; ++i) driver.Step();
+  ASSERT_TRUE(a->IsInState("Idle"));
+  a->Play("Walk");
+  driver.Step();
+  EXPECT_TRUE(a->IsInState("Idle"));  // Walk left at once on the waiting trigger
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Conditions, AnimatorConditionTest,
     ::testing::Values(ConditionCase{"trigger set", AnimatorCondition::If("Walk"),

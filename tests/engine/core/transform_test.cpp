@@ -104,3 +104,57 @@ TEST_F(TransformTest, SubtreeStampMovesForEveryChangeBelowAndNoneBeside) {
   other->SetActive(false);
   EXPECT_LE(root->transform().subtreeChangeStamp(), built);
 }
+
+namespace {
+
+// The world pose worked out from scratch: the product of the local matrices up the chain.
+Mat4 ChainMatrix(const Transform& t) {
+  Mat4 m = TRS(t.localPosition(), t.localRotation(), t.localScale());
+  for (const Transform* p = t.parent(); p; p = p->parent())
+    m = TRS(p->localPosition(), p->localRotation(), p->localScale()) * m;
+  return m;
+}
+
+}  // namespace
+
+// World values are kept between reads; every change above or at a transform must show in the next
+// read below it, however many levels down and whatever was read before.
+TEST_F(TransformTest, WorldPoseReadAfterEachChangeAboveIsCurrent) {
+  GameObject* top = Make("top");
+  GameObject* mid = Make("mid", &top->transform());
+  GameObject* leaf = Make("leaf", &mid->transform());
+  GameObject* other = Make("other");
+  other->transform().SetPosition({-3, 4, 5});
+  other->transform().SetRotation(Euler(10, 20, 30));
+  leaf->transform().SetLocalPosition({1, 0, 2});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  };
+  const std::vector<Case> cases = {
+      {"top moved", [&] { top->transform().SetPosition({5, 0, 0}); }},
+      {"mid turned", [&] { mid->transform().SetLocalRotation(Euler(0, 90, 0)); }},
+      {"top scaled unevenly", [&] { top->transform().SetLocalScale({2, 1, 3}); }},
+      {"leaf moved in world", [&] { leaf->transform().SetPosition({7, 7, 7}); }},
+      {"mid moved under a new parent", [&] { mid->transform().SetParent(&other->transform(), false); }},
+      {"new parent turned", [&] { other->transform().Rotate({0, 45, 0}); }},
+      {"mid taken out, world kept", [&] { mid->transform().SetParent(nullptr); }},
+      {"leaf brought under top, world kept", [&] { leaf->transform().SetParent(&top->transform()); }},
+      {"top turned about a point", [&] { top->transform().RotateAround({1, 1, 1}, {0, 0, 1}, 30); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    (void)leaf->transform().position();  // kept from before the change
+    (void)mid->transform().rotation();
+    c.change();
+    const Mat4 want = ChainMatrix(leaf->transform());
+    ExpectNear(leaf->transform().position(), Vec3(want[3]));
+    ExpectNear(leaf->transform().TransformPoint({1, 2, 3}), Vec3(want * glm::vec4(1, 2, 3, 1)));
+    ExpectNear(leaf->transform().TransformVector({0, 1, 0}), Vec3(want * glm::vec4(0, 1, 0, 0)));
+    const Mat4 got = leaf->transform().localToWorldMatrix();
+    for (int col = 0; col < 4; ++col) ExpectNear(Vec3(got[col]), Vec3(want[col]));
+    Quat rotation = leaf->transform().localRotation();
+    for (const Transform* p = leaf->transform().parent(); p; p = p->parent()) rotation = p->localRotation() * rotation;
+    ExpectNear(leaf->transform().forward(), rotation * vec3::forward);
+  }
+}

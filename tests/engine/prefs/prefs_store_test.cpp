@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/prefs/prefs.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -70,6 +73,34 @@ TEST_F(PrefsStoreTest, DeleteKeyAndDeleteAll) {
   Prefs::DeleteAll();
   EXPECT_FALSE(Prefs::HasKey("b"));
   EXPECT_EQ(Prefs::Store().size(), 0u);
+}
+
+// Readers that show a stored value look again only when the clock moved: every change must move
+// it, and what changes nothing must not.
+TEST_F(PrefsStoreTest, TheChangeClockMovesForEveryChangeAndOnlyForChanges) {
+  Prefs::SetInt("Coins", 3);
+  Prefs::SetString("Name", "a");
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool moves;
+  };
+  const std::vector<Case> cases = {
+      {"a new value", [] { Prefs::SetInt("Coins", 4); }, true},
+      {"the same value", [] { Prefs::SetInt("Coins", 4); }, false},
+      {"another type", [] { Prefs::SetFloat("Coins", 4.0f); }, true},
+      {"a new key", [] { Prefs::SetFloat("Speed", 1.0f); }, true},
+      {"reads", [] { (void)Prefs::GetInt("Coins"); (void)Prefs::HasKey("Name"); }, false},
+      {"a key deleted", [] { Prefs::DeleteKey("Name"); }, true},
+      {"an absent key deleted", [] { Prefs::DeleteKey("Name"); }, false},
+      {"a save", [] { Prefs::Save(); }, false},
+      {"everything deleted", [] { Prefs::DeleteAll(); }, true},
+  };
+  for (const Case& c : cases) {
+    const std::uint64_t before = PrefsStore::ChangeClock();
+    c.act();
+    EXPECT_EQ(PrefsStore::ChangeClock() != before, c.moves) << c.what;
+  }
 }
 
 TEST_F(PrefsStoreTest, ChangesAreWrittenAtTheEndOfTheFrameThatMadeThem) {

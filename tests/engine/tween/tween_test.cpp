@@ -427,3 +427,33 @@ TEST_F(TweenTest, SlotsAreReusedSoSteadyPlayDoesNotGrow) {
 }
 
 }  // namespace
+
+// A looping tween on a switched-off object keeps its time but leaves the transform (and so every
+// cache above it) alone; shown again, it is where its time says by the end of that frame, and a
+// tween that ends while hidden still lands on its end value.
+TEST_F(TweenTest, AHiddenTargetKeepsItsTimeButIsWrittenOnlyWhenItShows) {
+  for (const KindCase& k : Kinds()) {
+    SCOPED_TRACE(k.name);
+    GameObject* panel = Make("panel");
+    Transform& t = Make("hint", &panel->transform())->transform();
+    Transform& shown = Make("shown")->transform();
+    k.start(t, k.to, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    k.start(shown, k.to, 1.0f).SetEase(Ease::Linear).SetLoops(-1, LoopType::Yoyo);
+    driver.Step(6);
+    panel->SetActive(false);
+    const Vec3 hidden = k.read(t);
+    const std::uint64_t stamp = panel->transform().subtreeChangeStamp();
+    driver.Step(12);
+    EXPECT_EQ(k.read(t), hidden);
+    EXPECT_EQ(panel->transform().subtreeChangeStamp(), stamp);
+    panel->SetActive(true);
+    driver.Step();
+    EXPECT_EQ(k.read(t), k.read(shown));
+
+    Transform& once = Make("once", &panel->transform())->transform();
+    k.start(once, k.to, 0.1f);
+    panel->SetActive(false);
+    driver.Step(12);
+    EXPECT_EQ(k.read(once), k.to);
+  }
+}
