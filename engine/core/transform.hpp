@@ -107,9 +107,12 @@ class Transform : public Lifetime {
   // notes as well as the transforms' own: a cache of a whole subtree (a canvas's layout and hits)
   // is current while this stays at or below a clock value read after the cache was built.
   std::uint64_t subtreeChangeStamp() const { return subtreeStamp_; }
+  // The same for the changes MarkChanged notes and for parents changing below, but not for moves:
+  // a cache of what a subtree holds (not where) compares this one.
+  std::uint64_t structureChangeStamp() const { return structureStamp_; }
   // Notes a change to this object that its transform does not show: it was activated, a
   // component came, went or was enabled, or a setting a subtree cache reads was changed.
-  void MarkChanged() { StampUp(++changeClock_); }
+  void MarkChanged() { StructureUp(++changeClock_); }
 
  private:
   friend class GameObject;
@@ -146,8 +149,12 @@ class Transform : public Lifetime {
   void StampUp(std::uint64_t stamp) {
     for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = stamp;
   }
+  void StructureUp(std::uint64_t stamp) {
+    for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = t->structureStamp_ = stamp;
+  }
   void TouchHierarchy() {
     Touch();
+    StructureUp(version_);
     ++hierarchyClock_;
   }
 
@@ -162,6 +169,7 @@ class Transform : public Lifetime {
   Vec3 localScale_{1.0f};
   std::uint64_t version_ = 0;
   std::uint64_t subtreeStamp_ = 0;
+  std::uint64_t structureStamp_ = 0;
   mutable World world_;
   mutable bool worldStale_ = true;
 };

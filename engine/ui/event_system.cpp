@@ -127,6 +127,32 @@ void LayoutTree(const Transform& t, const Rect& parentRect) {
   memo.laidOutRect = mine;
 }
 
+// Whether anything at or below t could be hit: an enabled raycast target on an active object.
+// What a subtree holds changes far less often than where it is (a turning needle, a flying coin).
+bool TargetsBelow(const Transform& t) {
+  const GameObject& g = t.gameObject();
+  if (!g.activeInHierarchy()) return false;
+  RectTransform* rt = RectOf(g);
+  UIWalkMemo* memo = rt ? &rt->walkMemo() : nullptr;
+  if (memo && memo->targetsKnown && t.structureChangeStamp() <= memo->targetsAt) return memo->targets;
+  bool any = false;
+  for (const auto& owned : g.components()) {
+    if (KindOf(*owned) != Kind::Graphic) continue;
+    const auto* graphic = static_cast<const Graphic*>(owned.get());
+    if (graphic->isActiveAndEnabled() && graphic->raycastTarget()) {
+      any = true;
+      break;
+    }
+  }
+  for (auto it = t.children().begin(); it != t.children().end() && !any; ++it) any = TargetsBelow(**it);
+  if (memo) {
+    memo->targetsKnown = true;
+    memo->targetsAt = Transform::ChangeClock();
+    memo->targets = any;
+  }
+  return any;
+}
+
 // The hit below t, laying out what it visits. Nothing a hit reads lies outside the subtree but
 // the parent's rectangle and the point, so an answer holds while the subtree is unchanged and
 // those are the same; and a child that missed keeps missing while it is unchanged and its
@@ -139,6 +165,8 @@ Graphic* HitIn(const Transform& t, const Rect& parentRect, const Vec3& inParent)
   if (memo && memo->hitKnown && t.subtreeChangeStamp() <= memo->hitAt && memo->hitIn == parentRect &&
       memo->hitPoint == inParent)
     return memo->hit.Get();
+  // Nothing to hit below: a miss wherever it is (its layout waits for the frame's).
+  if (memo && !TargetsBelow(t)) return nullptr;
 
   Graphic* hit = nullptr;
   bool childrenMissed = false;

@@ -49,6 +49,10 @@ struct UIWalkMemo {
   bool childrenMissed = false;  // every child was searched at hitRect / hitLocal and none was hit
   Rect hitRect;                 // its own rectangle and the point in its own space then
   Vec3 hitLocal{0.0f};
+
+  bool targetsKnown = false;
+  std::uint64_t targetsAt = 0;  // Transform::ChangeClock() when looked for
+  bool targets = false;         // an enabled raycast target on an active object at or below
 };
 
 struct RectTransformDesc {

@@ -48,6 +48,7 @@ class UiChangesTest : public holdline::testing::UiTest {
   using UiTest::At;
   using UiTest::driver;
   using UiTest::MakeCanvas;
+  using UiTest::MakeButton;
   using UiTest::MakeRect;
   Canvas* canvas = nullptr;
   RectTransform* panel = nullptr;
@@ -172,6 +173,26 @@ const Change kChanges[] = {
      true,
      false,
      0},
+    // With nothing to hit under the panel, the walks pass it by until something there changes.
+    {"made a raycast target under a panel with none",
+     [](UiChangesTest& t) {
+       t.button->GetComponent<Image>()->SetRaycastTarget(false);
+       t.other->GetComponent<Image>()->SetRaycastTarget(false);
+     },
+     [](UiChangesTest& t) { t.button->GetComponent<Image>()->SetRaycastTarget(true); }, false, true, 1},
+    {"its image enabled under a panel with none",
+     [](UiChangesTest& t) {
+       t.button->GetComponent<Image>()->SetEnabled(false);
+       t.other->GetComponent<Image>()->SetEnabled(false);
+     },
+     [](UiChangesTest& t) { t.button->GetComponent<Image>()->SetEnabled(true); }, false, true, 1},
+    {"a button made under a panel with none",
+     [](UiChangesTest& t) {
+       t.button->gameObject().SetActive(false);
+       t.other->gameObject().SetActive(false);
+     },
+     [](UiChangesTest& t) { t.MakeButton("New", t.panel, UiChangesTest::At(100, 100, 200, 100), &t.clicks); },
+     false, true, 1},
     {"deactivated", {}, [](UiChangesTest& t) { t.button->gameObject().SetActive(false); }, true, false, 0},
     {"its panel deactivated",
      {},
