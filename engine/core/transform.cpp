@@ -51,8 +51,13 @@ void Transform::SetRotation(const Quat& world) {
 }
 
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-  SetPosition(p);
-  SetRotation(q);
+  // One change for both, as SetPosition then SetRotation would give (neither reads the other).
+  const Vec3 local = parent_ ? parent_->InverseTransformPoint(p) : p;
+  const Quat turn = glm::normalize(parent_ ? Inverse(parent_->rotation()) * q : q);
+  if (local == localPosition_ && turn == localRotation_) return;
+  localPosition_ = local;
+  localRotation_ = turn;
+  Touch();
 }
 
 Mat4 Transform::localToWorldMatrix() const {

@@ -141,6 +141,8 @@ TEST_F(TransformTest, WorldPoseReadAfterEachChangeAboveIsCurrent) {
       {"mid taken out, world kept", [&] { mid->transform().SetParent(nullptr); }},
       {"leaf brought under top, world kept", [&] { leaf->transform().SetParent(&top->transform()); }},
       {"top turned about a point", [&] { top->transform().RotateAround({1, 1, 1}, {0, 0, 1}, 30); }},
+      {"leaf placed and turned in the world at once",
+       [&] { leaf->transform().SetPositionAndRotation({2, -1, 4}, Euler(0, 45, 10)); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -157,4 +159,6 @@ TEST_F(TransformTest, WorldPoseReadAfterEachChangeAboveIsCurrent) {
     for (const Transform* p = leaf->transform().parent(); p; p = p->parent()) rotation = p->localRotation() * rotation;
     ExpectNear(leaf->transform().forward(), rotation * vec3::forward);
   }
+  ExpectNear(leaf->transform().position(), {2, -1, 4});
+  EXPECT_LT(Angle(leaf->transform().rotation(), Euler(0, 45, 10)), 0.01f);
 }
