@@ -296,8 +296,7 @@ bool Engine::SendContact(GameObject& to, ContactKind kind, Collider& other) {
   // Most objects hear most kinds of message with no handler (a rider's Stay, every step): once
   // that is known the walk over their components is left out until a component comes, goes or is
   // switched (each marks the object).
-  const bool sameObject = to.transform_.structureChangeStamp() <= to.silentAt_;
-  if (sameObject && (to.silentKinds_ & bit)) return false;
+  if (to.transform_.structureChangeStamp() <= to.silentAt_ && (to.silentKinds_ & bit)) return false;
   bool ran = false;
   const std::size_t n = to.components_.size();
   for (std::size_t i = 0; i < n && i < to.components_.size(); ++i) {

@@ -152,9 +152,10 @@ class Transform : public Lifetime {
   void StructureUp(std::uint64_t stamp) {
     for (Transform* t = this; t; t = t->parent_) t->subtreeStamp_ = t->structureStamp_ = stamp;
   }
-  void TouchHierarchy() {
-    Touch();
+  void TouchHierarchy() {  // a move that also changes what the chains above hold: one walk up
+    version_ = ++changeClock_;
     StructureUp(version_);
+    ForgetWorld();
     ++hierarchyClock_;
   }
 
