@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 
+constexpr std::size_t kReadAhead = 4;  // bodies
+
 bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 Quat Turned(const Quat& q, const Vec3& w, float dt) {
@@ -35,11 +37,19 @@ void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& set
   const std::size_t n = bodies.capacity();
   steps_.resize(n);
   states_.resize(n);
+  carried_.resize(n);
   writeOrder_.clear();
   islands_.resize(n);
   for (std::size_t i = 0; i < n; ++i) islands_[i] = static_cast<std::uint32_t>(i);
   const float sleepSpeed2 = settings_.sleepSpeed * settings_.sleepSpeed;
   for (std::size_t slot = 0; slot < n; ++slot) {
+    // The bodies lie all over the heap: their memory is asked for a few ahead, so that the
+    // waits for it overlap.
+    if (slot + kReadAhead < n && bodies.Live(static_cast<std::uint32_t>(slot + kReadAhead))) {
+      const Rigidbody* ahead = bodies[static_cast<std::uint32_t>(slot + kReadAhead)];
+      __builtin_prefetch(reinterpret_cast<const char*>(ahead) + sizeof(Component));
+      if (const Transform* t = carried_[slot + kReadAhead].transform) __builtin_prefetch(t);
+    }
     BodyStep& step = steps_[slot];
     BodyState& state = states_[slot];
     step = BodyStep{};
@@ -47,7 +57,10 @@ void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& set
     Rigidbody* rb = bodies.Live(static_cast<std::uint32_t>(slot)) ? bodies[static_cast<std::uint32_t>(slot)] : nullptr;
     step.body = rb;
     if (!rb) continue;
-    const Transform& t = rb->transform();
+    Carried& carried = carried_[slot];
+    const std::uint32_t generation = bodies.IdAt(static_cast<std::uint32_t>(slot)).generation;
+    if (carried.generation != generation) carried = Carried{generation, false, Vec3(0.0f), &rb->transform()};
+    const Transform& t = *carried.transform;
     Vec3 origin = t.position();
     state.rotation = t.rotation();
     if (!IsZero(rb->centerOfMass))
@@ -58,10 +71,10 @@ void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& set
     step.moved = rb->moveToPosition_ || rb->moveToRotation_;
     const bool asked = step.moved;
     step.placed = asked;
-    rb->moveToPosition_ = rb->moveToRotation_ = false;
+    if (asked) rb->moveToPosition_ = rb->moveToRotation_ = false;
 
     if (rb->isKinematic) {
-      state.velocity = rb->hasLastPosition_ ? (state.position - rb->lastPosition_) / dt : Vec3(0.0f);
+      state.velocity = carried.hasLast ? (state.position - carried.lastPosition) / dt : Vec3(0.0f);
     } else {
       step.dynamic = true;
       if (rb->sleeping_ && (asked || glm::dot(rb->velocity, rb->velocity) > sleepSpeed2 ||
@@ -88,10 +101,13 @@ void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& set
         state.inverseInertia = inverseInertia;
       }
     }
-    rb->acceleration_ = rb->velocityChange_ = Vec3(0.0f);
-    rb->torque_ = rb->angularImpulse_ = rb->angularAcceleration_ = rb->angularVelocityChange_ = Vec3(0.0f);
-    rb->lastPosition_ = state.position;
-    rb->hasLastPosition_ = true;
+    if (rb->forced_) {
+      rb->acceleration_ = rb->velocityChange_ = Vec3(0.0f);
+      rb->torque_ = rb->angularImpulse_ = rb->angularAcceleration_ = rb->angularVelocityChange_ = Vec3(0.0f);
+      rb->forced_ = false;
+    }
+    carried.lastPosition = state.position;
+    carried.hasLast = true;
     if (step.moved) {
       step.depth = DepthOf(t);
       writeOrder_.push_back(static_cast<std::uint32_t>(slot));
@@ -107,7 +123,7 @@ void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& set
 
 void BodyStepper::Place(std::uint32_t slot) {
   const BodyState& state = states_[slot];
-  steps_[slot].body->transform().SetPositionAndRotation(
+  carried_[slot].transform->SetPositionAndRotation(
       state.position - state.rotation * steps_[slot].massOffset, state.rotation);
 }
 
@@ -282,7 +298,7 @@ void BodyStepper::WriteBodies() {
     const BodyState& state = states_[slot];
     Rigidbody& rb = *step.body;
     Place(slot);
-    rb.lastPosition_ = state.position;
+    carried_[slot].lastPosition = state.position;
     rb.velocity = state.velocity;
     rb.angularVelocity = state.angularVelocity;
   }

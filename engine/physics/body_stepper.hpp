@@ -26,6 +26,7 @@ namespace engine {
 
 class BallJoint;
 class Rigidbody;
+class Transform;
 
 class BodyStepper {
  public:
@@ -65,6 +66,16 @@ class BodyStepper {
     float radius = 0.0f;  // from its centre of mass to the furthest corner of extent
   };
 
+  // Per body slot, kept from step to step for the body that held it: its Transform and where
+  // it was at the last step (a kinematic body's move is its velocity). Dense, so that a step
+  // over kinematic bodies reads each body's object once and writes nothing to it.
+  struct Carried {
+    std::uint32_t generation = 0;  // of the body these are for; 0: none yet
+    bool hasLast = false;
+    Vec3 lastPosition{0.0f};
+    Transform* transform = nullptr;
+  };
+
   bool Moving(int body) const;
   void Place(std::uint32_t body);  // writes a body's state to its Transform
   void Integrate(float dt);
@@ -74,6 +85,7 @@ class BodyStepper {
   PhysicsSettings settings_;
   std::vector<BodyStep> steps_;
   std::vector<BodyState> states_;
+  std::vector<Carried> carried_;
   std::vector<std::uint32_t> writeOrder_;
   std::vector<SolverContact> contacts_;
   std::vector<SolverJoint> jointRows_;

@@ -73,7 +73,10 @@ void PhysicsWorld::Register(Collider& c) {
   p.collider = &c;
   p.object = &c.gameObject();
   c.proxy_ = proxies_.Add(p);
-  if (views_.size() < proxies_.capacity()) views_.resize(proxies_.capacity());
+  if (views_.size() < proxies_.capacity()) {
+    views_.resize(proxies_.capacity());
+    shapes_.resize(proxies_.capacity());
+  }
   views_[c.proxy_.index] = PairView{};
   sorted_ = false;
 }
@@ -171,7 +174,7 @@ void PhysicsWorld::ReadProxies(float dt) {
       __builtin_prefetch(&next.object->transform());
     }
     const std::uint32_t slot = reading_[k];
-    ReadProxy(slot, dt);
+    ReadProxy(slot, dt, hierarchy, attachment);
     const PairView& v = views_[slot];
     if (v.changed) changed_.push_back(slot);
     if (v.body < 0 && v.moving) again_.push_back(slot);  // its motion goes back to zero
@@ -208,7 +211,7 @@ void PhysicsWorld::SortProxies() {
   sorted_ = true;
 }
 
-void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
+void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt, std::uint64_t hierarchy, std::uint64_t attachment) {
   const float maxSweep2 = settings_.maxSweepDistance * settings_.maxSweepDistance;
   const float pad = settings_.contactOffset * 0.5f;
   Proxy& p = proxies_[slot];
@@ -219,10 +222,16 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
     c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(v.layer) +
                " is not in 0..31; it still collides, but no layer mask finds it");
   v.filterKey = c.filterKey_;
-  Rigidbody* rb = c.attachedRigidbody();
-  p.bodyObject = rb && &rb->gameObject() != p.object ? &rb->gameObject() : nullptr;
-  const int body =
-      rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index)) ? static_cast<int>(rb->id_.index) : -1;
+  // Which body carries it changes only when a parent changes or a body comes or goes (and with
+  // them its id): both move a clock.
+  if (!p.read || p.bodyHierarchy != hierarchy || p.bodyAttachment != attachment) {
+    Rigidbody* rb = c.attachedRigidbody();
+    p.bodyObject = rb && &rb->gameObject() != p.object ? &rb->gameObject() : nullptr;
+    p.body = rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index)) ? static_cast<int>(rb->id_.index) : -1;
+    p.bodyHierarchy = hierarchy;
+    p.bodyAttachment = attachment;
+  }
+  const int body = p.body;
   if (p.read && (body < 0) != (v.body < 0)) sorted_ = false;  // it moves to the other list
   const WorldShape& shape = c.shape();  // worked out again only when something changed
   const bool moved = !p.read || c.shapeVersion_ != p.shapeVersion;
@@ -233,8 +242,8 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
   v.body = body;
   v.trigger = c.isTrigger;
   v.awake = awake;
-  v.shape = &shape;
   if (moved) {
+    shapes_[slot] = shape;
     p.shapeVersion = c.shapeVersion_;
     p.motion = p.read ? shape.center - p.lastCenter : Vec3(0.0f);
     if (glm::dot(p.motion, p.motion) > maxSweep2) p.motion = Vec3(0.0f);
@@ -300,18 +309,25 @@ bool PhysicsWorld::SweptOverlap(const WorldShape& a, const Vec3& aMotion, const 
   return false;
 }
 
+// Two passes: the first settles the many pairs whose boxes do not meet without a branch on
+// the answer (which cannot be predicted) and lists the rest; the second tests those.
 void PhysicsWorld::FindContacts() {
   exactTests_ = 0;
   begun_.clear();
-  for (std::uint32_t index = 0; index < pairs_.size(); ++index) {
+  const std::uint32_t count = static_cast<std::uint32_t>(pairs_.size());
+  meeting_.resize(count);
+  std::uint32_t meetingCount = 0;
+  for (std::uint32_t index = 0; index < count; ++index) {
     Pair& pair = pairs_[index];
-    if (!pair.live) continue;
+    // A freed pair's slots still name proxies' views (they never shrink): it is read like the
+    // others and never listed, so that a free pair among live ones costs no branch.
+    const PairView& a = views_[pair.a.index];
+    const PairView& b = views_[pair.b.index];
     const bool present = proxies_.Valid(pair.a) && proxies_.Valid(pair.b);
-    pair.now = false;
     // The fat boxes overlapped when the pair was kept; they can part only when one is set afresh.
-    const bool apart = present && (views_[pair.a.index].refitStep == step_ || views_[pair.b.index].refitStep == step_) &&
-                       !broadPhase_.FatOverlap(pair.a.index, pair.b.index);
-    if (!present || apart) {
+    if (pair.live && (!present || ((a.refitStep == step_ || b.refitStep == step_) &&
+                                   !broadPhase_.FatOverlap(pair.a.index, pair.b.index)))) {
+      pair.now = false;
       // A collider went away (no Exit: the pair is dropped) or the two parted.
       if (!pair.touching) {
         FreePair(index);
@@ -321,6 +337,18 @@ void PhysicsWorld::FindContacts() {
       }
       continue;
     }
+    // Two static colliders never meet, nor parts of one body; then the layers and ignored pairs.
+    const bool allowed = filter_.MayTouch(a.layer, a.filterKey, b.layer, b.filterKey);
+    const bool meets =
+        pair.live & allowed & ((a.body >= 0) | (b.body >= 0)) & (a.body != b.body) & a.box.Overlaps(b.box);
+    pair.now = false;
+    pair.known = pair.known & meets;
+    meeting_[meetingCount] = index;
+    meetingCount += meets;
+  }
+  for (std::uint32_t k = 0; k < meetingCount; ++k) {
+    const std::uint32_t index = meeting_[k];
+    Pair& pair = pairs_[index];
     const PairView& a = views_[pair.a.index];
     const PairView& b = views_[pair.b.index];
     pair.now = Evaluate(pair, a, b);
@@ -332,11 +360,8 @@ void PhysicsWorld::FindContacts() {
   }
 }
 
+// A pair whose colliders may meet and whose boxes overlap.
 bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
-  if (a.body < 0 && b.body < 0) return pair.known = false;  // two static colliders never meet
-  if (a.body == b.body) return pair.known = false;          // parts of one body do not meet each other
-  if (!filter_.MayTouch(a.layer, a.filterKey, b.layer, b.filterKey)) return pair.known = false;
-  if (!a.box.Overlaps(b.box)) return pair.known = false;
   const bool trigger = a.trigger || b.trigger;
   const bool awake = a.awake || b.awake;
   // Nothing changed since the last answer: it still holds.
@@ -344,10 +369,12 @@ bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
   if (trigger) {
     if (still) return pair.answer;
     ++exactTests_;
-    bool touching = Overlap(*a.shape, *b.shape);
+    const WorldShape& shapeA = shapes_[pair.a.index];
+    const WorldShape& shapeB = shapes_[pair.b.index];
+    bool touching = Overlap(shapeA, shapeB);
     pair.swept = false;
     if (!touching && (a.moving || b.moving) && !pair.touching) {
-      touching = SweptOverlap(*a.shape, proxies_[pair.a.index].motion, *b.shape, proxies_[pair.b.index].motion);
+      touching = SweptOverlap(shapeA, proxies_[pair.a.index].motion, shapeB, proxies_[pair.b.index].motion);
       pair.swept = touching;
     }
     pair.known = true;
@@ -365,7 +392,7 @@ bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
   pair.swept = false;
   const float reach = proxies_[pair.a.index].reach + proxies_[pair.b.index].reach;
   Contact contact;
-  if (!Collide(*a.shape, *b.shape, settings_.contactOffset + reach, contact))
+  if (!Collide(shapes_[pair.a.index], shapes_[pair.b.index], settings_.contactOffset + reach, contact))
     return pair.answer = false;
   const bool touching = contact.depth >= -settings_.contactOffset;
   stepper_.AddSolidContact(a.body, b.body, key, contact, touching);
