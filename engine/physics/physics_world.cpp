@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr std::uint32_t kReadAhead = 4;  // proxies
+constexpr std::size_t kMinPairsToCompact = 16;
 
 bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -443,6 +444,26 @@ void PhysicsWorld::FinishPairs() {
     nextTouching_.push_back(index);
   }
   touching_.swap(nextTouching_);
+  if (freePairs_.size() > kMinPairsToCompact && 4 * freePairs_.size() > pairs_.size()) CompactPairs();
+}
+
+// The pair loop reads freed pairs as it reads live ones: once a quarter of them are free (after
+// a crowd has parted), the live ones close up, in order.
+void PhysicsWorld::CompactPairs() {
+  std::uint32_t kept = 0;
+  pairMoves_.assign(pairs_.size(), 0);
+  for (std::uint32_t index = 0; index < pairs_.size(); ++index) {
+    if (!pairs_[index].live) continue;
+    pairMoves_[index] = kept;
+    if (kept != index) {
+      pairs_[kept] = pairs_[index];
+      *pairIndex_.Find(PairKey(pairs_[kept].a, pairs_[kept].b)) = kept;
+    }
+    ++kept;
+  }
+  pairs_.resize(kept);
+  freePairs_.clear();
+  for (std::uint32_t& index : touching_) index = pairMoves_[index];
 }
 
 void PhysicsWorld::FreePair(std::uint32_t index) {

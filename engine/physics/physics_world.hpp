@@ -176,6 +176,7 @@ class PhysicsWorld final : public EngineSystem {
   bool SweptOverlap(const WorldShape& a, const Vec3& aMotion, const WorldShape& b, const Vec3& bMotion) const;
   void FinishPairs();
   void FreePair(std::uint32_t index);
+  void CompactPairs();
   bool MayTouch(const Collider& a, const Collider& b) const;
   void Deliver();
   void Send(PoolId self, PoolId other, ContactKind kind);
@@ -207,6 +208,7 @@ class PhysicsWorld final : public EngineSystem {
   // Candidate pairs, kept between steps; pairIndex_ finds one by its colliders' generations.
   std::vector<Pair> pairs_;
   std::vector<std::uint32_t> freePairs_;
+  std::vector<std::uint32_t> pairMoves_;  // CompactPairs' old index -> new
   U64Map pairIndex_;
   std::vector<std::uint32_t> touching_, nextTouching_;  // touching pairs in the order they began
   std::vector<std::uint32_t> begun_;                     // pairs that begin touching this step
