@@ -375,8 +375,14 @@ bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
     bool touching = Overlap(shapeA, shapeB);
     pair.swept = false;
     if (!touching && (a.moving || b.moving) && !pair.touching) {
-      touching = SweptOverlap(shapeA, proxies_[pair.a.index].motion, shapeB, proxies_[pair.b.index].motion);
-      pair.swept = touching;
+      // Most movers move less in a step than the thinner is thick: no point in between lies a
+      // sample apart.
+      const Vec3 relative = proxies_[pair.a.index].motion - proxies_[pair.b.index].motion;
+      const float thin = std::min(ShapeThickness(shapeA), ShapeThickness(shapeB));
+      if (glm::dot(relative, relative) > thin * thin) {
+        touching = SweptOverlap(shapeA, proxies_[pair.a.index].motion, shapeB, proxies_[pair.b.index].motion);
+        pair.swept = touching;
+      }
     }
     pair.known = true;
     pair.knownTrigger = true;
