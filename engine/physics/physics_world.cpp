@@ -125,7 +125,7 @@ void PhysicsWorld::FixedStep(float dt) {
   proxies_.ReleaseFreed();
   bodies_.ReleaseFreed();
   joints_.ReleaseFreed();
-  stepper_.Prepare(bodies_, settings_, dt);
+  stepper_.Prepare(bodies_, settings_, dt, joints_.size() > 0);
   ReadProxies(dt);
   broadPhase_.FindNewPairs([this](std::uint32_t a, std::uint32_t b) { AddPair(a, b); });
   FindContacts();
@@ -180,6 +180,7 @@ void PhysicsWorld::ReadProxies(float dt) {
     if (v.changed) changed_.push_back(slot);
     if (v.body < 0 && v.moving) again_.push_back(slot);  // its motion goes back to zero
   }
+  stepper_.FinishWaiting();
   if (all) SortProxies();
   readClock_ = Transform::ChangeClock();
   readValues_ = ColliderValues::Clock();
@@ -235,6 +236,7 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt, std::uint64_t hierarc
   const int body = p.body;
   if (p.read && (body < 0) != (v.body < 0)) sorted_ = false;  // it moves to the other list
   const WorldShape& shape = c.shape();  // worked out again only when something changed
+  if (body >= 0) stepper_.ReadWaiting(static_cast<std::uint32_t>(body));  // most often its Transform was just read
   const bool moved = !p.read || c.shapeVersion_ != p.shapeVersion;
   const bool hadMotion = !IsZero(p.motion);
   const bool awake = stepper_.Awake(body);
@@ -271,7 +273,7 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt, std::uint64_t hierarc
   // A dynamic body reaches as far as its velocity takes it this step: contacts ahead of it
   // are found before it gets there.
   const Vec3 ahead = stepper_.Ahead(body, dt);
-  p.reach = glm::length(ahead);
+  p.reach = IsZero(ahead) ? 0.0f : glm::length(ahead);
   lo = glm::min(lo, lo + ahead);
   hi = glm::max(hi, hi + ahead);
   v.box = BroadBox{lo, hi};
@@ -444,7 +446,6 @@ void PhysicsWorld::FinishPairs() {
     pair.listed = false;
     pair.touching = true;
     pair.trigger = pair.nowTrigger;
-    pair.order = nextOrder_++;
     events_.push_back({enterOf(pair.trigger), pair.a, pair.b});
     events_.push_back({stayOf(pair.trigger), pair.a, pair.b});
     nextTouching_.push_back(index);

@@ -144,9 +144,8 @@ class PhysicsWorld final : public EngineSystem {
     bool awake = false;    // its body is dynamic and awake this step
     bool moving = false;   // its shape moved since the last step (motion is not zero)
   };
-  struct Pair {
+  struct alignas(32) Pair {  // two to a cache line
     PoolId a, b;  // a was registered first
-    std::uint64_t order = 0;  // when it began touching
     bool live = false;
     bool touching = false, trigger = false;  // after the last step
     bool now = false, nowTrigger = false;    // this step
@@ -213,7 +212,6 @@ class PhysicsWorld final : public EngineSystem {
   std::vector<std::uint32_t> touching_, nextTouching_;  // touching pairs in the order they began
   std::vector<std::uint32_t> begun_;                     // pairs that begin touching this step
   std::vector<std::uint32_t> meeting_;                   // FindContacts' pairs to test
-  std::uint64_t nextOrder_ = 0;
   std::vector<PairEvent> events_;
   bool handlerRan_ = false;  // a message handler has run in this step's delivery
   std::size_t exactTests_ = 0;
