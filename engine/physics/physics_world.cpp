@@ -170,9 +170,14 @@ void PhysicsWorld::ReadProxies(float dt) {
     // proxies ahead, so that the waits for it overlap.
     if (k + kReadAhead < count) {
       const Proxy& next = proxies_[reading_[k + kReadAhead]];
-      __builtin_prefetch(next.collider);
-      __builtin_prefetch(next.object);
-      __builtin_prefetch(&next.object->transform());
+      // The lines the read touches: the collider's settings and its shape, the object's layer,
+      // the Transform's stamps and world pose (kept at its end).
+      const char* collider = reinterpret_cast<const char*>(next.collider);
+      for (std::size_t at = sizeof(Component); at < sizeof(BoxCollider); at += 64) __builtin_prefetch(collider + at);
+      __builtin_prefetch(&next.collider->shape_);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
+      const char* transform = reinterpret_cast<const char*>(&next.object->transform());
+      for (std::size_t back = 8; back <= 136; back += 64) __builtin_prefetch(transform + sizeof(Transform) - back);
     }
     const std::uint32_t slot = reading_[k];
     ReadProxy(slot, dt, hierarchy, attachment);
