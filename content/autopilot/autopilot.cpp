@@ -135,8 +135,8 @@ bool Autopilot::VisitOver(const Stretch& station, double waited) const {
 
 void Autopilot::Drive(engine::HeadlessDriver& driver) {
   const LevelRoot* root = LevelRoot::active.Get();
-  if (root != level_) {
-    level_ = root;
+  if (level_.Changed(root)) {
+    level_.See(root);
     course_.Clear();
     if (root) course_.Read(root->gameObject());
     done_.clear();

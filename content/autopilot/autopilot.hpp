@@ -15,6 +15,7 @@
 
 #include "content/autopilot/course.hpp"
 #include "content/autopilot/player_hands.hpp"
+#include "content/scenes/level_root.hpp"
 #include "engine/platform/headless.hpp"
 #include "game/passengers/zone_rules.hpp"
 
@@ -44,7 +45,7 @@ class Autopilot {
   bool Done(const engine::Component* station) const;
 
   PlayerHands hands_;
-  const void* level_ = nullptr;  // the level root the course was read from
+  LevelWatch level_;  // the level root the course was read from
   Course course_;
   std::vector<StretchAhead> ahead_;
   std::vector<engine::Ref<engine::Component>> done_;  // stations finished this run

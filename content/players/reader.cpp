@@ -58,8 +58,8 @@ std::optional<ZoneType> BoardKind(const Stretch& s) {
 
 }  // namespace
 
-void Reader::NewLevel(const void* root) {
-  level_ = root;
+void Reader::NewLevel(const LevelRoot* root) {
+  level_.See(root);
   course_.Clear();
   if (const LevelRoot* r = LevelRoot::active.Get()) course_.Read(r->gameObject());
   judged_.clear();
@@ -132,8 +132,8 @@ void Reader::Decide(engine::HeadlessDriver& driver, bool hold, double now) {
 
 void Reader::Drive(engine::HeadlessDriver& driver, double now, double since) {
   const LevelRoot* root = LevelRoot::active.Get();
-  // Each run begins afresh (a reloaded scene's level may even sit where the last one did).
-  if (root != level_ || since != knownRun_) {
+  // Each run begins afresh, a retried level too.
+  if (level_.Changed(root) || since != knownRun_) {
     NewLevel(root);
     knownRun_ = since;
   }

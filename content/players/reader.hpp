@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/autopilot/course.hpp"
+#include "content/scenes/level_root.hpp"
 #include "content/players/model_player.hpp"
 
 namespace content::players {
@@ -43,14 +44,14 @@ class Reader final : public ModelPlayer {
     bool seen = false;
     float error = 0.0f;  // the station's distance is judged (1 + error) times what it is
   };
-  void NewLevel(const void* root);
+  void NewLevel(const LevelRoot* root);
   bool Wanted(const StretchAhead& station) const;
   bool VisitOver(const Stretch& station, double waited) const;
   bool Seen(const StretchAhead& a);
   void Decide(engine::HeadlessDriver& driver, bool hold, double now);
 
   Stops stops_;
-  const void* level_ = nullptr;
+  LevelWatch level_;
   double knownRun_ = -1.0;  // the game time the run it knows began
   Course course_;
   std::vector<StretchAhead> ahead_;

@@ -19,4 +19,16 @@ class LevelRoot : public engine::Component {
   void OnCreate() override { active = this; }
 };
 
+// The level root something last prepared for, known by its life rather than its address: a
+// reloaded level's root may well be made where the last one was.
+class LevelWatch {
+ public:
+  // A root other than the one seen, or none where one was seen and has gone since.
+  bool Changed(const LevelRoot* now) const { return now != seen_.Get() || (seen_.Token() && !seen_); }
+  void See(const LevelRoot* now) { seen_ = now; }
+
+ private:
+  engine::Ref<const LevelRoot> seen_;
+};
+
 }  // namespace content

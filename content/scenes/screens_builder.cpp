@@ -186,7 +186,8 @@ void CounterPill(const std::string& name, Transform& parent, const lt::UiSpot& s
   Label(name + "Slash", board->transform(), {52.0f, numbers}, "/",
         {.fontSize = lt::kSmallFont, .size = {30.0f, 76.0f}});
   total = Label(name + "Total", board->transform(), {108.0f, numbers}, "0", number);
-  Label(name + "Caption", board->transform(), {50.0f, words}, caption,
+  // A little left of the numbers: the longer caption would otherwise touch the pill's edge.
+  Label(name + "Caption", board->transform(), {40.0f, words}, caption,
         {.fontSize = lt::kCounterCaptionFont, .color = lt::kCounterCaption, .size = {200.0f, 40.0f}});
 }
 

@@ -53,7 +53,7 @@ void TutorialPrompts::OnEnable() { Show(nullptr); }
 
 void TutorialPrompts::Prepare() {
   const LevelRoot* root = LevelRoot::active.Get();
-  level_ = root;
+  level_.See(root);
   steps_.clear();
   showing_ = nullptr;
   course_.Clear();
@@ -105,7 +105,7 @@ void TutorialPrompts::Show(const Step* step) {
 
 void TutorialPrompts::Update() {
   const LevelRoot* root = LevelRoot::active.Get();
-  if (root != level_) Prepare();
+  if (level_.Changed(root)) Prepare();
   if (!teaching_) return Show(nullptr);
   const ReferenceManager* refs = ReferenceManager::instance.Get();
   const auto* follower =

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "content/autopilot/course.hpp"
+#include "content/scenes/level_root.hpp"
 #include "engine/core/engine.hpp"
 
 namespace engine {
@@ -45,7 +46,7 @@ class TutorialPrompts : public engine::Component {
   void Prepare();
   void Show(const Step* step);
 
-  const void* level_ = nullptr;
+  LevelWatch level_;
   bool teaching_ = false;
   Course course_;
   std::vector<Step> steps_;

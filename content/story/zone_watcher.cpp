@@ -32,7 +32,7 @@ int RidersAboard() {
 }  // namespace
 
 void ZoneWatcher::Prepare(const LevelRoot& root) {
-  level_ = &root;
+  level_.See(&root);
   zones_.clear();
   // The end trigger's event is cleared with every scene, so each level is joined anew.
   StartEnding::OnEndPointReached.Add(this, &ZoneWatcher::OnEndReached);
@@ -56,7 +56,7 @@ void ZoneWatcher::Prepare(const LevelRoot& root) {
 void ZoneWatcher::Update() {
   const LevelRoot* root = LevelRoot::active.Get();
   if (!root) return;
-  if (root != level_) Prepare(*root);
+  if (level_.Changed(root)) Prepare(*root);
   const ReferenceManager* refs = ReferenceManager::instance.Get();
   if (!refs || !refs->busController) return;
   const auto* follower = refs->busController->GetComponent<engine::SplineFollower>();

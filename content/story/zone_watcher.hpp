@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "content/level_data.hpp"
+#include "content/scenes/level_root.hpp"
 #include "engine/core/engine.hpp"
 
 class ZoneHandler;
 
 namespace content {
-
-class LevelRoot;
 
 class ZoneWatcher : public engine::Component {
  public:
@@ -34,7 +33,7 @@ class ZoneWatcher : public engine::Component {
   void Prepare(const LevelRoot& root);
   void OnEndReached();
 
-  const void* level_ = nullptr;  // the level root the zones were read from
+  LevelWatch level_;  // the level root the zones were read from
   std::vector<Zone> zones_;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -46,17 +47,37 @@ Vec3 ToEuler(const Quat& q) {
 }
 
 Quat LookRotation(const Vec3& forward, const Vec3& up) {
-  if (SqrMagnitude(forward) < kEpsilon * kEpsilon) return Identity();
-  const Vec3 z = Normalized(forward);
+  const float f2 = SqrMagnitude(forward);
+  if (f2 < kEpsilon * kEpsilon) return Identity();
+  // A forward already of unit length (a curve's tangent, most callers) is taken as it is.
+  const Vec3 z =
+      std::abs(f2 - 1.0f) <= 4.0f * std::numeric_limits<float>::epsilon() ? forward : forward / std::sqrt(f2);
   Vec3 x = glm::cross(up, z);
-  if (SqrMagnitude(x) < kEpsilon * kEpsilon) {
+  float x2 = SqrMagnitude(x);
+  if (x2 < kEpsilon * kEpsilon) {
     // Forward is parallel to up: pick any perpendicular right.
     x = glm::cross(std::abs(z.y) < 0.9f ? vec3::up : vec3::forward, z);
+    x2 = SqrMagnitude(x);
   }
-  x = Normalized(x);
+  x *= 1.0f / std::sqrt(x2);
   const Vec3 y = glm::cross(z, x);
-  glm::mat3 m(x, y, z);
-  return glm::normalize(glm::quat_cast(m));
+  // The basis (x, y, z) is orthonormal, so its quaternion comes out of unit length. It is read
+  // from its largest component (4c^2 - 1 below), which keeps the one division away from zero.
+  const float w4 = x.x + y.y + z.z, x4 = x.x - y.y - z.z, y4 = y.y - x.x - z.z, z4 = z.z - x.x - y.y;
+  if (w4 >= x4 && w4 >= y4 && w4 >= z4) {
+    const float w = 0.5f * std::sqrt(1.0f + w4), k = 0.25f / w;
+    return {w, (y.z - z.y) * k, (z.x - x.z) * k, (x.y - y.x) * k};
+  }
+  if (x4 >= y4 && x4 >= z4) {
+    const float q = 0.5f * std::sqrt(1.0f + x4), k = 0.25f / q;
+    return {(y.z - z.y) * k, q, (x.y + y.x) * k, (z.x + x.z) * k};
+  }
+  if (y4 >= z4) {
+    const float q = 0.5f * std::sqrt(1.0f + y4), k = 0.25f / q;
+    return {(z.x - x.z) * k, (x.y + y.x) * k, q, (y.z + z.y) * k};
+  }
+  const float q = 0.5f * std::sqrt(1.0f + z4), k = 0.25f / q;
+  return {(x.y - y.x) * k, (z.x + x.z) * k, (y.z + z.y) * k, q};
 }
 
 Quat Slerp(const Quat& a, const Quat& b, float t) { return glm::slerp(a, b, Clamp01(t)); }
@@ -72,15 +93,7 @@ Quat RotateTowards(const Quat& from, const Quat& to, float maxDegrees) {
   return glm::slerp(from, to, std::min(1.0f, maxDegrees / angle));
 }
 
-Quat Inverse(const Quat& q) { return glm::inverse(q); }
-
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
-float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
-float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
-Vec3 Lerp(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * Clamp01(t); }
-Vec3 LerpUnclamped(const Vec3& a, const Vec3& b, float t) { return a + (b - a) * t; }
 
 float MoveTowards(float current, float target, float maxDelta) {
   if (std::abs(target - current) <= maxDelta) return target;
@@ -117,17 +130,6 @@ float SmoothStep(float from, float to, float t) {
 
 bool Approximately(float a, float b) {
   return std::abs(b - a) < std::max(1e-6f * std::max(std::abs(a), std::abs(b)), kEpsilon * 8.0f);
-}
-
-float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
-
-float Distance(const Vec3& a, const Vec3& b) { return glm::length(a - b); }
-float Magnitude(const Vec3& v) { return glm::length(v); }
-float SqrMagnitude(const Vec3& v) { return glm::dot(v, v); }
-
-Vec3 Normalized(const Vec3& v) {
-  const float len = Magnitude(v);
-  return len > 1e-5f ? v / len : vec3::zero;
 }
 
 Vec3 ClampMagnitude(const Vec3& v, float maxLength) {
@@ -173,8 +175,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
   return out;
 }
 
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float deltaTime, float maxSpeed) {
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float deltaTime,
+                float maxSpeed) {
   // Per axis with the speed limit shared out by the axes' share of the distance.
   const Vec3 d = target - current;
   const float len = Magnitude(d);

@@ -83,8 +83,11 @@ CameraPose VirtualCamera::DesiredPose() const {
 CameraPose VirtualCamera::UpdateState(float dt, bool snap) {
   const CameraPose goal = DesiredPose();
   const CameraPose now = State();
-  const Vec3 p = LerpUnclamped(now.position, goal.position, DampFactor(desc_.positionDamping, dt, snap));
-  const Quat r = Slerp(now.rotation, goal.rotation, DampFactor(desc_.rotationDamping, dt, snap));
+  // Undamped (or snapping) it takes the goal as it is, without interpolating to it.
+  const float move = DampFactor(desc_.positionDamping, dt, snap);
+  const float turn = DampFactor(desc_.rotationDamping, dt, snap);
+  const Vec3 p = move >= 1.0f ? goal.position : LerpUnclamped(now.position, goal.position, move);
+  const Quat r = turn >= 1.0f ? goal.rotation : Slerp(now.rotation, goal.rotation, turn);
   transform().SetPositionAndRotation(p, r);
   return State();
 }

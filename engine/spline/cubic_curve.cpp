@@ -10,6 +10,24 @@ namespace {
 constexpr float kRowSpacing = 0.2f;
 constexpr int kMinRows = 8;
 constexpr int kMaxRows = 512;
+// How far a stretch's end slopes may stray from a steady speed (as a factor) and still be
+// interpolated by a cubic.
+constexpr float kSteadiest = 0.8f;
+
+// Slopes of u (scaled to the stretch: 1 is a steady speed) against the distance from the row,
+// at the row and at the next, for a stretch of `du` whose chord is `chord` (of length c), with
+// the curve's derivatives at both ends. The distance from the row is the chord's length, so at
+// the far end only the derivative's share along the chord counts. A stretch whose speed varies so much that
+// a cubic would stray gets the mark {-1, -1}: Locate solves for u there instead.
+Vec2 StretchSlopes(const Vec3& chord, float c, float du, const Vec3& speed, const Vec3& endSpeed) {
+  const float start = Magnitude(speed) * du;
+  const float end = glm::dot(chord, endSpeed) * du;
+  if (!(c > 0.0f && start > 0.0f && end > 0.0f)) return {-1.0f, -1.0f};
+  const Vec2 m{c / start, c * c / end};
+  const bool steady =
+      m.x >= kSteadiest && m.x <= 1.0f / kSteadiest && m.y >= kSteadiest && m.y <= 1.0f / kSteadiest;
+  return steady ? m : Vec2{-1.0f, -1.0f};
+}
 }  // namespace
 
 CubicCurve::Piece CubicCurve::Piece::Bezier(const Vec3& p0, const Vec3& p1, const Vec3& p2, const Vec3& p3) {
@@ -38,27 +56,54 @@ void CubicCurve::Build(std::vector<Piece> pieces) {
     data_ = std::move(data);
     return;
   }
-  for (std::uint32_t pi = 0; pi < d.pieces.size(); ++pi) {
+  // Rows per piece: its rough length (the control polygon of the equivalent Bezier, which bounds
+  // the arc from above) over the spacing; counted first so that the table is allocated once.
+  std::vector<int> counts(d.pieces.size());
+  std::size_t total = 1;
+  for (std::size_t pi = 0; pi < d.pieces.size(); ++pi) {
     const Piece& s = d.pieces[pi];
-    d.pieceStart.push_back(d.length);
-    // Rough length: the control polygon of the equivalent Bezier bounds the arc from above.
     const Vec3 q1 = s.d + s.c / 3.0f;
     const Vec3 q2 = q1 + (s.b + s.c) / 3.0f;
     const float rough = Distance(s.d, q1) + Distance(q1, q2) + Distance(q2, s.Position(1.0f));
-    const int count = std::clamp(static_cast<int>(std::ceil(rough / kRowSpacing)), kMinRows, kMaxRows);
-    Vec3 previous = s.d;
-    for (int r = 0; r < count; ++r) {
+    counts[pi] = std::clamp(static_cast<int>(std::ceil(rough / kRowSpacing)), kMinRows, kMaxRows);
+    total += static_cast<std::size_t>(counts[pi]);
+  }
+  // Filled in place: a row built whole on the stack and copied in stalls on its own stores.
+  d.rows.resize(total);
+  d.pieceStart.reserve(d.pieces.size() + 1);
+  std::size_t at = 0;
+  const auto put = [&](const Vec3& position, std::uint32_t piece, float u) {
+    Row& row = d.rows[at++];
+    row.distance = d.length;
+    row.position = position;
+    row.piece = piece;
+    row.u = u;
+    return &row;
+  };
+  for (std::uint32_t pi = 0; pi < d.pieces.size(); ++pi) {
+    const Piece& s = d.pieces[pi];
+    const int count = counts[pi];
+    d.pieceStart.push_back(d.length);
+    Row* from = put(s.d, pi, 0.0f);
+    // Each row's stretch to the next carries the slopes of u against the distance from the row
+    // at both ends, so that Locate can interpolate u without solving for it.
+    Vec3 speed = s.Derivative(0.0f);
+    for (int r = 1; r <= count; ++r) {
       const float u = static_cast<float>(r) / static_cast<float>(count);
       const Vec3 p = s.Position(u);
-      d.length += Distance(previous, p);
-      previous = p;
-      d.rows.push_back({d.length, p, pi, u});
+      const Vec3 chord = p - from->position;
+      const float c = Magnitude(chord);
+      const Vec3 endSpeed = s.Derivative(u);
+      from->slopes = StretchSlopes(chord, c, u - from->u, speed, endSpeed);
+      speed = endSpeed;
+      d.length += c;
+      if (r < count) from = put(p, pi, u);
     }
-    d.length += Distance(previous, s.Position(1.0f));
   }
   const auto last = static_cast<std::uint32_t>(d.pieces.size() - 1);
-  d.rows.push_back({d.length, d.pieces.back().Position(1.0f), last, 1.0f});
+  put(d.pieces.back().Position(1.0f), last, 1.0f);
   d.pieceStart.push_back(d.length);
+  d.spans.reserve(d.pieces.size());
   for (std::uint32_t i = 0; i + 1 < d.rows.size();) {
     Span span;
     span.first = i;
@@ -105,9 +150,9 @@ CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) co
       last = std::min(k + step, n);
     }
   }
-  const auto it =
-      std::upper_bound(rows.begin() + static_cast<std::ptrdiff_t>(first), rows.begin() + static_cast<std::ptrdiff_t>(last),
-                       distance, [](double d, const Row& row) { return d < row.distance; });
+  const auto it = std::upper_bound(rows.begin() + static_cast<std::ptrdiff_t>(first),
+                                   rows.begin() + static_cast<std::ptrdiff_t>(last), distance,
+                                   [](double d, const Row& row) { return d < row.distance; });
   if (hint) *hint = static_cast<std::uint32_t>(it - rows.begin());
   if (it == rows.begin()) return {0, 0.0f};
   if (it == rows.end()) return {rows.back().piece, 1.0f};
@@ -116,9 +161,15 @@ CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) co
   const float uHi = hi.piece == lo.piece ? hi.u : 1.0f;
   const double span = hi.distance - lo.distance;
   const float f = span > 0.0 ? static_cast<float>((distance - lo.distance) / span) : 0.0f;
+  if (lo.slopes.x >= 0.0f) {
+    // The cubic Hermite through the stretch's ends with the stored slopes.
+    const float g = 1.0f - f;
+    const float h = f * (f * (3.0f - 2.0f * f) + g * (g * lo.slopes.x - f * lo.slopes.y));
+    return {lo.piece, std::clamp(lo.u + (uHi - lo.u) * h, lo.u, uHi)};
+  }
   float u = lo.u + (uHi - lo.u) * f;
-  // The speed along a piece is not constant, so the linear guess is refined by Newton steps on the
-  // chord from the row (between rows the chord and the arc agree to far below the tolerance).
+  // A stretch whose speed changes too much for that: Newton steps on the chord from the row
+  // (between rows the chord and the arc agree to far below the tolerance).
   const Piece& piece = data_->pieces[lo.piece];
   const double want = distance - lo.distance;
   for (int i = 0; i < 2 && span > 0.0; ++i) {
@@ -133,9 +184,13 @@ CubicCurve::Location CubicCurve::Locate(double distance, std::uint32_t* hint) co
 Vec3 CubicCurve::Tangent(Location at) const {
   const Piece& s = data_->pieces[at.piece];
   Vec3 t = s.Derivative(at.u);
-  if (SqrMagnitude(t) < 1e-12f) t = s.Position(1.0f) - s.d;
-  if (SqrMagnitude(t) < 1e-12f) return vec3::forward;
-  return Normalized(t);
+  float t2 = SqrMagnitude(t);
+  if (t2 < 1e-12f) {
+    t = s.Position(1.0f) - s.d;
+    t2 = SqrMagnitude(t);
+  }
+  if (t2 < 1e-12f) return vec3::forward;
+  return t * (1.0f / std::sqrt(t2));
 }
 
 void CubicCurve::NearestOnChord(const std::vector<Row>& rows, std::size_t i, const Vec3& point, double& d2,

@@ -1,6 +1,8 @@
 // A chain of cubic pieces with an arc-length table: the shared machinery of Spline and BezierPath.
-// Distances along the chain are measured on the table's rows (dense enough that the error is far
-// below a millimetre on game-sized tracks); positions and tangents come from the exact cubics.
+// Distances along the chain are measured on the chords between the table's rows (about 0.2 apart),
+// which run short of the arc by about (0.2 / r)^2 / 24 of the distance on a turn of radius r:
+// under 2e-6 of it on game-sized tracks (2 mm in a kilometre), 1e-4 on turns of radius 4. Between
+// rows a point is placed to float rounding. Positions and tangents come from the exact cubics.
 // A built chain never changes: copies share its pieces and table, so copying one is cheap.
 #pragma once
 
@@ -54,6 +56,9 @@ class CubicCurve {
     Vec3 position;
     std::uint32_t piece;
     float u;
+    // The slopes of u against distance at this row and the next (1: the stretch's average),
+    // or {-1, -1} where they do not describe it well enough.
+    Vec2 slopes{-1.0f, -1.0f};
   };
   // The chords from the rows of one piece to the next row: their rows and the box around them.
   struct Span {

@@ -211,6 +211,31 @@ TEST_F(VirtualCameraTest, LookAtTurnsTowardsTheTargetAndDampingEasesIn) {
   EXPECT_NEAR(v->UpdateState(0.1f, true).position.x, 10.0f, kTol);
 }
 
+// Whatever is undamped (or snapped to) lands on the goal at once, while a damped part still eases.
+TEST_F(VirtualCameraTest, AnUndampedPartTakesTheGoalAtOnce) {
+  GameObject* target = Make("Target");
+  target->transform().SetPosition({10, 3, 7});
+  auto* v = Make("V")->AddComponent<VirtualCamera>(VirtualCameraDesc{
+      .follow = &target->transform(), .followOffset = {0, 2, -5}, .lookAt = &target->transform()});
+  v->transform().SetPositionAndRotation({-4, 1, 0}, Euler(0, 200, 0));
+  struct Case {
+    float positionDamping, rotationDamping;
+    bool snap, atPosition, atRotation;
+  };
+  const Case cases[] = {{0.0f, 0.0f, false, true, true},
+                        {0.0f, 1.0f, false, true, false},
+                        {1.0f, 0.0f, false, false, true},
+                        {1.0f, 1.0f, true, true, true}};
+  for (const Case& c : cases) {
+    v->transform().SetPositionAndRotation({-4, 1, 0}, Euler(0, 200, 0));
+    v->SetDamping(c.positionDamping, c.rotationDamping);
+    const CameraPose goal = v->DesiredPose();
+    const CameraPose got = v->UpdateState(0.1f, c.snap);
+    EXPECT_EQ(Distance(got.position, goal.position) < 1e-5f, c.atPosition) << c.positionDamping;
+    EXPECT_EQ(Angle(got.rotation, goal.rotation) < 1e-3f, c.atRotation) << c.rotationDamping;
+  }
+}
+
 class CameraRigTest : public CameraBrainTest {};
 
 TEST_F(CameraRigTest, EnteringAStateMakesItsCameraLive) {
