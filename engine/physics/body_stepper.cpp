@@ -13,6 +13,8 @@ namespace engine {
 
 namespace {
 
+constexpr std::size_t kReadAhead = 4;  // bodies
+
 bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 Quat Turned(const Quat& q, const Vec3& w, float dt) {
@@ -29,73 +31,54 @@ int DepthOf(const Transform& t) {
 
 }  // namespace
 
-void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& settings, float dt) {
+void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& settings, float dt, bool joints) {
   settings_ = settings;
+  ++stepCount_;
   contacts_.clear();
   const std::size_t n = bodies.capacity();
   steps_.resize(n);
   states_.resize(n);
+  carried_.resize(n);
   writeOrder_.clear();
+  waiting_.clear();
   islands_.resize(n);
   for (std::size_t i = 0; i < n; ++i) islands_[i] = static_cast<std::uint32_t>(i);
-  const float sleepSpeed2 = settings_.sleepSpeed * settings_.sleepSpeed;
+  // A kinematic body that was not asked to move matters to dynamic bodies and joints only; with
+  // none of those in the world all it needs is its position noted for the next step's velocity.
+  bool needed = joints;
   for (std::size_t slot = 0; slot < n; ++slot) {
-    BodyStep& step = steps_[slot];
-    BodyState& state = states_[slot];
-    step = BodyStep{};
-    state = BodyState{};
+    // The bodies lie all over the heap: their memory is asked for a few ahead, so that the
+    // waits for it overlap.
+    if (slot + kReadAhead < n && bodies.Live(static_cast<std::uint32_t>(slot + kReadAhead)))
+      __builtin_prefetch(reinterpret_cast<const char*>(bodies[static_cast<std::uint32_t>(slot + kReadAhead)]) +
+                         sizeof(Component));
+    steps_[slot] = BodyStep{};
+    states_[slot] = BodyState{};
     Rigidbody* rb = bodies.Live(static_cast<std::uint32_t>(slot)) ? bodies[static_cast<std::uint32_t>(slot)] : nullptr;
-    step.body = rb;
+    steps_[slot].body = rb;
     if (!rb) continue;
-    const Transform& t = rb->transform();
-    Vec3 origin = t.position();
-    state.rotation = t.rotation();
-    if (!IsZero(rb->centerOfMass))
-      step.massOffset = glm::conjugate(state.rotation) * (t.TransformPoint(rb->centerOfMass) - origin);
-    if (rb->moveToPosition_) origin = rb->targetPosition_;
-    if (rb->moveToRotation_) state.rotation = rb->targetRotation_;
-    state.position = IsZero(step.massOffset) ? origin : origin + state.rotation * step.massOffset;
-    step.moved = rb->moveToPosition_ || rb->moveToRotation_;
-    const bool asked = step.moved;
-    step.placed = asked;
-    rb->moveToPosition_ = rb->moveToRotation_ = false;
-
-    if (rb->isKinematic) {
-      state.velocity = rb->hasLastPosition_ ? (state.position - rb->lastPosition_) / dt : Vec3(0.0f);
+    Carried& carried = carried_[slot];
+    const std::uint32_t generation = bodies.IdAt(static_cast<std::uint32_t>(slot)).generation;
+    if (carried.generation != generation) carried = Carried{generation, false, 0, Vec3(0.0f), &rb->transform()};
+    const bool asked = rb->moveToPosition_ || rb->moveToRotation_;
+    if (rb->isKinematic && !asked && IsZero(rb->centerOfMass)) {
+      waiting_.push_back(static_cast<std::uint32_t>(slot));
     } else {
-      step.dynamic = true;
-      if (rb->sleeping_ && (asked || glm::dot(rb->velocity, rb->velocity) > sleepSpeed2 ||
-                            glm::dot(rb->angularVelocity, rb->angularVelocity) > sleepSpeed2))
-        rb->WakeUp();
-      if (!rb->sleeping_) {
-        step.awake = true;
-        step.moved = true;
-        const float inverseMass = 1.0f / rb->SafeMass();
-        // Last step's inertia; a new body's is worked out from its colliders now.
-        const float inverseInertia = rb->freezeRotation ? 0.0f : rb->inverseInertia();
-        const Vec3 gravity = rb->useGravity ? settings_.gravity : Vec3(0.0f);
-        Vec3 v = rb->velocity + (rb->acceleration_ + gravity) * dt + rb->velocityChange_;
-        v /= 1.0f + std::max(rb->drag, 0.0f) * dt;
-        Vec3 w = rb->angularVelocity + (rb->torque_ * dt + rb->angularImpulse_) * inverseInertia +
-                 rb->angularAcceleration_ * dt + rb->angularVelocityChange_;
-        w /= 1.0f + std::max(rb->angularDrag, 0.0f) * dt;
-        const float spin = glm::length(w);
-        if (spin > settings_.maxAngularSpeed) w *= settings_.maxAngularSpeed / spin;
-        if (rb->freezeRotation) w = Vec3(0.0f);
-        state.velocity = v;
-        state.angularVelocity = w;
-        state.inverseMass = inverseMass;
-        state.inverseInertia = inverseInertia;
-      }
+      needed = needed || asked || !rb->isKinematic;
+      ReadBody(static_cast<std::uint32_t>(slot), *rb, dt);
     }
-    rb->acceleration_ = rb->velocityChange_ = Vec3(0.0f);
-    rb->torque_ = rb->angularImpulse_ = rb->angularAcceleration_ = rb->angularVelocityChange_ = Vec3(0.0f);
-    rb->lastPosition_ = state.position;
-    rb->hasLastPosition_ = true;
-    if (step.moved) {
-      step.depth = DepthOf(t);
-      writeOrder_.push_back(static_cast<std::uint32_t>(slot));
+    if (rb->forced_) {  // used up, or ignored by a kinematic body
+      rb->acceleration_ = rb->velocityChange_ = Vec3(0.0f);
+      rb->torque_ = rb->angularImpulse_ = rb->angularAcceleration_ = rb->angularVelocityChange_ = Vec3(0.0f);
+      rb->forced_ = false;
     }
+  }
+  // All are read before any is placed, as the ones read above were.
+  if (needed) {
+    for (std::uint32_t slot : waiting_) ReadBody(slot, *steps_[slot].body, dt);
+    waiting_.clear();
+  } else {
+    for (std::uint32_t slot : waiting_) carried_[slot].waiting = stepCount_;
   }
   // Parents first, so that placing a parent does not carry off a child placed before it.
   std::sort(writeOrder_.begin(), writeOrder_.end(), [&](std::uint32_t a, std::uint32_t b) {
@@ -105,9 +88,77 @@ void BodyStepper::Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& set
     if (steps_[slot].placed) Place(slot);
 }
 
+void BodyStepper::ReadBody(std::uint32_t slot, Rigidbody& body, float dt) {
+  Rigidbody* rb = &body;
+  BodyStep& step = steps_[slot];
+  BodyState& state = states_[slot];
+  Carried& carried = carried_[slot];
+  const float sleepSpeed2 = settings_.sleepSpeed * settings_.sleepSpeed;
+  const Transform& t = *carried.transform;
+  Vec3 origin = t.position();
+  state.rotation = t.rotation();
+  if (!IsZero(rb->centerOfMass))
+    step.massOffset = glm::conjugate(state.rotation) * (t.TransformPoint(rb->centerOfMass) - origin);
+  if (rb->moveToPosition_) origin = rb->targetPosition_;
+  if (rb->moveToRotation_) state.rotation = rb->targetRotation_;
+  state.position = IsZero(step.massOffset) ? origin : origin + state.rotation * step.massOffset;
+  step.moved = rb->moveToPosition_ || rb->moveToRotation_;
+  const bool asked = step.moved;
+  step.placed = asked;
+  if (asked) rb->moveToPosition_ = rb->moveToRotation_ = false;
+  if (rb->isKinematic) {
+    state.velocity = carried.hasLast ? (state.position - carried.lastPosition) / dt : Vec3(0.0f);
+  } else {
+    step.dynamic = true;
+    if (rb->sleeping_ && (asked || glm::dot(rb->velocity, rb->velocity) > sleepSpeed2 ||
+                          glm::dot(rb->angularVelocity, rb->angularVelocity) > sleepSpeed2))
+      rb->WakeUp();
+    if (!rb->sleeping_) {
+      step.awake = true;
+      step.moved = true;
+      const float inverseMass = 1.0f / rb->SafeMass();
+      // Last step's inertia; a new body's is worked out from its colliders now.
+      const float inverseInertia = rb->freezeRotation ? 0.0f : rb->inverseInertia();
+      const Vec3 gravity = rb->useGravity ? settings_.gravity : Vec3(0.0f);
+      Vec3 v = rb->velocity + (rb->acceleration_ + gravity) * dt + rb->velocityChange_;
+      v /= 1.0f + std::max(rb->drag, 0.0f) * dt;
+      Vec3 w = rb->angularVelocity + (rb->torque_ * dt + rb->angularImpulse_) * inverseInertia +
+               rb->angularAcceleration_ * dt + rb->angularVelocityChange_;
+      w /= 1.0f + std::max(rb->angularDrag, 0.0f) * dt;
+      const float spin = glm::length(w);
+      if (spin > settings_.maxAngularSpeed) w *= settings_.maxAngularSpeed / spin;
+      if (rb->freezeRotation) w = Vec3(0.0f);
+      state.velocity = v;
+      state.angularVelocity = w;
+      state.inverseMass = inverseMass;
+      state.inverseInertia = inverseInertia;
+    }
+  }
+  carried.lastPosition = state.position;
+  carried.hasLast = true;
+  carried.waiting = 0;
+  if (step.moved) {
+    step.depth = DepthOf(t);
+    writeOrder_.push_back(slot);
+  }
+}
+
+void BodyStepper::ReadWaiting(std::uint32_t slot) {
+  Carried& carried = carried_[slot];
+  if (carried.waiting != stepCount_) return;
+  carried.lastPosition = carried.transform->position();
+  carried.hasLast = true;
+  carried.waiting = 0;
+}
+
+void BodyStepper::FinishWaiting() {
+  for (std::uint32_t slot : waiting_) ReadWaiting(slot);
+  waiting_.clear();
+}
+
 void BodyStepper::Place(std::uint32_t slot) {
   const BodyState& state = states_[slot];
-  steps_[slot].body->transform().SetPositionAndRotation(
+  carried_[slot].transform->SetPositionAndRotation(
       state.position - state.rotation * steps_[slot].massOffset, state.rotation);
 }
 
@@ -282,7 +333,7 @@ void BodyStepper::WriteBodies() {
     const BodyState& state = states_[slot];
     Rigidbody& rb = *step.body;
     Place(slot);
-    rb.lastPosition_ = state.position;
+    carried_[slot].lastPosition = state.position;
     rb.velocity = state.velocity;
     rb.angularVelocity = state.angularVelocity;
   }

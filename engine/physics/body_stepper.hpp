@@ -26,10 +26,17 @@ namespace engine {
 
 class BallJoint;
 class Rigidbody;
+class Transform;
 
 class BodyStepper {
  public:
-  void Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& settings, float dt);
+  // joints: the world holds ball joints.
+  void Prepare(IdPool<Rigidbody*>& bodies, const PhysicsSettings& settings, float dt, bool joints);
+  // A kinematic body Prepare left unread (nothing this step needs its move) has its position
+  // noted once the colliders have been read: ReadWaiting when one of its colliders is read,
+  // FinishWaiting for the rest. Nothing moves between Prepare and then.
+  void ReadWaiting(std::uint32_t body);
+  void FinishWaiting();
 
   bool Dynamic(int body) const { return body >= 0 && steps_[static_cast<std::size_t>(body)].dynamic; }
   bool Awake(int body) const { return Dynamic(body) && steps_[static_cast<std::size_t>(body)].awake; }
@@ -65,6 +72,18 @@ class BodyStepper {
     float radius = 0.0f;  // from its centre of mass to the furthest corner of extent
   };
 
+  // Per body slot, kept from step to step for the body that held it: its Transform and where
+  // it was at the last step (a kinematic body's move is its velocity). Dense, so that a step
+  // over kinematic bodies reads each body's object once and writes nothing to it.
+  struct Carried {
+    std::uint32_t generation = 0;  // of the body these are for; 0: none yet
+    bool hasLast = false;
+    std::uint32_t waiting = 0;  // the step whose position is still to be noted; 0: none
+    Vec3 lastPosition{0.0f};
+    Transform* transform = nullptr;
+  };
+
+  void ReadBody(std::uint32_t slot, Rigidbody& body, float dt);
   bool Moving(int body) const;
   void Place(std::uint32_t body);  // writes a body's state to its Transform
   void Integrate(float dt);
@@ -74,6 +93,9 @@ class BodyStepper {
   PhysicsSettings settings_;
   std::vector<BodyStep> steps_;
   std::vector<BodyState> states_;
+  std::vector<Carried> carried_;
+  std::vector<std::uint32_t> waiting_;  // slots of the kinematic bodies left for ReadWaiting
+  std::uint32_t stepCount_ = 0;
   std::vector<std::uint32_t> writeOrder_;
   std::vector<SolverContact> contacts_;
   std::vector<SolverJoint> jointRows_;

@@ -76,6 +76,15 @@ const WorldShape& Collider::StoreShape(const WorldShape& shape, std::span<const 
   return shape_;
 }
 
+const WorldShape& Collider::StoreCenter(const Vec3& center, std::span<const float> key) const {
+  assert(hasShape_ && key.size() <= kShapeKeySize);
+  shape_.center = center;
+  std::copy(key.begin(), key.end(), shapeKey_.begin());
+  shapeStamp_ = Transform::ChangeClock();
+  ++shapeVersion_;
+  return shape_;
+}
+
 Bounds Collider::bounds() const { return ShapeBounds(worldShape()); }
 
 Vec3 Collider::ClosestPoint(const Vec3& position) const { return ShapeClosestPoint(worldShape(), position); }
@@ -102,11 +111,7 @@ const WorldShape& BoxCollider::shape() const {
   const Vec3 half = glm::abs(t.lossyScale()) * s * 0.5f;
   // A box that only moved keeps its axes: most movers do not turn between steps.
   const WorldShape* last = LastShape();
-  if (last && rotation == shapeRotation_ && half == last->halfExtents) {
-    WorldShape moved = *last;
-    moved.center = middle;
-    return StoreShape(moved, key);
-  }
+  if (last && rotation == shapeRotation_ && half == last->halfExtents) return StoreCenter(middle, key);
   shapeRotation_ = rotation;
   return StoreShape(WorldShape::Box(middle, rotation, half), key);
 }

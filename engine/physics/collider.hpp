@@ -63,6 +63,8 @@ class Collider : public Component {
   const WorldShape* LastShape() const { return hasShape_ ? &shape_ : nullptr; }
   // Keeps shape as the one for key and returns it.
   const WorldShape& StoreShape(const WorldShape& shape, std::span<const float> key) const;
+  // The same for the last shape moved to center (there is a last shape).
+  const WorldShape& StoreCenter(const Vec3& center, std::span<const float> key) const;
 
  private:
   friend class PhysicsWorld;

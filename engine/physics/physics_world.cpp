@@ -14,6 +14,7 @@ namespace engine {
 namespace {
 
 constexpr std::uint32_t kReadAhead = 4;  // proxies
+constexpr std::size_t kMinPairsToCompact = 16;
 
 bool IsZero(const Vec3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
@@ -73,7 +74,10 @@ void PhysicsWorld::Register(Collider& c) {
   p.collider = &c;
   p.object = &c.gameObject();
   c.proxy_ = proxies_.Add(p);
-  if (views_.size() < proxies_.capacity()) views_.resize(proxies_.capacity());
+  if (views_.size() < proxies_.capacity()) {
+    views_.resize(proxies_.capacity());
+    shapes_.resize(proxies_.capacity());
+  }
   views_[c.proxy_.index] = PairView{};
   sorted_ = false;
 }
@@ -121,7 +125,7 @@ void PhysicsWorld::FixedStep(float dt) {
   proxies_.ReleaseFreed();
   bodies_.ReleaseFreed();
   joints_.ReleaseFreed();
-  stepper_.Prepare(bodies_, settings_, dt);
+  stepper_.Prepare(bodies_, settings_, dt, joints_.size() > 0);
   ReadProxies(dt);
   broadPhase_.FindNewPairs([this](std::uint32_t a, std::uint32_t b) { AddPair(a, b); });
   FindContacts();
@@ -166,16 +170,22 @@ void PhysicsWorld::ReadProxies(float dt) {
     // proxies ahead, so that the waits for it overlap.
     if (k + kReadAhead < count) {
       const Proxy& next = proxies_[reading_[k + kReadAhead]];
-      __builtin_prefetch(next.collider);
-      __builtin_prefetch(next.object);
-      __builtin_prefetch(&next.object->transform());
+      // The lines the read touches: the collider's settings and its shape, the object's layer,
+      // the Transform's stamps and world pose (kept at its end).
+      const char* collider = reinterpret_cast<const char*>(next.collider);
+      for (std::size_t at = sizeof(Component); at < sizeof(BoxCollider); at += 64) __builtin_prefetch(collider + at);
+      __builtin_prefetch(&next.collider->shape_);
+      __builtin_prefetch(reinterpret_cast<const char*>(next.object) + 64);
+      const char* transform = reinterpret_cast<const char*>(&next.object->transform());
+      for (std::size_t back = 8; back <= 136; back += 64) __builtin_prefetch(transform + sizeof(Transform) - back);
     }
     const std::uint32_t slot = reading_[k];
-    ReadProxy(slot, dt);
+    ReadProxy(slot, dt, hierarchy, attachment);
     const PairView& v = views_[slot];
     if (v.changed) changed_.push_back(slot);
     if (v.body < 0 && v.moving) again_.push_back(slot);  // its motion goes back to zero
   }
+  stepper_.FinishWaiting();
   if (all) SortProxies();
   readClock_ = Transform::ChangeClock();
   readValues_ = ColliderValues::Clock();
@@ -208,7 +218,7 @@ void PhysicsWorld::SortProxies() {
   sorted_ = true;
 }
 
-void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
+void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt, std::uint64_t hierarchy, std::uint64_t attachment) {
   const float maxSweep2 = settings_.maxSweepDistance * settings_.maxSweepDistance;
   const float pad = settings_.contactOffset * 0.5f;
   Proxy& p = proxies_[slot];
@@ -219,12 +229,19 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
     c.WarnOnce("Collider on '" + c.name() + "': layer " + std::to_string(v.layer) +
                " is not in 0..31; it still collides, but no layer mask finds it");
   v.filterKey = c.filterKey_;
-  Rigidbody* rb = c.attachedRigidbody();
-  p.bodyObject = rb && &rb->gameObject() != p.object ? &rb->gameObject() : nullptr;
-  const int body =
-      rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index)) ? static_cast<int>(rb->id_.index) : -1;
+  // Which body carries it changes only when a parent changes or a body comes or goes (and with
+  // them its id): both move a clock.
+  if (!p.read || p.bodyHierarchy != hierarchy || p.bodyAttachment != attachment) {
+    Rigidbody* rb = c.attachedRigidbody();
+    p.bodyObject = rb && &rb->gameObject() != p.object ? &rb->gameObject() : nullptr;
+    p.body = rb && rb->id_ && stepper_.Known(static_cast<int>(rb->id_.index)) ? static_cast<int>(rb->id_.index) : -1;
+    p.bodyHierarchy = hierarchy;
+    p.bodyAttachment = attachment;
+  }
+  const int body = p.body;
   if (p.read && (body < 0) != (v.body < 0)) sorted_ = false;  // it moves to the other list
   const WorldShape& shape = c.shape();  // worked out again only when something changed
+  if (body >= 0) stepper_.ReadWaiting(static_cast<std::uint32_t>(body));  // most often its Transform was just read
   const bool moved = !p.read || c.shapeVersion_ != p.shapeVersion;
   const bool hadMotion = !IsZero(p.motion);
   const bool awake = stepper_.Awake(body);
@@ -233,8 +250,8 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
   v.body = body;
   v.trigger = c.isTrigger;
   v.awake = awake;
-  v.shape = &shape;
   if (moved) {
+    shapes_[slot] = shape;
     p.shapeVersion = c.shapeVersion_;
     p.motion = p.read ? shape.center - p.lastCenter : Vec3(0.0f);
     if (glm::dot(p.motion, p.motion) > maxSweep2) p.motion = Vec3(0.0f);
@@ -261,7 +278,7 @@ void PhysicsWorld::ReadProxy(std::uint32_t slot, float dt) {
   // A dynamic body reaches as far as its velocity takes it this step: contacts ahead of it
   // are found before it gets there.
   const Vec3 ahead = stepper_.Ahead(body, dt);
-  p.reach = glm::length(ahead);
+  p.reach = IsZero(ahead) ? 0.0f : glm::length(ahead);
   lo = glm::min(lo, lo + ahead);
   hi = glm::max(hi, hi + ahead);
   v.box = BroadBox{lo, hi};
@@ -300,18 +317,25 @@ bool PhysicsWorld::SweptOverlap(const WorldShape& a, const Vec3& aMotion, const 
   return false;
 }
 
+// Two passes: the first settles the many pairs whose boxes do not meet without a branch on
+// the answer (which cannot be predicted) and lists the rest; the second tests those.
 void PhysicsWorld::FindContacts() {
   exactTests_ = 0;
   begun_.clear();
-  for (std::uint32_t index = 0; index < pairs_.size(); ++index) {
+  const std::uint32_t count = static_cast<std::uint32_t>(pairs_.size());
+  meeting_.resize(count);
+  std::uint32_t meetingCount = 0;
+  for (std::uint32_t index = 0; index < count; ++index) {
     Pair& pair = pairs_[index];
-    if (!pair.live) continue;
+    // A freed pair's slots still name proxies' views (they never shrink): it is read like the
+    // others and never listed, so that a free pair among live ones costs no branch.
+    const PairView& a = views_[pair.a.index];
+    const PairView& b = views_[pair.b.index];
     const bool present = proxies_.Valid(pair.a) && proxies_.Valid(pair.b);
-    pair.now = false;
     // The fat boxes overlapped when the pair was kept; they can part only when one is set afresh.
-    const bool apart = present && (views_[pair.a.index].refitStep == step_ || views_[pair.b.index].refitStep == step_) &&
-                       !broadPhase_.FatOverlap(pair.a.index, pair.b.index);
-    if (!present || apart) {
+    if (pair.live && (!present || ((a.refitStep == step_ || b.refitStep == step_) &&
+                                   !broadPhase_.FatOverlap(pair.a.index, pair.b.index)))) {
+      pair.now = false;
       // A collider went away (no Exit: the pair is dropped) or the two parted.
       if (!pair.touching) {
         FreePair(index);
@@ -321,6 +345,18 @@ void PhysicsWorld::FindContacts() {
       }
       continue;
     }
+    // Two static colliders never meet, nor parts of one body; then the layers and ignored pairs.
+    const bool allowed = filter_.MayTouch(a.layer, a.filterKey, b.layer, b.filterKey);
+    const bool meets =
+        pair.live & allowed & ((a.body >= 0) | (b.body >= 0)) & (a.body != b.body) & a.box.Overlaps(b.box);
+    pair.now = false;
+    pair.known = pair.known & meets;
+    meeting_[meetingCount] = index;
+    meetingCount += meets;
+  }
+  for (std::uint32_t k = 0; k < meetingCount; ++k) {
+    const std::uint32_t index = meeting_[k];
+    Pair& pair = pairs_[index];
     const PairView& a = views_[pair.a.index];
     const PairView& b = views_[pair.b.index];
     pair.now = Evaluate(pair, a, b);
@@ -332,11 +368,8 @@ void PhysicsWorld::FindContacts() {
   }
 }
 
+// A pair whose colliders may meet and whose boxes overlap.
 bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
-  if (a.body < 0 && b.body < 0) return pair.known = false;  // two static colliders never meet
-  if (a.body == b.body) return pair.known = false;          // parts of one body do not meet each other
-  if (!filter_.MayTouch(a.layer, a.filterKey, b.layer, b.filterKey)) return pair.known = false;
-  if (!a.box.Overlaps(b.box)) return pair.known = false;
   const bool trigger = a.trigger || b.trigger;
   const bool awake = a.awake || b.awake;
   // Nothing changed since the last answer: it still holds.
@@ -344,11 +377,19 @@ bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
   if (trigger) {
     if (still) return pair.answer;
     ++exactTests_;
-    bool touching = Overlap(*a.shape, *b.shape);
+    const WorldShape& shapeA = shapes_[pair.a.index];
+    const WorldShape& shapeB = shapes_[pair.b.index];
+    bool touching = Overlap(shapeA, shapeB);
     pair.swept = false;
     if (!touching && (a.moving || b.moving) && !pair.touching) {
-      touching = SweptOverlap(*a.shape, proxies_[pair.a.index].motion, *b.shape, proxies_[pair.b.index].motion);
-      pair.swept = touching;
+      // Most movers move less in a step than the thinner is thick: no point in between lies a
+      // sample apart.
+      const Vec3 relative = proxies_[pair.a.index].motion - proxies_[pair.b.index].motion;
+      const float thin = std::min(ShapeThickness(shapeA), ShapeThickness(shapeB));
+      if (glm::dot(relative, relative) > thin * thin) {
+        touching = SweptOverlap(shapeA, proxies_[pair.a.index].motion, shapeB, proxies_[pair.b.index].motion);
+        pair.swept = touching;
+      }
     }
     pair.known = true;
     pair.knownTrigger = true;
@@ -365,7 +406,7 @@ bool PhysicsWorld::Evaluate(Pair& pair, const PairView& a, const PairView& b) {
   pair.swept = false;
   const float reach = proxies_[pair.a.index].reach + proxies_[pair.b.index].reach;
   Contact contact;
-  if (!Collide(*a.shape, *b.shape, settings_.contactOffset + reach, contact))
+  if (!Collide(shapes_[pair.a.index], shapes_[pair.b.index], settings_.contactOffset + reach, contact))
     return pair.answer = false;
   const bool touching = contact.depth >= -settings_.contactOffset;
   stepper_.AddSolidContact(a.body, b.body, key, contact, touching);
@@ -410,12 +451,31 @@ void PhysicsWorld::FinishPairs() {
     pair.listed = false;
     pair.touching = true;
     pair.trigger = pair.nowTrigger;
-    pair.order = nextOrder_++;
     events_.push_back({enterOf(pair.trigger), pair.a, pair.b});
     events_.push_back({stayOf(pair.trigger), pair.a, pair.b});
     nextTouching_.push_back(index);
   }
   touching_.swap(nextTouching_);
+  if (freePairs_.size() > kMinPairsToCompact && 4 * freePairs_.size() > pairs_.size()) CompactPairs();
+}
+
+// The pair loop reads freed pairs as it reads live ones: once a quarter of them are free (after
+// a crowd has parted), the live ones close up, in order.
+void PhysicsWorld::CompactPairs() {
+  std::uint32_t kept = 0;
+  pairMoves_.assign(pairs_.size(), 0);
+  for (std::uint32_t index = 0; index < pairs_.size(); ++index) {
+    if (!pairs_[index].live) continue;
+    pairMoves_[index] = kept;
+    if (kept != index) {
+      pairs_[kept] = pairs_[index];
+      *pairIndex_.Find(PairKey(pairs_[kept].a, pairs_[kept].b)) = kept;
+    }
+    ++kept;
+  }
+  pairs_.resize(kept);
+  freePairs_.clear();
+  for (std::uint32_t& index : touching_) index = pairMoves_[index];
 }
 
 void PhysicsWorld::FreePair(std::uint32_t index) {

@@ -122,6 +122,8 @@ class PhysicsWorld final : public EngineSystem {
     Collider* collider = nullptr;
     GameObject* object = nullptr;  // the collider's, for the layer, the transform and the messages
     GameObject* bodyObject = nullptr;  // its body's when that is an ancestor's, as last read
+    int body = -1;                     // its body's slot, as last read
+    std::uint64_t bodyHierarchy = 0, bodyAttachment = 0;  // the clocks body and bodyObject were read at
     Vec3 motion{0.0f};         // how far the shape moved since the last step (zero for teleports)
     Vec3 lastCenter{0.0f};
     std::uint64_t shapeVersion = 0;  // the collider's shape this was read from
@@ -129,10 +131,10 @@ class PhysicsWorld final : public EngineSystem {
     bool read = false;     // shape, box and lastCenter hold something
   };
   // What the pair loop reads of a proxy, one per slot beside the proxies and packed, so that a
-  // pair costs two short reads rather than visits to both proxies, the broad phase and the bodies.
+  // pair costs two short reads rather than visits to both proxies, the broad phase and the bodies;
+  // the shapes the tests read sit packed beside them (shapes_).
   struct PairView {
     BroadBox box;              // the shape's box, swept over its motion and reach, padded if solid
-    const WorldShape* shape = nullptr;  // the collider's own, read this step
     int body = -1;             // body slot, -1 when static
     int layer = 0;
     std::uint32_t filterKey = CollisionFilter::kNoKey;
@@ -142,9 +144,8 @@ class PhysicsWorld final : public EngineSystem {
     bool awake = false;    // its body is dynamic and awake this step
     bool moving = false;   // its shape moved since the last step (motion is not zero)
   };
-  struct Pair {
+  struct alignas(32) Pair {  // two to a cache line
     PoolId a, b;  // a was registered first
-    std::uint64_t order = 0;  // when it began touching
     bool live = false;
     bool touching = false, trigger = false;  // after the last step
     bool now = false, nowTrigger = false;    // this step
@@ -165,7 +166,7 @@ class PhysicsWorld final : public EngineSystem {
   template <class Fn>
   void ForEachOverlap(const Vec3& center, float radius, LayerMask mask, bool queryTriggers, Fn&& fn) const;
   void ReadProxies(float dt);
-  void ReadProxy(std::uint32_t slot, float dt);
+  void ReadProxy(std::uint32_t slot, float dt, std::uint64_t hierarchy, std::uint64_t attachment);
   bool StaticUnchanged(std::uint32_t slot) const;
   void SortProxies();
   void AddPair(std::uint32_t a, std::uint32_t b);
@@ -174,6 +175,7 @@ class PhysicsWorld final : public EngineSystem {
   bool SweptOverlap(const WorldShape& a, const Vec3& aMotion, const WorldShape& b, const Vec3& bMotion) const;
   void FinishPairs();
   void FreePair(std::uint32_t index);
+  void CompactPairs();
   bool MayTouch(const Collider& a, const Collider& b) const;
   void Deliver();
   void Send(PoolId self, PoolId other, ContactKind kind);
@@ -182,6 +184,7 @@ class PhysicsWorld final : public EngineSystem {
   PhysicsSettings settings_;
   IdPool<Proxy> proxies_;
   std::vector<PairView> views_;  // by proxy slot
+  std::vector<WorldShape> shapes_;  // by proxy slot: the collider's shape as last read, packed for the tests
   std::uint32_t step_ = 0;       // counts the steps, for PairView::refitStep
   IdPool<Rigidbody*> bodies_;
   IdPool<BallJoint*> joints_;
@@ -204,10 +207,11 @@ class PhysicsWorld final : public EngineSystem {
   // Candidate pairs, kept between steps; pairIndex_ finds one by its colliders' generations.
   std::vector<Pair> pairs_;
   std::vector<std::uint32_t> freePairs_;
+  std::vector<std::uint32_t> pairMoves_;  // CompactPairs' old index -> new
   U64Map pairIndex_;
   std::vector<std::uint32_t> touching_, nextTouching_;  // touching pairs in the order they began
   std::vector<std::uint32_t> begun_;                     // pairs that begin touching this step
-  std::uint64_t nextOrder_ = 0;
+  std::vector<std::uint32_t> meeting_;                   // FindContacts' pairs to test
   std::vector<PairEvent> events_;
   bool handlerRan_ = false;  // a message handler has run in this step's delivery
   std::size_t exactTests_ = 0;

@@ -45,6 +45,7 @@ float Rigidbody::inverseInertia() const {
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
   if (isKinematic) return;
+  forced_ = true;
   switch (mode) {
     case ForceMode::Force:
       acceleration_ += force / SafeMass();
@@ -64,6 +65,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
 
 void Rigidbody::AddTorque(const Vec3& torque, ForceMode mode) {
   if (isKinematic) return;
+  forced_ = true;
   switch (mode) {
     case ForceMode::Force:
       torque_ += torque;
@@ -110,7 +112,6 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-  hasLastPosition_ = false;
   hasInertia_ = false;  // its colliders may have changed while it was off
   ++attachmentClock_;
   Engine::Get().System<PhysicsWorld>().Register(*this);

@@ -23,18 +23,24 @@ enum class ForceMode {
 };
 
 class Rigidbody final : public Component {
+  // What every step reads of a kinematic body sits at the front, on one cache line with the
+  // fields after it.
+  bool moveToPosition_ = false, moveToRotation_ = false;
+  bool forced_ = false;  // a force or torque waits for the next step
+  PoolId id_;            // in the physics world while registered
+
  public:
   bool isKinematic = false;
   bool useGravity = true;
   bool freezeRotation = false;  // dynamic bodies only: contacts never turn it
+  // Where its mass is centred, in its object's local space: the point it turns about, which
+  // gravity pulls at and whose velocity `velocity` is. The Transform's origin by default.
+  Vec3 centerOfMass{0.0f};
   float mass = 1.0f;            // above 0
   float drag = 0.0f;            // linear damping per second
   float angularDrag = 0.05f;
   Vec3 velocity{0.0f};         // world units per second
   Vec3 angularVelocity{0.0f};  // world axis times radians per second
-  // Where its mass is centred, in its object's local space: the point it turns about, which
-  // gravity pulls at and whose velocity `velocity` is. The Transform's origin by default.
-  Vec3 centerOfMass{0.0f};
 
   // Applied at the next physics step; kinematic bodies ignore forces.
   void AddForce(const Vec3& force, ForceMode mode = ForceMode::Force);
@@ -71,22 +77,17 @@ class Rigidbody final : public Component {
  private:
   friend class PhysicsWorld;
   friend class BodyStepper;
-class BodyStepper;
   inline static std::uint64_t attachmentClock_ = 0;
   float SafeMass() const;
   static float InverseInertiaOf(float mass, const Vec3& extents);
 
-  PoolId id_;  // in the physics world while registered
   Vec3 acceleration_{0.0f}, velocityChange_{0.0f};
   Vec3 torque_{0.0f}, angularImpulse_{0.0f}, angularAcceleration_{0.0f}, angularVelocityChange_{0.0f};
-  bool moveToPosition_ = false, moveToRotation_ = false;
   Vec3 targetPosition_{0.0f};
   Quat targetRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   bool sleeping_ = false;
   bool sleptResting_ = false;  // fell asleep on something: wakes when that goes
   float stillTime_ = 0.0f;
-  bool hasLastPosition_ = false;
-  Vec3 lastPosition_{0.0f};
   float inverseInertia_ = 1.0f;
   bool hasInertia_ = false;  // inverseInertia_ was set by a physics step
   mutable bool massWarned_ = false;

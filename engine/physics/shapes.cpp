@@ -129,11 +129,6 @@ Vec3 ShapeClosestPoint(const WorldShape& s, const Vec3& p) {
   return p;
 }
 
-float ShapeThickness(const WorldShape& s) {
-  if (s.kind == ShapeKind::Box) return 2.0f * std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
-  return 2.0f * s.radius;
-}
-
 WorldShape Translated(const WorldShape& s, const Vec3& offset) {
   WorldShape out = s;
   out.center += offset;

@@ -2,6 +2,7 @@
 // object's position, rotation and scale are applied. Plain values, computed fresh each step.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/math/math.hpp"
@@ -40,7 +41,10 @@ Bounds ShapeBounds(const WorldShape& s);
 // The point of the shape nearest to p; p itself when it is inside.
 Vec3 ShapeClosestPoint(const WorldShape& s, const Vec3& p);
 // The smallest width of the shape across any axis.
-float ShapeThickness(const WorldShape& s);
+inline float ShapeThickness(const WorldShape& s) {
+  if (s.kind == ShapeKind::Box) return 2.0f * std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+  return 2.0f * s.radius;
+}
 WorldShape Translated(const WorldShape& s, const Vec3& offset);
 // A ray along a unit direction; rays that start inside a shape do not hit it.
 bool RaycastShape(const WorldShape& s, const Vec3& origin, const Vec3& direction, float maxDistance,

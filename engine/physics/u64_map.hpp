@@ -21,6 +21,10 @@ class U64Map {
       if (s.key == key) return &s.value;
     }
   }
+  // The value for key, to change in place, or null.
+  std::uint32_t* Find(std::uint64_t key) {
+    return const_cast<std::uint32_t*>(static_cast<const U64Map&>(*this).Find(key));
+  }
   // Adds key with value unless it is there; returns the stored value and whether it was added.
   std::pair<std::uint32_t, bool> Insert(std::uint64_t key, std::uint32_t value) {
     if (2 * (count_ + 1) > slots_.size()) Grow();

@@ -123,6 +123,41 @@ TEST_F(DynamicsTest, AKinematicBodyPushesADynamicOneAside) {
   EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.05f);
 }
 
+// While no dynamic body is about, a kinematic body's moves are only noted; the first step a
+// dynamic one meets it, it pushes with the speed of its last move, wherever its collider sits.
+struct FirstPushCase {
+  const char* label;
+  bool colliderOnChild;
+  bool colliderLater;  // the plough has no collider until the ball comes
+};
+
+class FirstPush : public PhysicsTest, public ::testing::WithParamInterface<FirstPushCase> {};
+
+TEST_P(FirstPush, AKinematicBodyMovedWhileNoDynamicOneWasAboutPushesAtItsSpeedAtOnce) {
+  const FirstPushCase& c = GetParam();
+  GameObject* plough = c.colliderOnChild || c.colliderLater ? Make("Plough") : Box("Plough", {0, 0, 0});
+  if (c.colliderOnChild) Box("Blade", {0, 0, 0}, vec3::one, false, &plough->transform());
+  AddBody(plough, BodyKind::Kinematic);
+  float x = -3.0f;
+  auto advance = [&] {  // 2 m/s along x, through its Transform
+    x += 0.04f;
+    plough->transform().SetPosition({x, 0, 0});
+    driver.Step();
+  };
+  for (int i = 0; i < 20; ++i) advance();
+  GameObject* ball = Ball("Ball", {x + 1.02f, 0, 0});  // just ahead of the plough's face
+  Rigidbody* body = AddBody(ball, BodyKind::Dynamic, false);
+  if (c.colliderLater) plough->AddComponent<BoxCollider>();
+  advance();
+  EXPECT_NEAR(body->velocity.x, 2.0f, 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, FirstPush,
+                         ::testing::Values(FirstPushCase{"ColliderOnTheBodysObject", false, false},
+                                           FirstPushCase{"ColliderOnAChild", true, false},
+                                           FirstPushCase{"ColliderAddedWithTheBall", false, true}),
+                         [](const auto& info) { return std::string(info.param.label); });
+
 struct ForceCase {
   const char* label;
   ForceMode mode;

@@ -346,6 +346,43 @@ TEST_F(PhysicsTest, MessagesGoOutInTheOrderThePairsBegan) {
   EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Late", "zone.TriggerStay:Early"));
 }
 
+// When a crowd parts, the world closes up the pairs it keeps: the pairs that go on touching
+// keep their Stay and their order, and end with one Exit each.
+TEST_F(PhysicsTest, PairsThatGoOnTouchingWhileACrowdPartsKeepTheirStayAndOrder) {
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 40; ++i) {  // every one touches every other: 780 pairs
+    crowd.push_back(Ball("Crowd" + std::to_string(i), {20.0f + 0.01f * static_cast<float>(i), 0, 0}, 0.5f, true));
+    AddBody(crowd.back(), BodyKind::Kinematic);
+  }
+  driver.Step();
+  ASSERT_EQ(world().TouchingPairCount(), 780u);
+  GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, true);
+  GameObject* early = Ball("Early", {-0.6f, 0, 0});  // inside the zone, apart from Late
+  AddBody(early, BodyKind::Kinematic);
+  Listen(zone, "zone");
+  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerEnter:Early", "zone.TriggerStay:Early"));
+  GameObject* late = Ball("Late", {0.6f, 0, 0});
+  AddBody(late, BodyKind::Kinematic);
+  EXPECT_THAT(StepAndTake(),
+              ElementsAre("zone.TriggerStay:Early", "zone.TriggerEnter:Late", "zone.TriggerStay:Late"));
+
+  for (std::size_t i = 0; i < crowd.size(); ++i)
+    crowd[i]->transform().SetPosition({20.0f + 10.0f * static_cast<float>(i), 0, 0});
+  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Early", "zone.TriggerStay:Late"));
+  EXPECT_EQ(world().TouchingPairCount(), 2u);
+  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Early", "zone.TriggerStay:Late"));
+
+  early->transform().SetPosition({-9, 0, 0});
+  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerExit:Early", "zone.TriggerStay:Late"));
+  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerStay:Late"));
+  early->transform().SetPosition({-0.6f, 0, 0});
+  EXPECT_THAT(StepAndTake(),
+              ElementsAre("zone.TriggerStay:Late", "zone.TriggerEnter:Early", "zone.TriggerStay:Early"));
+  late->transform().SetPosition({9, 0, 0});
+  EXPECT_THAT(StepAndTake(), ElementsAre("zone.TriggerExit:Late", "zone.TriggerStay:Early"));
+  EXPECT_EQ(world().TouchingPairCount(), 1u);
+}
+
 // ---- fast movers ---------------------------------------------------------------------------
 
 TEST_F(PhysicsTest, AFastBodyCrossingAThinSensorInOneStepGetsOneEnterAndOneExit) {
