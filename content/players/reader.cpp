@@ -61,7 +61,7 @@ std::optional<ZoneType> BoardKind(const Stretch& s) {
 void Reader::NewLevel(const LevelRoot* root) {
   level_.See(root);
   course_.Clear();
-  if (const LevelRoot* r = LevelRoot::active.Get()) course_.Read(r->gameObject());
+  if (root) course_.Read(root->gameObject());
   judged_.clear();
   visited_.clear();
   visiting_.Reset();

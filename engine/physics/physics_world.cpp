@@ -332,10 +332,10 @@ void PhysicsWorld::FindContacts() {
     const PairView& a = views_[pair.a.index];
     const PairView& b = views_[pair.b.index];
     const bool present = proxies_.Valid(pair.a) && proxies_.Valid(pair.b);
+    pair.now = false;
     // The fat boxes overlapped when the pair was kept; they can part only when one is set afresh.
     if (pair.live && (!present || ((a.refitStep == step_ || b.refitStep == step_) &&
                                    !broadPhase_.FatOverlap(pair.a.index, pair.b.index)))) {
-      pair.now = false;
       // A collider went away (no Exit: the pair is dropped) or the two parted.
       if (!pair.touching) {
         FreePair(index);
@@ -349,7 +349,6 @@ void PhysicsWorld::FindContacts() {
     const bool allowed = filter_.MayTouch(a.layer, a.filterKey, b.layer, b.filterKey);
     const bool meets =
         pair.live & allowed & ((a.body >= 0) | (b.body >= 0)) & (a.body != b.body) & a.box.Overlaps(b.box);
-    pair.now = false;
     pair.known = pair.known & meets;
     meeting_[meetingCount] = index;
     meetingCount += meets;
